@@ -1,0 +1,75 @@
+// Mouse and keyboard: the small mouse operations, the console keyboard, and
+// ReadEvent, which waits until the user does something and returns it as one
+// event code.
+#pragma once
+
+#include <cstdint>
+
+#include "guikit/core/graphics.h"
+
+namespace guikit {
+
+using EventCode = std::uint8_t;
+
+// Codes that ReadEvent gives with ExtendedEvent = 1 for the mouse.
+inline constexpr EventCode MoveUp = 128;
+inline constexpr EventCode MoveDown = 129;
+inline constexpr EventCode MoveLeft = 130;
+inline constexpr EventCode MoveRight = 131;
+inline constexpr EventCode RightButton = 132;
+inline constexpr EventCode LeftButton = 133;
+inline constexpr EventCode MiddleButton = 134;
+
+// Plain characters the toolkit reacts to.
+inline constexpr EventCode BackspaceKey = 8;
+inline constexpr EventCode TabKey = 9;
+inline constexpr EventCode EnterKey = 13;
+inline constexpr EventCode EscapeKey = 27;
+
+// Extended keys: scan code + 128.
+inline constexpr EventCode ShiftTabKey = 143;
+inline constexpr EventCode HomeKey = 199;
+inline constexpr EventCode UpKey = 200;
+inline constexpr EventCode PgUpKey = 201;
+inline constexpr EventCode LeftKey = 203;
+inline constexpr EventCode RightKey = 205;
+inline constexpr EventCode EndKey = 207;
+inline constexpr EventCode DownKey = 208;
+inline constexpr EventCode PgDnKey = 209;
+inline constexpr EventCode InsKey = 210;
+inline constexpr EventCode DelKey = 211;
+
+// 1 when the last code came from the mouse or an extended key, 0 for a plain
+// character. Written only by ReadEvent.
+inline std::uint8_t ExtendedEvent = 0;
+// 1 after ShowMouse, 0 after HideMouse.
+inline std::uint8_t MouseVisible = 0;
+
+void ResetMouse();
+void ShowMouse();
+void HideMouse();
+// b := 0 with no button, 1 left, 2 right, 3 middle; other combinations leave b.
+void ReadMouseButton(std::uint8_t& b);
+// Button bits: bit 0 left, bit 1 right, bit 2 middle.
+std::uint8_t MouseButtons();
+// Pointer position, 1-based (pixel + 1; in text mode column div 8 + 1).
+Word MouseX();
+Word MouseY();
+void SetMouseXRange(Word max);
+void SetMouseYRange(Word max);
+bool IsTextMode();
+
+// Whether a key is waiting; the next key (0, then the scan code, for an
+// extended key), waiting for one.
+bool KeyPressed();
+std::uint8_t ReadKey();
+
+// Waits for the user and returns one event code, setting ExtendedEvent.
+EventCode ReadEvent();
+
+// One turn of a loop that waits for the user: the platform's idle step.
+void WaitTurn();
+// Lets ms milliseconds pass.
+void Delay(Word ms);
+
+}  // namespace guikit

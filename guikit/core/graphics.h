@@ -1,0 +1,60 @@
+// The BGI-style graphics operations the toolkit draws with, on the machine's
+// screen. Coordinates are the library's 16-bit signed integers: a 16-bit
+// unsigned result that wrapped below zero lands left of or above the screen,
+// where it is clipped like everything else.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace guikit {
+
+using Integer = std::int16_t;
+using Word = std::uint16_t;
+
+// Driver, mode and style numbers of the library.
+inline constexpr Integer Detect = 0;
+inline constexpr Integer EgaVgaDriver = 9;
+inline constexpr Word NormalPut = 0;
+inline constexpr Word EmptyFill = 0;
+inline constexpr Word SolidFill = 1;
+inline constexpr Word InterleaveFill = 9;
+inline constexpr Word SolidLn = 0;
+inline constexpr Word DottedLn = 1;
+inline constexpr Word NormWidth = 1;
+inline constexpr Word DefaultFont = 0;
+inline constexpr Word HorizDir = 0;
+inline constexpr Word VertDir = 1;
+inline constexpr Integer grOk = 0;
+inline constexpr Integer grNotDetected = -2;
+
+// Makes the built-in driver available to detection; gives its number.
+Integer RegisterBGIdriver(Integer driver);
+// Switches to graphics mode; GraphResult tells whether it worked.
+void InitGraph(Integer& driver, Integer& mode, std::string_view path);
+Integer GraphResult();
+
+Integer GetMaxX();
+Integer GetMaxY();
+Word GetMaxColor();
+
+void SetColor(Word color);
+void SetFillStyle(Word pattern, Word color);
+void SetLineStyle(Word style, Word pattern, Word thickness);
+void SetTextStyle(Word font, Word direction, Word size);
+
+void Bar(Integer x1, Integer y1, Integer x2, Integer y2);
+void Line(Integer x1, Integer y1, Integer x2, Integer y2);
+void Rectangle(Integer x1, Integer y1, Integer x2, Integer y2);
+
+Integer TextWidth(std::string_view text);
+Integer TextHeight(std::string_view text);
+void OutTextXY(Integer x, Integer y, std::string_view text);
+
+// Byte count of GetImage's copy of the rectangle; never cut to 16 bits.
+std::size_t ImageSize(Integer x1, Integer y1, Integer x2, Integer y2);
+void GetImage(Integer x1, Integer y1, Integer x2, Integer y2, void* buffer);
+void PutImage(Integer x, Integer y, const void* buffer, Word mode);
+
+}  // namespace guikit

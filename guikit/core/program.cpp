@@ -1,0 +1,43 @@
+#include "guikit/core/program.h"
+
+#include <iostream>
+#include <string>
+
+#include "guikit/core/startup.h"
+#include "guikit/platform/drivers.h"
+#include "guikit/platform/headless_driver.h"
+#include "guikit/platform/machine.h"
+#include "guikit/platform/png.h"
+
+namespace guikit {
+
+int RunProgram(void (*entry)()) {
+  platform::Settings settings;
+  std::string error;
+  if (!platform::ReadSettings(settings, error)) {
+    std::cerr << error << "\n";
+    return platform::kBadScriptExitCode;
+  }
+  std::unique_ptr<platform::Driver> driver = platform::MakeDriver(settings, error);
+  if (driver == nullptr) {
+    std::cerr << error << "\n";
+    return platform::kBadScriptExitCode;
+  }
+  platform::Machine machine(std::move(driver), settings.heap_size);
+  int code = 0;
+  try {
+    StartGraphics();
+    entry();
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+  }
+  if (!settings.final_shot.empty() && !platform::WritePng(machine.screen, settings.final_shot)) {
+    std::cerr << "cannot write the final shot " << settings.final_shot << "\n";
+  }
+  machine.driver().Close();
+  return code;
+}
+
+}  // namespace guikit
+
+int main() { return guikit::RunProgram(&guikit::ProgramMain); }

@@ -1,0 +1,86 @@
+// Views and groups: every screen object is a View; a Group holds a chain of
+// child views, knows which one has the focus and runs the event loop one step
+// at a time.
+#pragma once
+
+#include <cstdint>
+
+#include "guikit/core/events.h"
+#include "guikit/core/graphics.h"
+
+namespace guikit {
+
+struct TextStyle {
+  std::uint8_t Color = 0;
+  std::uint8_t Direction = 0;  // 0 horizontal, 1 vertical
+  std::uint8_t Font = 0;       // 0 the default 8x8 font
+  std::uint8_t CharSize = 0;   // 0 or 1 the font's natural size
+};
+
+// Style settings that every view reads; fixed.
+inline constexpr TextStyle DefaultTextStyle{15, 0, 0, 0};
+inline constexpr std::uint8_t WindowColor = 7;
+inline constexpr std::uint8_t ButtonColor = 7;
+inline constexpr std::uint8_t LightColor = 15;
+inline constexpr std::uint8_t ShadowColor = 0;
+inline constexpr std::uint8_t LineColor = 0;
+inline constexpr std::uint8_t TitleBarColor = 1;
+inline constexpr std::uint8_t InkColor = 0;
+inline constexpr std::uint8_t SelectColor = 1;
+inline constexpr std::uint8_t FieldColor = 15;
+inline constexpr std::uint8_t FieldTextColor = 0;
+
+// A rectangle with both corners included.
+struct Rect {
+  Word x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+class View {
+ public:
+  // Objects start with every field zero; Init is the real constructor.
+  constexpr View() = default;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+  virtual ~View() = default;
+
+  void Init() {}
+
+  // Destructor of the toolkit: ends the view; free != 0 also gives its
+  // memory back to the heap.
+  virtual void Done(std::uint8_t free);
+  // Offers an event. A view that consumes it sets Handled to 1 and returns
+  // its result byte (a command number for its owner, or 0).
+  virtual std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled);
+  // Paints the view.
+  virtual void Draw() = 0;
+
+  View* Next = nullptr;
+
+ protected:
+  // Gives the object's memory back when free != 0.
+  void ReleaseMemory(std::uint8_t free);
+};
+
+class Group : public View {
+ public:
+  void Init(Word x1, Word y1, Word x2, Word y2);
+  void Done(std::uint8_t free) override;
+
+  virtual void Insert(View* child);
+  virtual void Delete(View* child);
+  // One step of the event loop; 0 once the group is no longer active.
+  virtual std::uint8_t Execute();
+
+  View* GetCurrent() const { return Current; }
+  void SelectNext() { Current = Current != nullptr ? Current->Next : nullptr; }
+  void DrawChildren();
+  void DoneChildren();
+
+  View* Current = nullptr;
+  View* First = nullptr;
+  Rect Bounds;
+  std::uint8_t Active = 0;
+};
+
+}  // namespace guikit

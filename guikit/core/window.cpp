@@ -1,0 +1,289 @@
+#include "guikit/core/window.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "guikit/core/memory.h"
+
+namespace guikit {
+namespace {
+
+// The pointer rule's second half: show the pointer again if a drawing hid it.
+void ShowMouseIfHidden() {
+  if (MouseVisible == 0) ShowMouse();
+}
+
+Word Sum(Word a, Word b) { return static_cast<Word>(a + b); }
+Word Diff(Word a, Word b) { return static_cast<Word>(a - b); }
+
+constexpr std::uint8_t kFullBlock = 219;
+constexpr std::uint32_t kSplitArea = 87000;
+
+}  // namespace
+
+void Window::SetX(Word v) { X = (v > 0 && v < GetMaxX()) ? v : 1; }
+
+void Window::SetY(Word v) { Y = (v > 0 && v < GetMaxY()) ? v : 1; }
+
+// Validity tests add without wrapping, so that a huge request cannot pass by
+// overflowing 16 bits.
+void Window::SetWidth(Word v) {
+  if (v > 10 && std::uint32_t{X} + v < static_cast<std::uint32_t>(GetMaxX())) {
+    Width = v;
+    return;
+  }
+  // Grows from 0 while it is under 100 and the right edge is left of GetMaxX.
+  Width = 0;
+  while (Width < 100 && std::uint32_t{X} + Width < static_cast<std::uint32_t>(GetMaxX())) ++Width;
+}
+
+void Window::SetHeight(Word v) {
+  const std::uint32_t max_y = static_cast<std::uint32_t>(GetMaxY());
+  if (v > 5 && std::uint32_t{Y} + TitleHeight + v < max_y) {
+    Height = v;
+    return;
+  }
+  // Keeps its value and grows while the body and title are under 100 and the
+  // bottom is above GetMaxY.
+  while (std::uint32_t{TitleHeight} + Height < 100 && std::uint32_t{Y} + TitleHeight + Height < max_y) {
+    ++Height;
+  }
+}
+
+void Window::SetBodyColor(std::uint8_t c) { BodyColor = (c > 0 && c < GetMaxColor()) ? c : WindowColor; }
+
+void Window::SetFillPattern(std::uint8_t p) { FillPattern = (p > 0 && p < 9) ? p : SolidFill; }
+
+void Window::Layout() {
+  SetX(X);
+  SetY(Y);
+  SetWidth(Width);
+  SetHeight(Height);
+  SetBodyColor(BodyColor);
+  SetFillPattern(FillPattern);
+  SetTitle(Title);
+  Left = X;
+  Top = Y;
+  Right = Sum(Left, Width);
+  Bottom = Sum(Sum(Top, TitleHeight), Height);
+  if (Shown != 0) Bounds = {Sum(Left, 3), Sum(Sum(Top, TitleHeight), 4), Diff(Right, 4), Diff(Bottom, 4)};
+}
+
+void Window::SetTitle(std::string_view s) {
+  Title = s;
+  TitleLeft = Sum(Left, 3);
+  TitleTop = Sum(Top, 2);
+  TitleRight = Diff(Right, 20);
+  SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
+  const char block[] = {static_cast<char>(kFullBlock), 0};
+  const Word h = static_cast<Word>(TextHeight(block));
+  TitleBottom = static_cast<Word>(h + Top + 7 + (h * 50) / 100);
+  TitleHeight = Diff(TitleBottom, TitleTop);
+  TitleTextY = static_cast<Word>(TitleHeight / 2 + TitleTop - h / 2);
+  if (Shown == 0) return;
+  HideMouse();
+  SetFillStyle(FillPattern, TitleBarColor);
+  Bar(Diff(TitleLeft, 1), TitleTop, TitleRight, TitleBottom);
+  Word x = Sum(TitleLeft, 1);
+  for (char c : Title.View()) {
+    const std::string_view glyph(&c, 1);
+    const Word w = static_cast<Word>(TextWidth(glyph));
+    if (Sum(w, x) >= TitleRight) continue;  // does not fit: skipped
+    SetColor(ShadowColor);
+    OutTextXY(Diff(x, 1), Diff(TitleTextY, 1), glyph);
+    SetColor(DefaultTextStyle.Color);
+    OutTextXY(x, TitleTextY, glyph);
+    x = Sum(x, w);
+  }
+  ShowMouse();
+}
+
+bool Window::SplitSave() const { return std::uint32_t{Width} * Height > kSplitArea; }
+
+void Window::TakeSaveUnder() {
+  if (SplitSave()) {
+    const Word middle = MiddleX();
+    // Each half gets a block of the larger half's size, so neither overflows.
+    SaveSize = std::max(ImageSize(Left, Top, middle, Bottom), ImageSize(Sum(middle, 1), Top, Right, Bottom));
+    SaveBuffer = GetMem(SaveSize);
+    GetImage(Left, Top, middle, Bottom, SaveBuffer);
+    SaveBuffer2 = GetMem(SaveSize);
+    GetImage(Sum(middle, 1), Top, Right, Bottom, SaveBuffer2);
+  } else {
+    SaveSize = ImageSize(Left, Top, Right, Bottom);
+    SaveBuffer = GetMem(SaveSize);
+    GetImage(Left, Top, Right, Bottom, SaveBuffer);
+  }
+  SavedLeft = Left;
+  SavedTop = Top;
+  SavedRight = Right;
+  SavedBottom = Bottom;
+}
+
+void Window::PutBackSaveUnder() {
+  if (SaveBuffer != nullptr) {
+    PutImage(SavedLeft, SavedTop, SaveBuffer, NormalPut);
+    FreeMem(SaveBuffer, SaveSize);
+    SaveBuffer = nullptr;
+  }
+  if (SaveBuffer2 != nullptr) {
+    PutImage(static_cast<Word>((SavedLeft + SavedRight) / 2 + 1), SavedTop, SaveBuffer2, NormalPut);
+    FreeMem(SaveBuffer2, SaveSize);
+    SaveBuffer2 = nullptr;
+  }
+}
+
+void Window::Init(Integer x, Integer y, std::string_view title) {
+  X = static_cast<Word>(x);
+  Y = static_cast<Word>(y);
+  Title = title;
+  Layout();
+  Group::Init(Left, Top, Right, Bottom);
+  Shown = 1;
+  if (MouseInWindow()) HideMouse();
+  TakeSaveUnder();
+  ShowMouseIfHidden();
+  Draw();
+}
+
+void Window::Draw() {
+  Layout();
+  if (Shown == 0) return;
+  HideMouse();
+  if (SavedLeft != Left || SavedTop != Top || SavedRight != Right || SavedBottom != Bottom) {
+    PutBackSaveUnder();
+    TakeSaveUnder();
+  }
+  ShowMouse();
+  DrawFrame();
+  DrawChildren();
+}
+
+void Window::DrawFrame() {
+  HideMouse();
+  SetFillStyle(FillPattern, BodyColor);
+  Bar(Left, Top, Right, Bottom);
+  SetColor(LightColor);
+  Line(Left, Top, Right, Top);
+  Line(Left, Top, Left, Bottom);
+  SetColor(ShadowColor);
+  Line(Right, Top, Right, Bottom);
+  Line(Left, Bottom, Right, Bottom);
+  ShowMouse();
+  SetTitle(Title);
+  DrawTitleLines();
+  DrawCloseBox(0);
+  if (Framed != 0) DrawInnerFrame();
+}
+
+void Window::DrawTitleLines() {
+  if (MouseInTitleBar()) HideMouse();
+  SetColor(LineColor);
+  Line(TitleLeft, TitleBottom, Diff(Right, 2), TitleBottom);
+  Line(Sum(Left, 2), TitleTop, Diff(Right, 2), TitleTop);
+  Line(TitleRight, TitleTop, TitleRight, TitleBottom);
+  ShowMouseIfHidden();
+}
+
+void Window::DrawCloseBox(std::uint8_t state) {
+  if (Shown == 0) return;
+  if (MouseInCloseBox()) HideMouse();
+  const std::uint8_t first = state == 0 ? LightColor : ShadowColor;
+  const std::uint8_t second = state == 0 ? ShadowColor : LightColor;
+  const Word left = Sum(TitleRight, 2), right = Diff(Right, 2);
+  SetColor(first);
+  Line(left, Sum(TitleTop, 1), left, Diff(TitleBottom, 1));
+  Line(left, Sum(TitleTop, 1), right, Sum(TitleTop, 1));
+  SetColor(second);
+  Line(right, TitleTop, right, Diff(TitleBottom, 1));
+  Line(left, Diff(TitleBottom, 1), right, Diff(TitleBottom, 1));
+  SetTextStyle(0, 0, DefaultTextStyle.CharSize);
+  SetColor(InkColor);
+  OutTextXY(static_cast<Word>((right + left) / 2 - TextWidth("X") / 2), TitleTextY, "x");
+  ShowMouseIfHidden();
+}
+
+void Window::DrawInnerFrame() {
+  if (MouseInWindow()) HideMouse();
+  SetColor(LineColor);
+  Rectangle(Sum(Left, 1), Sum(Top, 1), Diff(Right, 2), Diff(Bottom, 2));
+  ShowMouseIfHidden();
+}
+
+bool Window::MouseInWindow() const {
+  const Word x = MouseX(), y = MouseY();
+  return Left <= x && x <= Right && Top <= y && y <= Bottom;
+}
+
+bool Window::MouseInTitleBar() const {
+  const Word x = MouseX(), y = MouseY();
+  return Left <= x && x <= TitleRight && Top <= y && y <= TitleBottom;
+}
+
+bool Window::MouseInCloseBox() const {
+  const Word x = MouseX(), y = MouseY();
+  return Sum(TitleRight, 2) <= x && x <= Diff(Right, 2) && Sum(TitleTop, 1) <= y &&
+         y <= Diff(TitleBottom, 1);
+}
+
+std::uint8_t Window::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t Code, std::uint8_t& /*Handled*/) {
+  if (ExtendedEvent != 1 || Code != LeftButton) return 0;
+  if (MouseInTitleBar()) {
+    StartDrag();
+    while (MouseButtons() == 1) {
+      DragTo(MouseX(), MouseY());
+      WaitTurn();
+    }
+  } else if (MouseInCloseBox() && TrackCloseBox()) {
+    Done(0);
+  }
+  return 0;
+}
+
+bool Window::TrackCloseBox() {
+  do {
+    if (MouseInCloseBox()) {
+      DrawCloseBox(1);
+      while (MouseButtons() == 1 && MouseInCloseBox()) WaitTurn();
+    } else {
+      DrawCloseBox(0);
+      while (MouseButtons() == 1 && !MouseInCloseBox()) WaitTurn();
+    }
+  } while (MouseButtons() == 1);
+  DrawCloseBox(0);
+  return MouseInCloseBox();
+}
+
+void Window::StartDrag() {
+  GripX = Diff(MouseX(), Left);
+  GripY = Diff(MouseY(), Top);
+  LastX = MouseX();
+  LastY = MouseY();
+}
+
+void Window::DragTo(Word x, Word y) {
+  if (x == LastX && y == LastY) return;
+  LastX = x;
+  LastY = y;
+  MoveTo(Diff(x, GripX), Diff(y, GripY));
+}
+
+void Window::MoveTo(Word x, Word y) {
+  if (Shown == 0) return;
+  SetX(x);
+  SetY(y);
+  Draw();
+}
+
+void Window::Done(std::uint8_t free) {
+  if (Shown != 0) {
+    Group::Done(0);
+    if (MouseInWindow()) HideMouse();
+    PutBackSaveUnder();
+    Shown = 0;
+    ShowMouseIfHidden();
+  }
+  ReleaseMemory(free);
+}
+
+}  // namespace guikit

@@ -1,0 +1,69 @@
+// The window: a raised rectangle with a title bar, a close box and a client
+// area for controls. It keeps the screen beneath it, so that moving or closing
+// it puts back what was there. Dragged by the title bar, closed by the box.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "guikit/core/pstring.h"
+#include "guikit/core/view.h"
+
+namespace guikit {
+
+class Window : public Group {
+ public:
+  void Init(Integer x, Integer y, std::string_view title);
+  void Done(std::uint8_t free) override;
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
+  void Draw() override;
+
+  // Setters store a validated value; Draw applies it.
+  void SetX(Word v);
+  void SetY(Word v);
+  void SetWidth(Word v);
+  void SetHeight(Word v);
+  void SetBodyColor(std::uint8_t c);
+  void SetFillPattern(std::uint8_t p);
+  // Stores the title and, when shown, repaints the title bar.
+  void SetTitle(std::string_view s);
+  // Moves the window and redraws it.
+  void MoveTo(Word x, Word y);
+
+  bool MouseInWindow() const;
+  bool MouseInTitleBar() const;
+  bool MouseInCloseBox() const;
+
+  std::uint8_t Framed = 0;
+  String Title;
+  Word Left = 0, Top = 0, Right = 0, Bottom = 0;
+  Word X = 0, Y = 0, Width = 0, Height = 0;
+  Word TitleLeft = 0, TitleTop = 0, TitleRight = 0, TitleBottom = 0;
+  Word TitleTextY = 0;
+  Word TitleHeight = 0;
+  std::uint8_t BodyColor = 0;
+  std::uint8_t FillPattern = 0;
+  void* SaveBuffer = nullptr;
+  void* SaveBuffer2 = nullptr;
+  Word SavedLeft = 0, SavedTop = 0, SavedRight = 0, SavedBottom = 0;
+  Word GripX = 0, GripY = 0;
+  Word LastX = 0, LastY = 0;
+  std::size_t SaveSize = 0;  // byte size of each save-under buffer
+  std::uint8_t Shown = 0;
+
+ protected:
+  void Layout();
+  Word MiddleX() const { return static_cast<Word>((Left + Right) / 2); }
+  bool SplitSave() const;
+  void TakeSaveUnder();
+  void PutBackSaveUnder();
+  void DrawFrame();
+  void DrawTitleLines();
+  void DrawCloseBox(std::uint8_t state);
+  void DrawInnerFrame();
+  bool TrackCloseBox();
+  void StartDrag();
+  void DragTo(Word x, Word y);
+};
+
+}  // namespace guikit

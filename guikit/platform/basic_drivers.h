@@ -1,0 +1,33 @@
+// The two simplest drivers: one for a machine without graphics hardware, and
+// one that does nothing, for unit tests that set the devices themselves.
+#pragma once
+
+#include "guikit/platform/driver.h"
+
+namespace guikit::platform {
+
+// No graphics hardware: the screen never opens.
+class NoScreenDriver : public Driver {
+ public:
+  bool OpenScreen() override { return false; }
+  void Idle() override { ++now_; }
+  void Delay(std::uint32_t ms) override { now_ += ms; }
+  std::uint64_t NowMs() const override { return now_; }
+
+ private:
+  std::uint64_t now_ = 0;
+};
+
+// A screen that opens, no input, a clock that moves 1 ms an idle step.
+class QuietDriver : public Driver {
+ public:
+  bool OpenScreen() override { return true; }
+  void Idle() override { ++now_; }
+  void Delay(std::uint32_t ms) override { now_ += ms; }
+  std::uint64_t NowMs() const override { return now_; }
+
+ private:
+  std::uint64_t now_ = 0;
+};
+
+}  // namespace guikit::platform

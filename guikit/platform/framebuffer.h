@@ -1,0 +1,82 @@
+// The 640x480 screen of colour numbers 0-15 and the BGI-style drawing
+// operations on it. Every operation clips to the screen; coordinates are
+// signed, so whatever lies left of, above, right of or below the screen is
+// simply not drawn.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace guikit::platform {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+inline constexpr int kMaxColor = 15;
+
+class Framebuffer {
+ public:
+  Framebuffer();
+
+  // The mode switch: every pixel black, drawing state back to its defaults.
+  void Reset();
+
+  // Raw pixel access; reads outside the screen give 0, writes there do nothing.
+  std::uint8_t Pixel(int x, int y) const;
+  void PutPixel(int x, int y, int color);
+  const std::uint8_t* Row(int y) const { return pixels_[static_cast<std::size_t>(y)].data(); }
+
+  // Drawing state.
+  void SetColor(int color);
+  int Color() const { return color_; }
+  void SetFillStyle(int pattern, int color);
+  void SetLineStyle(int style, unsigned pattern, int thickness);
+  void SetTextStyle(int font, int direction, int size);
+  int TextDirection() const { return text_direction_; }
+
+  // Filled rectangle without outline, in the fill style. Inverted corners
+  // (x2 < x1 or y2 < y1) draw nothing.
+  void Bar(int x1, int y1, int x2, int y2);
+  // One-pixel line in the drawing colour and line style, both ends drawn.
+  void Line(int x1, int y1, int x2, int y2);
+  // Outline of the rectangle with the corners given, as four lines.
+  void Rectangle(int x1, int y1, int x2, int y2);
+
+  // Text in the 8x8 font. Only glyph pixels are painted. Direction 0 runs
+  // left to right from the top-left corner (x, y); direction 1 turns each
+  // glyph a quarter turn counter-clockwise, the first one covering columns
+  // x-7..x and rows y..y+7 and the next ones stacked upwards.
+  void OutTextXY(int x, int y, std::string_view text);
+  int TextWidth(std::string_view text) const;
+  int TextHeight(std::string_view text) const;
+
+  // Screen images. ImageSize is the byte count GetImage writes for the
+  // rectangle; GetImage keeps the part of the rectangle that lies on the
+  // screen and PutImage (mode 0, replace) puts back exactly that part, with
+  // the rectangle's top-left corner at (x, y).
+  static std::size_t ImageSize(int x1, int y1, int x2, int y2);
+  void GetImage(int x1, int y1, int x2, int y2, void* buffer) const;
+  void PutImage(int x, int y, const void* buffer, int mode);
+
+  // Rows changed since the last ClearDirty, for the drivers that present frames.
+  bool AnyDirty() const { return dirty_.any(); }
+  bool RowDirty(int y) const { return dirty_.test(static_cast<std::size_t>(y)); }
+  void ClearDirty() { dirty_.reset(); }
+
+ private:
+  void Plot(int x, int y, int color);  // on-screen only, marks the row dirty
+  void HorizontalSpan(int x1, int x2, int y);
+  void DrawGlyph(int x, int y, std::uint8_t code);
+
+  std::array<std::array<std::uint8_t, kScreenWidth>, kScreenHeight> pixels_{};
+  std::bitset<kScreenHeight> dirty_;
+  int color_ = kMaxColor;
+  int fill_pattern_ = 1;
+  int fill_color_ = kMaxColor;
+  std::uint16_t line_mask_ = 0xFFFF;
+  int text_direction_ = 0;
+};
+
+}  // namespace guikit::platform

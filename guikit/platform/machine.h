@@ -1,0 +1,55 @@
+// The emulated DOS machine: screen, mouse, keyboard, heap, console and the
+// driver under them. One machine runs at a time; the toolkit reaches it
+// through TheMachine().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "guikit/platform/console.h"
+#include "guikit/platform/driver.h"
+#include "guikit/platform/framebuffer.h"
+#include "guikit/platform/heap.h"
+#include "guikit/platform/keyboard.h"
+#include "guikit/platform/mouse.h"
+#include "guikit/platform/program_exit.h"
+
+namespace guikit::platform {
+
+class Machine {
+ public:
+  Machine(std::unique_ptr<Driver> driver, std::size_t heap_size = kDefaultHeapSize);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Framebuffer screen;
+  Mouse mouse;
+  Keyboard keyboard;
+  Heap heap;
+  Console console;
+
+  // The video mode: text until the graphics mode is switched on.
+  bool graphics_mode = false;
+
+  Driver& driver() { return *driver_; }
+
+  // The idle step of the waiting loops.
+  void Idle() { driver_->Idle(); }
+  void Delay(std::uint32_t ms) { driver_->Delay(ms); }
+  std::uint64_t NowMs() const { return driver_->NowMs(); }
+  // Ends the program at once.
+  [[noreturn]] void Exit(int code);
+
+ private:
+  std::unique_ptr<Driver> driver_;
+  Machine* previous_;
+};
+
+// The machine that runs now. Building a Machine makes it the current one;
+// destroying it puts the previous one back.
+Machine& TheMachine();
+bool HaveMachine();
+
+}  // namespace guikit::platform

@@ -1,0 +1,26 @@
+// Screenshots: the screen as an indexed-colour PNG whose palette is the 16
+// colours in colour-number order, so a pixel's value is its colour number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "guikit/platform/framebuffer.h"
+
+namespace guikit::platform {
+
+// Writes the screen to path; false when the file cannot be written.
+bool WritePng(const Framebuffer& screen, const std::string& path);
+
+// A PNG read back as colour numbers, row by row; nullopt when it is not an
+// indexed 640x480 picture. For tests and tools.
+struct IndexedImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+  std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+std::optional<IndexedImage> ReadPng(const std::string& path);
+
+}  // namespace guikit::platform

@@ -1,0 +1,35 @@
+// The input script of the headless driver: one action a line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "guikit/platform/keyboard.h"
+#include "guikit/platform/mouse.h"
+
+namespace guikit::platform {
+
+struct ScriptAction {
+  enum class Kind : std::uint8_t { kMove, kPress, kRelease, kKey, kShot };
+  Kind kind = Kind::kMove;
+  int line = 0;                 // 1-based line of the script it came from
+  std::uint32_t wait_ms = 0;    // extra delay before it, from wait lines
+  int x = 0, y = 0;             // kMove
+  MouseButton button = MouseButton::kLeft;  // kPress, kRelease
+  Keystroke key;                // kKey
+  std::string file;             // kShot
+};
+
+struct Script {
+  std::vector<ScriptAction> actions;
+  std::uint32_t trailing_wait_ms = 0;  // wait lines after the last action
+};
+
+// Parses a script; on a line that is not an action, nullopt and an error
+// that names the line ("line 3: ...").
+std::optional<Script> ParseScript(std::string_view text, std::string& error);
+
+}  // namespace guikit::platform
