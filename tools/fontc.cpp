@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
       << "constexpr std::array<Glyph, 256> kGlyphs = {{\n";
   for (int g = 0; g < 256; ++g) {
     out << "    {";
-    for (int r = 0; r < 8; ++r) out << (r ? ", " : "") << rows[static_cast<std::size_t>(g * 8 + r)];
+    for (int r = 0; r < 8; ++r)
+      out << (r ? ", " : "") << rows[static_cast<std::size_t>(g * 8 + r)];
     out << "},\n";
   }
   out << "}};\n}  // namespace\n\n"

@@ -5,12 +5,15 @@
 namespace guikit {
 namespace {
 
-platform::Mouse& Mouse() { return platform::TheMachine().mouse; }
+platform::Mouse& Mouse() {
+  return platform::TheMachine().mouse;
+}
 
 // Scan codes that ReadEvent turns into code s + 128.
 bool AcceptedScan(std::uint8_t s) {
   return s == 15 || (s >= 16 && s <= 25) || (s >= 30 && s <= 38) || (s >= 44 && s <= 50) ||
-         (s >= 59 && s <= 68) || (s >= 71 && s <= 73) || s == 75 || s == 77 || (s >= 79 && s <= 127);
+         (s >= 59 && s <= 68) || (s >= 71 && s <= 73) || s == 75 || s == 77 ||
+         (s >= 79 && s <= 127);
 }
 
 Word Position(int pixel) {
@@ -19,7 +22,9 @@ Word Position(int pixel) {
 
 }  // namespace
 
-void ResetMouse() { Mouse().Reset(); }
+void ResetMouse() {
+  Mouse().Reset();
+}
 
 void ShowMouse() {
   Mouse().Show();
@@ -33,30 +38,58 @@ void HideMouse() {
 
 void ReadMouseButton(std::uint8_t& b) {
   switch (Mouse().Buttons()) {
-    case 0: b = 0; break;
-    case 1: b = 1; break;
-    case 2: b = 2; break;
-    case 4: b = 3; break;
-    default: break;
+    case 0:
+      b = 0;
+      break;
+    case 1:
+      b = 1;
+      break;
+    case 2:
+      b = 2;
+      break;
+    case 4:
+      b = 3;
+      break;
+    default:
+      break;
   }
 }
 
-std::uint8_t MouseButtons() { return static_cast<std::uint8_t>(Mouse().Buttons() & 0xFF); }
-Word MouseX() { return Position(Mouse().X()); }
-Word MouseY() { return Position(Mouse().Y()); }
-void SetMouseXRange(Word max) { Mouse().SetXRange(0, max); }
-void SetMouseYRange(Word max) { Mouse().SetYRange(0, max); }
-bool IsTextMode() { return !platform::TheMachine().graphics_mode; }
+std::uint8_t MouseButtons() {
+  return static_cast<std::uint8_t>(Mouse().Buttons() & 0xFF);
+}
+Word MouseX() {
+  return Position(Mouse().X());
+}
+Word MouseY() {
+  return Position(Mouse().Y());
+}
+void SetMouseXRange(Word max) {
+  Mouse().SetXRange(0, max);
+}
+void SetMouseYRange(Word max) {
+  Mouse().SetYRange(0, max);
+}
+bool IsTextMode() {
+  return !platform::TheMachine().graphics_mode;
+}
 
-bool KeyPressed() { return platform::TheMachine().keyboard.KeyPressed(); }
+bool KeyPressed() {
+  return platform::TheMachine().keyboard.KeyPressed();
+}
 
 std::uint8_t ReadKey() {
-  while (!KeyPressed()) WaitTurn();
+  while (!KeyPressed())
+    WaitTurn();
   return platform::TheMachine().keyboard.ReadKey();
 }
 
-void WaitTurn() { platform::TheMachine().Idle(); }
-void Delay(Word ms) { platform::TheMachine().Delay(ms); }
+void WaitTurn() {
+  platform::TheMachine().Idle();
+}
+void Delay(Word ms) {
+  platform::TheMachine().Delay(ms);
+}
 
 EventCode ReadEvent() {
   bool found = false;

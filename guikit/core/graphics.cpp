@@ -5,13 +5,17 @@
 namespace guikit {
 namespace {
 
-platform::Framebuffer& Screen() { return platform::TheMachine().screen; }
+platform::Framebuffer& Screen() {
+  return platform::TheMachine().screen;
+}
 
 Integer graph_result = grOk;
 
 }  // namespace
 
-Integer RegisterBGIdriver(Integer driver) { return driver; }
+Integer RegisterBGIdriver(Integer driver) {
+  return driver;
+}
 
 void InitGraph(Integer& driver, Integer& mode, std::string_view /*path*/) {
   platform::Machine& machine = platform::TheMachine();
@@ -27,28 +31,52 @@ void InitGraph(Integer& driver, Integer& mode, std::string_view /*path*/) {
   mode = 2;  // 640x480, 16 colours
 }
 
-Integer GraphResult() { return graph_result; }
+Integer GraphResult() {
+  return graph_result;
+}
 
-Integer GetMaxX() { return platform::kScreenWidth - 1; }
-Integer GetMaxY() { return platform::kScreenHeight - 1; }
-Word GetMaxColor() { return platform::kMaxColor; }
+Integer GetMaxX() {
+  return platform::kScreenWidth - 1;
+}
+Integer GetMaxY() {
+  return platform::kScreenHeight - 1;
+}
+Word GetMaxColor() {
+  return platform::kMaxColor;
+}
 
-void SetColor(Word color) { Screen().SetColor(color); }
-void SetFillStyle(Word pattern, Word color) { Screen().SetFillStyle(pattern, color); }
+void SetColor(Word color) {
+  Screen().SetColor(color);
+}
+void SetFillStyle(Word pattern, Word color) {
+  Screen().SetFillStyle(pattern, color);
+}
 void SetLineStyle(Word style, Word pattern, Word thickness) {
   Screen().SetLineStyle(style, pattern, thickness);
 }
-void SetTextStyle(Word font, Word direction, Word size) { Screen().SetTextStyle(font, direction, size); }
+void SetTextStyle(Word font, Word direction, Word size) {
+  Screen().SetTextStyle(font, direction, size);
+}
 
-void Bar(Integer x1, Integer y1, Integer x2, Integer y2) { Screen().Bar(x1, y1, x2, y2); }
-void Line(Integer x1, Integer y1, Integer x2, Integer y2) { Screen().Line(x1, y1, x2, y2); }
+void Bar(Integer x1, Integer y1, Integer x2, Integer y2) {
+  Screen().Bar(x1, y1, x2, y2);
+}
+void Line(Integer x1, Integer y1, Integer x2, Integer y2) {
+  Screen().Line(x1, y1, x2, y2);
+}
 void Rectangle(Integer x1, Integer y1, Integer x2, Integer y2) {
   Screen().Rectangle(x1, y1, x2, y2);
 }
 
-Integer TextWidth(std::string_view text) { return static_cast<Integer>(Screen().TextWidth(text)); }
-Integer TextHeight(std::string_view text) { return static_cast<Integer>(Screen().TextHeight(text)); }
-void OutTextXY(Integer x, Integer y, std::string_view text) { Screen().OutTextXY(x, y, text); }
+Integer TextWidth(std::string_view text) {
+  return static_cast<Integer>(Screen().TextWidth(text));
+}
+Integer TextHeight(std::string_view text) {
+  return static_cast<Integer>(Screen().TextHeight(text));
+}
+void OutTextXY(Integer x, Integer y, std::string_view text) {
+  Screen().OutTextXY(x, y, text);
+}
 
 std::size_t ImageSize(Integer x1, Integer y1, Integer x2, Integer y2) {
   return platform::Framebuffer::ImageSize(x1, y1, x2, y2);

@@ -5,14 +5,26 @@
 namespace guikit {
 namespace {
 
-platform::Heap& TheHeap() { return platform::TheMachine().heap; }
+platform::Heap& TheHeap() {
+  return platform::TheMachine().heap;
+}
 
 }  // namespace
 
-void* GetMem(std::size_t size) { return TheHeap().Allocate(size); }
-void FreeMem(void* block, std::size_t size) { TheHeap().Free(block, size); }
-std::size_t MemAvail() { return TheHeap().FreeBytes(); }
-HeapMark Mark() { return TheHeap().Mark(); }
-void Release(HeapMark mark) { TheHeap().Release(mark); }
+void* GetMem(std::size_t size) {
+  return TheHeap().Allocate(size);
+}
+void FreeMem(void* block, std::size_t size) {
+  TheHeap().Free(block, size);
+}
+std::size_t MemAvail() {
+  return TheHeap().FreeBytes();
+}
+HeapMark Mark() {
+  return TheHeap().Mark();
+}
+void Release(HeapMark mark) {
+  TheHeap().Release(mark);
+}
 
 }  // namespace guikit

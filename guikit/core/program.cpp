@@ -40,4 +40,6 @@ int RunProgram(void (*entry)()) {
 
 }  // namespace guikit
 
-int main() { return guikit::RunProgram(&guikit::ProgramMain); }
+int main() {
+  return guikit::RunProgram(&guikit::ProgramMain);
+}

@@ -36,7 +36,9 @@ class String {
   constexpr std::string_view View() const { return {chars_.data(), length_}; }
   constexpr operator std::string_view() const { return View(); }  // NOLINT: implicit by design
 
-  friend constexpr bool operator==(const String& a, const String& b) { return a.View() == b.View(); }
+  friend constexpr bool operator==(const String& a, const String& b) {
+    return a.View() == b.View();
+  }
 
  private:
   std::uint8_t length_ = 0;

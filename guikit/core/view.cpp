@@ -4,9 +4,12 @@
 
 namespace guikit {
 
-void View::Done(std::uint8_t free) { ReleaseMemory(free); }
+void View::Done(std::uint8_t free) {
+  ReleaseMemory(free);
+}
 
-std::uint8_t View::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t /*Code*/, std::uint8_t& Handled) {
+std::uint8_t View::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t /*Code*/,
+                               std::uint8_t& Handled) {
   Handled = 0;
   return 0;
 }
@@ -43,7 +46,8 @@ void Group::Delete(View* child) {
     if (Current == child) Current = First;
   } else {
     View* p = First;
-    while (p != nullptr && p->Next != child) p = p->Next;
+    while (p != nullptr && p->Next != child)
+      p = p->Next;
     if (p == nullptr) return;  // not a child of this group
     p->Next = child->Next;
     Current = p;
@@ -52,7 +56,8 @@ void Group::Delete(View* child) {
 }
 
 void Group::DrawChildren() {
-  for (View* v = First; v != nullptr; v = v->Next) v->Draw();
+  for (View* v = First; v != nullptr; v = v->Next)
+    v->Draw();
 }
 
 void Group::DoneChildren() {

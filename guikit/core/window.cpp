@@ -13,17 +13,25 @@ void ShowMouseIfHidden() {
   if (MouseVisible == 0) ShowMouse();
 }
 
-Word Sum(Word a, Word b) { return static_cast<Word>(a + b); }
-Word Diff(Word a, Word b) { return static_cast<Word>(a - b); }
+Word Sum(Word a, Word b) {
+  return static_cast<Word>(a + b);
+}
+Word Diff(Word a, Word b) {
+  return static_cast<Word>(a - b);
+}
 
 constexpr std::uint8_t kFullBlock = 219;
 constexpr std::uint32_t kSplitArea = 87000;
 
 }  // namespace
 
-void Window::SetX(Word v) { X = (v > 0 && v < GetMaxX()) ? v : 1; }
+void Window::SetX(Word v) {
+  X = (v > 0 && v < GetMaxX()) ? v : 1;
+}
 
-void Window::SetY(Word v) { Y = (v > 0 && v < GetMaxY()) ? v : 1; }
+void Window::SetY(Word v) {
+  Y = (v > 0 && v < GetMaxY()) ? v : 1;
+}
 
 // Validity tests add without wrapping, so that a huge request cannot pass by
 // overflowing 16 bits.
@@ -34,7 +42,8 @@ void Window::SetWidth(Word v) {
   }
   // Grows from 0 while it is under 100 and the right edge is left of GetMaxX.
   Width = 0;
-  while (Width < 100 && std::uint32_t{X} + Width < static_cast<std::uint32_t>(GetMaxX())) ++Width;
+  while (Width < 100 && std::uint32_t{X} + Width < static_cast<std::uint32_t>(GetMaxX()))
+    ++Width;
 }
 
 void Window::SetHeight(Word v) {
@@ -45,14 +54,19 @@ void Window::SetHeight(Word v) {
   }
   // Keeps its value and grows while the body and title are under 100 and the
   // bottom is above GetMaxY.
-  while (std::uint32_t{TitleHeight} + Height < 100 && std::uint32_t{Y} + TitleHeight + Height < max_y) {
+  while (std::uint32_t{TitleHeight} + Height < 100 &&
+         std::uint32_t{Y} + TitleHeight + Height < max_y) {
     ++Height;
   }
 }
 
-void Window::SetBodyColor(std::uint8_t c) { BodyColor = (c > 0 && c < GetMaxColor()) ? c : WindowColor; }
+void Window::SetBodyColor(std::uint8_t c) {
+  BodyColor = (c > 0 && c < GetMaxColor()) ? c : WindowColor;
+}
 
-void Window::SetFillPattern(std::uint8_t p) { FillPattern = (p > 0 && p < 9) ? p : SolidFill; }
+void Window::SetFillPattern(std::uint8_t p) {
+  FillPattern = (p > 0 && p < 9) ? p : SolidFill;
+}
 
 void Window::Layout() {
   SetX(X);
@@ -66,7 +80,8 @@ void Window::Layout() {
   Top = Y;
   Right = Sum(Left, Width);
   Bottom = Sum(Sum(Top, TitleHeight), Height);
-  if (Shown != 0) Bounds = {Sum(Left, 3), Sum(Sum(Top, TitleHeight), 4), Diff(Right, 4), Diff(Bottom, 4)};
+  if (Shown != 0)
+    Bounds = {Sum(Left, 3), Sum(Sum(Top, TitleHeight), 4), Diff(Right, 4), Diff(Bottom, 4)};
 }
 
 void Window::SetTitle(std::string_view s) {
@@ -98,13 +113,16 @@ void Window::SetTitle(std::string_view s) {
   ShowMouse();
 }
 
-bool Window::SplitSave() const { return std::uint32_t{Width} * Height > kSplitArea; }
+bool Window::SplitSave() const {
+  return std::uint32_t{Width} * Height > kSplitArea;
+}
 
 void Window::TakeSaveUnder() {
   if (SplitSave()) {
     const Word middle = MiddleX();
     // Each half gets a block of the larger half's size, so neither overflows.
-    SaveSize = std::max(ImageSize(Left, Top, middle, Bottom), ImageSize(Sum(middle, 1), Top, Right, Bottom));
+    SaveSize = std::max(ImageSize(Left, Top, middle, Bottom),
+                        ImageSize(Sum(middle, 1), Top, Right, Bottom));
     SaveBuffer = GetMem(SaveSize);
     GetImage(Left, Top, middle, Bottom, SaveBuffer);
     SaveBuffer2 = GetMem(SaveSize);
@@ -226,7 +244,8 @@ bool Window::MouseInCloseBox() const {
          y <= Diff(TitleBottom, 1);
 }
 
-std::uint8_t Window::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t Code, std::uint8_t& /*Handled*/) {
+std::uint8_t Window::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t Code,
+                                 std::uint8_t& /*Handled*/) {
   if (ExtendedEvent != 1 || Code != LeftButton) return 0;
   if (MouseInTitleBar()) {
     StartDrag();
@@ -244,10 +263,12 @@ bool Window::TrackCloseBox() {
   do {
     if (MouseInCloseBox()) {
       DrawCloseBox(1);
-      while (MouseButtons() == 1 && MouseInCloseBox()) WaitTurn();
+      while (MouseButtons() == 1 && MouseInCloseBox())
+        WaitTurn();
     } else {
       DrawCloseBox(0);
-      while (MouseButtons() == 1 && !MouseInCloseBox()) WaitTurn();
+      while (MouseButtons() == 1 && !MouseInCloseBox())
+        WaitTurn();
     }
   } while (MouseButtons() == 1);
   DrawCloseBox(0);

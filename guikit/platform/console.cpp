@@ -6,7 +6,9 @@ namespace guikit::platform {
 
 Console::Console() : out_(&std::cout), in_(&std::cin) {}
 
-void Console::WriteLine(std::string_view line) { *out_ << line << '\n' << std::flush; }
+void Console::WriteLine(std::string_view line) {
+  *out_ << line << '\n' << std::flush;
+}
 
 std::string Console::ReadLine() {
   std::string line;

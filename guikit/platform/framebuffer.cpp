@@ -31,17 +31,23 @@ struct Span {
 
 Span ClipToScreen(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
   return {std::max<std::int64_t>(x1, 0), std::max<std::int64_t>(y1, 0),
-          std::min<std::int64_t>(x2, kScreenWidth - 1), std::min<std::int64_t>(y2, kScreenHeight - 1)};
+          std::min<std::int64_t>(x2, kScreenWidth - 1),
+          std::min<std::int64_t>(y2, kScreenHeight - 1)};
 }
 
-std::size_t RowBytes(std::int64_t width) { return static_cast<std::size_t>((width + 1) / 2); }
+std::size_t RowBytes(std::int64_t width) {
+  return static_cast<std::size_t>((width + 1) / 2);
+}
 
 }  // namespace
 
-Framebuffer::Framebuffer() { Reset(); }
+Framebuffer::Framebuffer() {
+  Reset();
+}
 
 void Framebuffer::Reset() {
-  for (auto& row : pixels_) row.fill(0);
+  for (auto& row : pixels_)
+    row.fill(0);
   dirty_.set();
   color_ = kMaxColor;
   fill_pattern_ = kSolidFill;
@@ -61,15 +67,18 @@ void Framebuffer::PutPixel(int x, int y, int color) {
 }
 
 void Framebuffer::Plot(int x, int y, int color) {
-  pixels_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(color);
+  pixels_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
+      static_cast<std::uint8_t>(color);
   dirty_.set(static_cast<std::size_t>(y));
 }
 
-void Framebuffer::SetColor(int color) { color_ = color & kMaxColor; }
+void Framebuffer::SetColor(int color) {
+  color_ = color & kMaxColor;
+}
 
 void Framebuffer::SetFillStyle(int pattern, int color) {
-  fill_pattern_ = (pattern >= 0 && pattern < static_cast<int>(kFillPatterns.size())) ? pattern
-                                                                                     : kSolidFill;
+  fill_pattern_ =
+      (pattern >= 0 && pattern < static_cast<int>(kFillPatterns.size())) ? pattern : kSolidFill;
   fill_color_ = color & kMaxColor;
 }
 
@@ -92,11 +101,13 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   if (x2 < x1 || y2 < y1) return;
   const Span s = ClipToScreen(x1, y1, x2, y2);
   if (s.Empty()) return;
-  for (auto y = static_cast<int>(s.y1); y <= s.y2; ++y) HorizontalSpan(static_cast<int>(s.x1), static_cast<int>(s.x2), y);
+  for (auto y = static_cast<int>(s.y1); y <= s.y2; ++y)
+    HorizontalSpan(static_cast<int>(s.x1), static_cast<int>(s.x2), y);
 }
 
 void Framebuffer::HorizontalSpan(int x1, int x2, int y) {
-  const std::uint8_t bits = kFillPatterns[static_cast<std::size_t>(fill_pattern_)][static_cast<std::size_t>(y & 7)];
+  const std::uint8_t bits =
+      kFillPatterns[static_cast<std::size_t>(fill_pattern_)][static_cast<std::size_t>(y & 7)];
   auto& row = pixels_[static_cast<std::size_t>(y)];
   for (int x = x1; x <= x2; ++x) {
     const bool ink = (bits >> (7 - (x & 7))) & 1;
@@ -134,8 +145,10 @@ void Framebuffer::Line(int x1, int y1, int x2, int y2) {
         !clip(-dy, static_cast<double>(ay) - lo) || !clip(dy, hiy - static_cast<double>(ay))) {
       return;
     }
-    const std::int64_t nax = ax + static_cast<std::int64_t>(t0 * dx), nay = ay + static_cast<std::int64_t>(t0 * dy);
-    const std::int64_t nbx = ax + static_cast<std::int64_t>(t1 * dx), nby = ay + static_cast<std::int64_t>(t1 * dy);
+    const std::int64_t nax = ax + static_cast<std::int64_t>(t0 * dx),
+                       nay = ay + static_cast<std::int64_t>(t0 * dy);
+    const std::int64_t nbx = ax + static_cast<std::int64_t>(t1 * dx),
+                       nby = ay + static_cast<std::int64_t>(t1 * dy);
     skipped = std::max(std::llabs(nax - ax), std::llabs(nay - ay));
     ax = nax, ay = nay, bx = nbx, by = nby;
   }
@@ -205,12 +218,15 @@ int Framebuffer::TextWidth(std::string_view text) const {
   return static_cast<int>(text.size()) * kGlyphSize;
 }
 
-int Framebuffer::TextHeight(std::string_view /*text*/) const { return kGlyphSize; }
+int Framebuffer::TextHeight(std::string_view /*text*/) const {
+  return kGlyphSize;
+}
 
 std::size_t Framebuffer::ImageSize(int x1, int y1, int x2, int y2) {
   const Span s = ClipToScreen(x1, y1, x2, y2);
   if (x2 < x1 || y2 < y1 || s.Empty()) return sizeof(ImageHeader);
-  return sizeof(ImageHeader) + RowBytes(s.x2 - s.x1 + 1) * static_cast<std::size_t>(s.y2 - s.y1 + 1);
+  return sizeof(ImageHeader) +
+         RowBytes(s.x2 - s.x1 + 1) * static_cast<std::size_t>(s.y2 - s.y1 + 1);
 }
 
 void Framebuffer::GetImage(int x1, int y1, int x2, int y2, void* buffer) const {
@@ -218,8 +234,10 @@ void Framebuffer::GetImage(int x1, int y1, int x2, int y2, void* buffer) const {
   ImageHeader header{kImageMagic, 0, 0, 0, 0, 0, 0};
   const Span s = ClipToScreen(x1, y1, x2, y2);
   if (x2 >= x1 && y2 >= y1) {
-    header.width = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x2} - x1 + 1, INT32_MAX));
-    header.height = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y2} - y1 + 1, INT32_MAX));
+    header.width =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x2} - x1 + 1, INT32_MAX));
+    header.height =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y2} - y1 + 1, INT32_MAX));
     if (!s.Empty()) {
       header.clip_x = static_cast<std::int32_t>(s.x1 - x1);
       header.clip_y = static_cast<std::int32_t>(s.y1 - y1);
@@ -262,11 +280,20 @@ void Framebuffer::PutImage(int x, int y, const void* buffer, int mode) {
       const int old = pixels_[static_cast<std::size_t>(py)][static_cast<std::size_t>(px)];
       int result = v;
       switch (mode) {
-        case 1: result = old ^ v; break;
-        case 2: result = old | v; break;
-        case 3: result = old & v; break;
-        case 4: result = ~v & kMaxColor; break;
-        default: break;
+        case 1:
+          result = old ^ v;
+          break;
+        case 2:
+          result = old | v;
+          break;
+        case 3:
+          result = old & v;
+          break;
+        case 4:
+          result = ~v & kMaxColor;
+          break;
+        default:
+          break;
       }
       Plot(static_cast<int>(px), static_cast<int>(py), result);
     }

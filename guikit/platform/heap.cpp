@@ -9,12 +9,15 @@
 namespace guikit::platform {
 namespace {
 
-std::size_t RoundUp(std::size_t size) { return (size + Heap::kGranule - 1) / Heap::kGranule * Heap::kGranule; }
+std::size_t RoundUp(std::size_t size) {
+  return (size + Heap::kGranule - 1) / Heap::kGranule * Heap::kGranule;
+}
 
 }  // namespace
 
 Heap::Heap(std::size_t size)
-    : size_(size / kGranule * kGranule), arena_(std::make_unique<std::uint8_t[]>(size_ ? size_ : 1)) {
+    : size_(size / kGranule * kGranule),
+      arena_(std::make_unique<std::uint8_t[]>(size_ ? size_ : 1)) {
   if (size_ > 0) free_.emplace(0, size_);
 }
 
@@ -75,13 +78,15 @@ void Heap::GiveBack(std::size_t offset, std::size_t size) {
 
 std::size_t Heap::FreeBytes() const {
   std::size_t total = 0;
-  for (const auto& [offset, size] : free_) total += size;
+  for (const auto& [offset, size] : free_)
+    total += size;
   return total;
 }
 
 std::size_t Heap::LargestFree() const {
   std::size_t largest = 0;
-  for (const auto& [offset, size] : free_) largest = std::max(largest, size);
+  for (const auto& [offset, size] : free_)
+    largest = std::max(largest, size);
   return largest;
 }
 

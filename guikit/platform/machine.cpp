@@ -11,14 +11,20 @@ Machine* current = nullptr;
 }  // namespace
 
 Machine::Machine(std::unique_ptr<Driver> driver, std::size_t heap_size)
-    : heap(heap_size ? heap_size : kDefaultHeapSize), driver_(std::move(driver)), previous_(current) {
+    : heap(heap_size ? heap_size : kDefaultHeapSize),
+      driver_(std::move(driver)),
+      previous_(current) {
   current = this;
   driver_->Attach(*this);
 }
 
-Machine::~Machine() { current = previous_; }
+Machine::~Machine() {
+  current = previous_;
+}
 
-void Machine::Exit(int code) { throw ProgramExit{code}; }
+void Machine::Exit(int code) {
+  throw ProgramExit{code};
+}
 
 Machine& TheMachine() {
   if (current == nullptr) {
@@ -28,6 +34,8 @@ Machine& TheMachine() {
   return *current;
 }
 
-bool HaveMachine() { return current != nullptr; }
+bool HaveMachine() {
+  return current != nullptr;
+}
 
 }  // namespace guikit::platform

@@ -48,6 +48,8 @@ void Mouse::SetButton(MouseButton button, bool down) {
   buttons_ = static_cast<std::uint16_t>(down ? (buttons_ | bit) : (buttons_ & ~bit));
 }
 
-bool Mouse::TakePointerChanged() { return std::exchange(pointer_changed_, false); }
+bool Mouse::TakePointerChanged() {
+  return std::exchange(pointer_changed_, false);
+}
 
 }  // namespace guikit::platform

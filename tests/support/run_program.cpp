@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 namespace guikit::testing {
 namespace {
@@ -59,7 +58,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     dup2(in, 0), dup2(out, 1), dup2(err, 2);
     unsetenv("GUIKIT_DRIVER"), unsetenv("GUIKIT_SCRIPT"), unsetenv("GUIKIT_FINAL_SHOT");
     unsetenv("GUIKIT_HEAP"), unsetenv("GUIKIT_SCALE");
-    for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
+    for (const std::string& setting : env)
+      putenv(const_cast<char*>(setting.c_str()));
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -21,12 +21,14 @@ Difference Compare(PixelAt pixel, int width, int height, std::uint8_t (*want)(in
 
 std::uint8_t DesktopColor(int x, int y) {
   if (x == 0 || y == 0) return 0;
-  const std::uint8_t bits = platform::kFillPatterns[platform::kInterleaveFill][static_cast<std::size_t>(y & 7)];
+  const std::uint8_t bits =
+      platform::kFillPatterns[platform::kInterleaveFill][static_cast<std::size_t>(y & 7)];
   return ((bits >> (7 - (x & 7))) & 1) ? 7 : 0;
 }
 
 Difference DifferenceFromDesktop(const platform::IndexedImage& image) {
-  return Compare([&](int x, int y) { return image.At(x, y); }, image.width, image.height, &DesktopColor);
+  return Compare([&](int x, int y) { return image.At(x, y); }, image.width, image.height,
+                 &DesktopColor);
 }
 
 Difference DifferenceFromDesktop(const platform::Framebuffer& screen) {
@@ -48,8 +50,8 @@ Difference DifferenceBetween(const platform::IndexedImage& a, const platform::In
 
 std::string Describe(const Difference& d) {
   if (d.count == 0) return "no pixel differs";
-  return std::to_string(d.count) + " pixels differ, the first at (" + std::to_string(d.first_x) + ", " +
-         std::to_string(d.first_y) + ")";
+  return std::to_string(d.count) + " pixels differ, the first at (" + std::to_string(d.first_x) +
+         ", " + std::to_string(d.first_y) + ")";
 }
 
 }  // namespace guikit::testing

@@ -1,0 +1,272 @@
+#include "guikit/platform/script.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
+
+#include "guikit/platform/cp437.h"
+#include "guikit/platform/keys.h"
+
+namespace guikit::platform {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view TrimLeft(std::string_view s) {
+  const std::size_t at = s.find_first_not_of(kBlanks);
+  return at == std::string_view::npos ? std::string_view{} : s.substr(at);
+}
+
+std::string_view Trim(std::string_view s) {
+  s = TrimLeft(s);
+  const std::size_t last = s.find_last_not_of(kBlanks);
+  return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> words;
+  for (s = TrimLeft(s); !s.empty(); s = TrimLeft(s)) {
+    const std::size_t end = std::min(s.find_first_of(kBlanks), s.size());
+    words.push_back(s.substr(0, end));
+    s.remove_prefix(end);
+  }
+  return words;
+}
+
+// A plain decimal number within [min, max].
+std::optional<std::uint32_t> Number(std::string_view word, std::uint32_t min, std::uint32_t max) {
+  if (word.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > max) return std::nullopt;
+  }
+  if (value < min) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
+std::optional<MouseButton> ButtonByName(std::string_view name) {
+  if (name == "left") return MouseButton::kLeft;
+  if (name == "right") return MouseButton::kRight;
+  if (name == "middle") return MouseButton::kMiddle;
+  return std::nullopt;
+}
+
+struct ModifierPrefix {
+  std::string_view prefix;
+  Modifier modifier;
+};
+
+constexpr std::array<ModifierPrefix, 3> kModifierPrefixes = {{
+    {"Shift-", Modifier::kShift},
+    {"Ctrl-", Modifier::kCtrl},
+    {"Alt-", Modifier::kAlt},
+}};
+
+// The code page 437 code of text that is exactly one UTF-8 character.
+std::optional<std::uint8_t> SingleCharacter(std::string_view text) {
+  const auto decoded = DecodeUtf8(text);
+  if (!decoded || decoded->size() != 1) return std::nullopt;
+  return UnicodeToCp437((*decoded)[0]);
+}
+
+bool IsSingleUtf8Character(std::string_view text) {
+  const auto decoded = DecodeUtf8(text);
+  return decoded && decoded->size() == 1;
+}
+
+// Builds the actions of one line, or says what is wrong with it.
+class LineParser {
+ public:
+  LineParser(int line, std::vector<ScriptAction>& out) : line_(line), out_(out) {}
+
+  // Empty when the line is good; otherwise what is wrong with it.
+  std::string Parse(std::string_view text, std::uint32_t& pending_wait);
+
+ private:
+  ScriptAction& Add(ScriptAction::Kind kind) {
+    ScriptAction& action = out_.emplace_back();
+    action.kind = kind;
+    action.line = line_;
+    return action;
+  }
+  void AddKey(Keystroke key) { Add(ScriptAction::Kind::kKey).key = key; }
+
+  std::string ParseButton(ScriptAction::Kind kind, const std::vector<std::string_view>& args);
+  std::string ParseMove(const std::vector<std::string_view>& args);
+  std::string ParseClick(const std::vector<std::string_view>& args);
+  std::string ParseKey(const std::vector<std::string_view>& args);
+  std::string ParseType(std::string_view text);
+
+  int line_;
+  std::vector<ScriptAction>& out_;
+};
+
+std::string LineParser::Parse(std::string_view text, std::uint32_t& pending_wait) {
+  text = TrimLeft(text);
+  const std::size_t end = std::min(text.find_first_of(kBlanks), text.size());
+  const std::string_view verb = text.substr(0, end);
+  // Only type and shot read the rest of the line as it is; the others take words.
+  const std::string_view rest = end < text.size() ? text.substr(end + 1) : std::string_view{};
+  const std::vector<std::string_view> args = Words(rest);
+
+  if (verb == "move") return ParseMove(args);
+  if (verb == "press") return ParseButton(ScriptAction::Kind::kPress, args);
+  if (verb == "release") return ParseButton(ScriptAction::Kind::kRelease, args);
+  if (verb == "click") return ParseClick(args);
+  if (verb == "key") return ParseKey(args);
+  if (verb == "type") return ParseType(rest);
+  if (verb == "char" || verb == "scan") {
+    const bool is_char = verb == "char";
+    const auto n = args.size() == 1 ? Number(args[0], is_char ? 1 : 0, 255) : std::nullopt;
+    if (!n) {
+      return is_char ? "expected \"char N\" with N a character code from 1 to 255"
+                     : "expected \"scan N\" with N a scan code from 0 to 255";
+    }
+    const auto code = static_cast<std::uint8_t>(*n);
+    AddKey(is_char ? Keystroke{code, 0} : Keystroke{0, code});
+    return {};
+  }
+  if (verb == "wait") {
+    const auto ms = args.size() == 1 ? Number(args[0], 0, std::numeric_limits<std::uint32_t>::max())
+                                     : std::nullopt;
+    if (!ms) return "expected \"wait MS\" with MS a whole number of milliseconds";
+    if (*ms > std::numeric_limits<std::uint32_t>::max() - pending_wait) {
+      return "the waits before the next action add up to too long a time";
+    }
+    pending_wait += *ms;
+    return {};
+  }
+  if (verb == "shot") {
+    const std::string_view file = Trim(rest);
+    if (file.empty()) return "expected \"shot FILE\" with the file to write the screen to";
+    Add(ScriptAction::Kind::kShot).file = std::string(file);
+    return {};
+  }
+  return "unknown action \"" + std::string(verb) +
+         "\"; expected move, press, release, click, key, char, scan, type, wait or shot";
+}
+
+std::string LineParser::ParseMove(const std::vector<std::string_view>& args) {
+  constexpr auto kMax = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
+  const auto x = args.size() == 2 ? Number(args[0], 0, kMax) : std::nullopt;
+  const auto y = args.size() == 2 ? Number(args[1], 0, kMax) : std::nullopt;
+  if (!x || !y) return "expected \"move X Y\" with X and Y whole numbers of pixels";
+  ScriptAction& move = Add(ScriptAction::Kind::kMove);
+  move.x = static_cast<int>(*x);
+  move.y = static_cast<int>(*y);
+  return {};
+}
+
+std::string LineParser::ParseButton(ScriptAction::Kind kind,
+                                    const std::vector<std::string_view>& args) {
+  const auto button = args.empty()       ? std::optional(MouseButton::kLeft)
+                      : args.size() == 1 ? ButtonByName(args[0])
+                                         : std::nullopt;
+  if (!button) {
+    return std::string("expected \"") + (kind == ScriptAction::Kind::kPress ? "press" : "release") +
+           "\" alone or followed by left, right or middle";
+  }
+  Add(kind).button = *button;
+  return {};
+}
+
+std::string LineParser::ParseClick(const std::vector<std::string_view>& args) {
+  constexpr auto kMax = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
+  const bool count_ok = args.size() == 2 || args.size() == 3;
+  const auto x = count_ok ? Number(args[0], 0, kMax) : std::nullopt;
+  const auto y = count_ok ? Number(args[1], 0, kMax) : std::nullopt;
+  const auto button = args.size() == 3 ? ButtonByName(args[2]) : std::optional(MouseButton::kLeft);
+  if (!x || !y || !button) {
+    return "expected \"click X Y\" with X and Y whole numbers of pixels, optionally followed by "
+           "left, right or middle";
+  }
+  ScriptAction& move = Add(ScriptAction::Kind::kMove);
+  move.x = static_cast<int>(*x);
+  move.y = static_cast<int>(*y);
+  Add(ScriptAction::Kind::kPress).button = *button;
+  Add(ScriptAction::Kind::kRelease).button = *button;
+  return {};
+}
+
+std::string LineParser::ParseKey(const std::vector<std::string_view>& args) {
+  if (args.size() != 1) {
+    return "expected \"key NAME\" with NAME one character or a key name such as Enter, "
+           "optionally after Shift-, Ctrl- or Alt-";
+  }
+  std::string_view name = args[0];
+  Modifier modifier = Modifier::kNone;
+  // A prefix needs something after it: "key -" is the minus key, "key Alt--" is Alt with minus.
+  for (const ModifierPrefix& p : kModifierPrefixes) {
+    if (name.size() > p.prefix.size() && name.substr(0, p.prefix.size()) == p.prefix) {
+      modifier = p.modifier;
+      name.remove_prefix(p.prefix.size());
+      break;
+    }
+  }
+  std::optional<Keystroke> key;
+  if (const auto named = KeyByName(name)) {
+    key = KeystrokeFor(*named, modifier);
+  } else if (IsSingleUtf8Character(name)) {
+    const auto code = SingleCharacter(name);
+    if (!code) return "\"" + std::string(name) + "\" is not in code page 437";
+    key = KeystrokeForChar(*code, modifier);
+  } else {
+    return "unknown key \"" + std::string(args[0]) +
+           "\"; expected one character or a key name such as Enter, Esc, Tab, Up or F1, "
+           "optionally after Shift-, Ctrl- or Alt-";
+  }
+  if (!key) return "\"" + std::string(args[0]) + "\" gives no keystroke";
+  AddKey(*key);
+  return {};
+}
+
+std::string LineParser::ParseType(std::string_view text) {
+  if (text.empty()) return "expected \"type TEXT\" with the text to type";
+  const auto decoded = DecodeUtf8(text);
+  if (!decoded) return "the text to type is not valid UTF-8";
+  for (std::size_t i = 0; i < decoded->size(); ++i) {
+    const auto code = UnicodeToCp437((*decoded)[i]);
+    const auto key = code ? KeystrokeForChar(*code, Modifier::kNone) : std::nullopt;
+    if (!key) {
+      return "character " + std::to_string(i + 1) + " of the text to type is not in code page 437";
+    }
+    AddKey(*key);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(std::string_view text, std::string& error) {
+  Script script;
+  std::uint32_t pending_wait = 0;
+  int line_number = 0;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view content = TrimLeft(line);
+    if (content.empty() || content.front() == '#') continue;
+
+    const std::size_t first_new = script.actions.size();
+    const std::string wrong = LineParser(line_number, script.actions).Parse(line, pending_wait);
+    if (!wrong.empty()) {
+      error = "line " + std::to_string(line_number) + ": " + wrong;
+      return std::nullopt;
+    }
+    if (script.actions.size() > first_new) {
+      script.actions[first_new].wait_ms = pending_wait;
+      pending_wait = 0;
+    }
+  }
+  script.trailing_wait_ms = pending_wait;
+  return script;
+}
+
+}  // namespace guikit::platform

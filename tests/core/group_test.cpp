@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "guikit/core/startup.h"
+#include "guikit/core/view.h"
+#include "support/fake_input.h"
+
+namespace guikit {
+namespace {
+
+using testing::FakeMachine;
+
+// Everything the views of a test saw, in order: "name:phase:code".
+std::vector<std::string> journal;
+
+void Note(const std::string& name, int phase, int code) {
+  journal.push_back(name + ":" + std::to_string(phase) + ":" + std::to_string(code));
+}
+
+// A child that consumes the codes it is told to, with a given result.
+class Probe : public View {
+ public:
+  Probe(std::string name, std::vector<int> consumes, std::uint8_t result = 0)
+      : name_(std::move(name)), consumes_(std::move(consumes)), result_(result) {}
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
+    Note(name_, Phase, Code);
+    for (int c : consumes_) {
+      if (c == Code) {
+        Handled = 1;
+        return result_;
+      }
+    }
+    return 0;
+  }
+  void Draw() override { journal.push_back(name_ + ":draw"); }
+
+ private:
+  std::string name_;
+  std::vector<int> consumes_;
+  std::uint8_t result_;
+};
+
+// A focusable control as the toolkit's buttons are: it takes Tab when it does
+// not have the focus mark, and gives it up when it has it.
+class TabStop : public View {
+ public:
+  explicit TabStop(std::string name) : name_(std::move(name)) {}
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
+    Note(name_, Phase, Code);
+    if (Code == TabKey) {
+      focused = !focused;
+      Handled = focused ? 1 : 0;
+    }
+    return 0;
+  }
+  void Draw() override {}
+  bool focused = false;
+
+ private:
+  std::string name_;
+};
+
+class Owner : public Group {
+ public:
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
+                           std::uint8_t& /*Handled*/) override {
+    Note("group", Phase, Code);
+    return 0;
+  }
+  void Draw() override {}
+};
+
+class ExecuteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    journal.clear();
+    StartGraphics();
+    group.Init(1, 1, 100, 100);
+  }
+  // One Execute step on a key.
+  std::uint8_t StepOnKey(std::uint8_t ch) {
+    fm.Key(ch);
+    return group.Execute();
+  }
+  std::uint8_t StepOnClick() {
+    fm.Press();
+    const std::uint8_t r = group.Execute();
+    fm.machine().mouse.SetButton(platform::MouseButton::kLeft, false);
+    return r;
+  }
+  FakeMachine fm;
+  Owner group;
+};
+
+TEST_F(ExecuteTest, InsertPutsChildrenAtTheHeadAndGivesThemTheFocus) {
+  Probe a("A", {}), b("B", {}), c("C", {});
+  group.Insert(&a);
+  group.Insert(&b);
+  group.Insert(&c);
+  EXPECT_EQ(group.First, &c);
+  EXPECT_EQ(c.Next, &b);
+  EXPECT_EQ(b.Next, &a);
+  EXPECT_EQ(a.Next, nullptr);
+  EXPECT_EQ(group.GetCurrent(), &c);
+  group.DrawChildren();
+  EXPECT_EQ(journal, (std::vector<std::string>{"C:draw", "B:draw", "A:draw"}));
+}
+
+TEST_F(ExecuteTest, AGroupWithoutChildrenSeesEveryEventItself) {
+  EXPECT_EQ(StepOnKey('x'), 'x');
+  EXPECT_EQ(StepOnClick(), LeftButton);
+  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:120", "group:0:133"}));
+}
+
+struct ProtocolCase {
+  const char* what;
+  std::vector<int> a_consumes, b_consumes;
+  std::uint8_t result;
+  bool click;  // a click, else the key 'k'
+  std::vector<std::string> journal;
+  const char* current;  // after the step
+};
+
+TEST_F(ExecuteTest, ChildrenSeeEventsInTheOrderOfTheProtocol) {
+  const ProtocolCase cases[] = {
+      {"the focused child consumes a key and hands its result over",
+       {},
+       {'k'},
+       7,
+       false,
+       {"group:0:107", "B:0:107", "group:1:7"},
+       "B"},
+      {"a key nobody consumes reaches only the group and the focus",
+       {'k'},
+       {},
+       0,
+       false,
+       {"group:0:107", "B:0:107"},
+       "B"},
+      {"a click the focused child ignores walks the chain",
+       {133},
+       {},
+       0,
+       true,
+       {"group:0:133", "B:0:133", "B:0:133", "A:0:133", "group:1:0"},
+       "A"},
+      {"a click answered with a command leaves the focus",
+       {133},
+       {},
+       5,
+       true,
+       {"group:0:133", "B:0:133", "B:0:133", "A:0:133", "group:1:5"},
+       "B"},
+      {"a click no child takes changes nothing",
+       {},
+       {},
+       0,
+       true,
+       {"group:0:133", "B:0:133", "B:0:133", "A:0:133"},
+       "B"},
+  };
+  for (const ProtocolCase& c : cases) {
+    journal.clear();
+    Owner g;
+    g.Init(1, 1, 100, 100);
+    Probe a("A", c.a_consumes, c.result), b("B", c.b_consumes, c.result);
+    g.Insert(&a);
+    g.Insert(&b);
+    if (c.click) {
+      fm.Press();
+      g.Execute();
+      fm.machine().mouse.SetButton(platform::MouseButton::kLeft, false);
+    } else {
+      fm.Key('k');
+      g.Execute();
+    }
+    EXPECT_EQ(journal, c.journal) << c.what;
+    EXPECT_EQ(g.GetCurrent(), std::string(c.current) == "A" ? static_cast<View*>(&a) : &b)
+        << c.what;
+  }
+}
+
+TEST_F(ExecuteTest, APlainCharacter133GoesThroughTheClickWalk) {
+  Probe a("A", {}), b("B", {});
+  group.Insert(&a);
+  group.Insert(&b);
+  fm.Key(133);
+  EXPECT_EQ(group.Execute(), 133);
+  EXPECT_EQ(ExtendedEvent, 0);
+  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:133", "B:0:133", "B:0:133", "A:0:133"}));
+}
+
+TEST_F(ExecuteTest, TabWithASingleFocusableChildGivesItBackTheFocus) {
+  TabStop only("T");
+  group.Insert(&only);
+  StepOnKey(TabKey);  // takes the focus
+  EXPECT_TRUE(only.focused);
+  journal.clear();
+  StepOnKey(TabKey);  // drops it, the walk wraps to it, it takes it again
+  EXPECT_TRUE(only.focused);
+  EXPECT_EQ(group.GetCurrent(), &only);
+  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:9", "T:0:9", "T:0:9"}));
+}
+
+TEST_F(ExecuteTest, TabPastTheLastFocusableChildLeavesNoFocusForOneEvent) {
+  TabStop a("A");
+  Probe b("B", {});  // never takes the focus
+  group.Insert(&b);
+  group.Insert(&a);  // chain A, B; Current A
+  StepOnKey(TabKey);
+  EXPECT_TRUE(a.focused);
+  EXPECT_EQ(group.GetCurrent(), &a);
+  StepOnKey(TabKey);  // A lets go, B after it does not take the focus
+  EXPECT_FALSE(a.focused);
+  EXPECT_EQ(group.GetCurrent(), nullptr);
+  journal.clear();
+  StepOnKey('z');  // reaches only the group, then the focus is back on First
+  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:122"}));
+  EXPECT_EQ(group.GetCurrent(), &a);
+}
+
+TEST_F(ExecuteTest, TabFromTheLastChildWrapsToTheFirst) {
+  TabStop a("A");
+  TabStop b("B");
+  group.Insert(&b);
+  group.Insert(&a);   // chain A, B
+  StepOnKey(TabKey);  // A takes it
+  StepOnKey(TabKey);  // A lets go, B takes it
+  EXPECT_TRUE(b.focused);
+  EXPECT_EQ(group.GetCurrent(), &b);
+  StepOnKey(TabKey);  // B lets go, the walk wraps to A
+  EXPECT_FALSE(b.focused);
+  EXPECT_TRUE(a.focused);
+  EXPECT_EQ(group.GetCurrent(), &a);
+}
+
+TEST_F(ExecuteTest, AnInactiveGroupReturnsZeroAndReadsNothing) {
+  group.Done(0);
+  EXPECT_EQ(group.Execute(), 0);
+  EXPECT_EQ(fm.input().IdleSteps(), 0u);
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(ExecuteTest, DoneEndsEveryChildAndDeactivates) {
+  struct Ending : Probe {
+    using Probe::Probe;
+    void Done(std::uint8_t) override { journal.push_back("done"); }
+  };
+  Ending a("A", {}), b("B", {});
+  group.Insert(&a);
+  group.Insert(&b);
+  group.Done(0);
+  EXPECT_EQ(journal, (std::vector<std::string>{"done", "done"}));
+  EXPECT_EQ(group.First, nullptr);
+  EXPECT_EQ(group.Active, 0);
+}
+
+TEST_F(ExecuteTest, DeleteUnlinksAChildAndMovesTheFocusOffIt) {
+  Probe a("A", {}), b("B", {}), c("C", {});
+  group.Insert(&a);
+  group.Insert(&b);
+  group.Insert(&c);  // C, B, A; Current C
+  group.Delete(&b);  // the predecessor C becomes Current
+  EXPECT_EQ(c.Next, &a);
+  EXPECT_EQ(group.GetCurrent(), &c);
+  group.Delete(&c);  // First and Current: the focus moves on
+  EXPECT_EQ(group.First, &a);
+  EXPECT_EQ(group.GetCurrent(), &a);
+  Probe stranger("S", {});
+  group.Delete(&stranger);  // not a child: nothing changes
+  EXPECT_EQ(group.First, &a);
+}
+
+}  // namespace
+}  // namespace guikit

@@ -1,0 +1,268 @@
+#include "guikit/core/window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "guikit/core/memory.h"
+#include "guikit/core/startup.h"
+#include "support/fake_input.h"
+#include "support/screen_facts.h"
+
+namespace guikit {
+namespace {
+
+using testing::DifferenceFromDesktop;
+using testing::FakeMachine;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartGraphics(); }
+  // Runs Execute until the fake input has been used up or the window closed.
+  void RunInput() {
+    try {
+      while (window.Execute() != 0) {
+      }
+    } catch (const testing::InputRanOut&) {
+    }
+  }
+  platform::Framebuffer& screen() { return fm.screen(); }
+  FakeMachine fm;
+  Window window;
+};
+
+TEST_F(WindowTest, AWindowWithOnlyAWidthGetsTheDefaultHeightBelowItsTitleBar) {
+  window.SetWidth(150);
+  window.Init(10, 10, "Kestrovan c.a.");
+  EXPECT_EQ((Rect{window.Left, window.Top, window.Right, window.Bottom}), (Rect{10, 10, 160, 127}));
+  EXPECT_EQ(window.Bounds, (Rect{13, 31, 156, 123}));
+  EXPECT_EQ((Rect{window.TitleLeft, window.TitleTop, window.TitleRight, window.TitleBottom}),
+            (Rect{13, 12, 140, 29}));
+  EXPECT_EQ(window.TitleHeight, 17);
+  EXPECT_EQ(window.TitleTextY, 16);
+  EXPECT_EQ(window.Shown, 1);
+  EXPECT_EQ(window.Active, 1);
+  // Raised edges, body, title bar.
+  EXPECT_EQ(screen().Pixel(80, 10), 15);
+  EXPECT_EQ(screen().Pixel(10, 80), 15);
+  EXPECT_EQ(screen().Pixel(160, 80), 0);
+  EXPECT_EQ(screen().Pixel(80, 127), 0);
+  EXPECT_EQ(screen().Pixel(80, 80), 7);
+  EXPECT_EQ(screen().Pixel(135, 20), 1);
+  EXPECT_EQ(screen().Pixel(142, 20), 15);  // close box raised: light left edge
+  EXPECT_EQ(screen().Pixel(158, 20), 0);   // dark right edge
+}
+
+TEST_F(WindowTest, SettersReplaceInvalidValuesByDefaults) {
+  struct Case {
+    const char* what;
+    void (*set)(Window&);
+    int (*get)(const Window&);
+    int want;
+  };
+  const Case cases[] = {
+      {"body colour 15", [](Window& w) { w.SetBodyColor(15); },
+       [](const Window& w) { return int{w.BodyColor}; }, 7},
+      {"body colour 0", [](Window& w) { w.SetBodyColor(0); },
+       [](const Window& w) { return int{w.BodyColor}; }, 7},
+      {"body colour 14", [](Window& w) { w.SetBodyColor(14); },
+       [](const Window& w) { return int{w.BodyColor}; }, 14},
+      {"pattern 9", [](Window& w) { w.SetFillPattern(9); },
+       [](const Window& w) { return int{w.FillPattern}; }, 1},
+      {"pattern 8", [](Window& w) { w.SetFillPattern(8); },
+       [](const Window& w) { return int{w.FillPattern}; }, 8},
+      {"x 0", [](Window& w) { w.SetX(0); }, [](const Window& w) { return int{w.X}; }, 1},
+      {"x 639", [](Window& w) { w.SetX(639); }, [](const Window& w) { return int{w.X}; }, 1},
+      {"x 638", [](Window& w) { w.SetX(638); }, [](const Window& w) { return int{w.X}; }, 638},
+      {"y 479", [](Window& w) { w.SetY(479); }, [](const Window& w) { return int{w.Y}; }, 1},
+      {"width 11", [](Window& w) { w.SetWidth(11); }, [](const Window& w) { return int{w.Width}; },
+       11},
+      {"width 10", [](Window& w) { w.SetWidth(10); }, [](const Window& w) { return int{w.Width}; },
+       100},
+      {"width to column 638", [](Window& w) { w.SetX(10), w.SetWidth(628); },
+       [](const Window& w) { return int{w.Width}; }, 628},
+      {"width to column 639", [](Window& w) { w.SetX(10), w.SetWidth(629); },
+       [](const Window& w) { return int{w.Width}; }, 100},
+      {"width near the right edge", [](Window& w) { w.SetX(600), w.SetWidth(0); },
+       [](const Window& w) { return int{w.Width}; }, 39},
+      {"width wrapping 16 bits", [](Window& w) { w.SetX(10), w.SetWidth(65530); },
+       [](const Window& w) { return int{w.Width}; }, 100},
+      {"height 6", [](Window& w) { w.SetHeight(6); }, [](const Window& w) { return int{w.Height}; },
+       6},
+      {"height 5", [](Window& w) { w.SetHeight(5); }, [](const Window& w) { return int{w.Height}; },
+       100},
+      {"height too tall keeps its value",
+       [](Window& w) { w.SetY(100), w.SetHeight(200), w.SetHeight(500); },
+       [](const Window& w) { return int{w.Height}; }, 200},
+      {"height near the bottom", [](Window& w) { w.SetY(400), w.SetHeight(0); },
+       [](const Window& w) { return int{w.Height}; }, 79},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    c.set(w);
+    EXPECT_EQ(c.get(w), c.want) << c.what;
+  }
+}
+
+TEST_F(WindowTest, ATitleLongerThanTheBarShowsOnlyWhatFits) {
+  window.SetWidth(150);
+  window.Init(10, 10, std::string(30, '\xDB'));
+  // Blocks start at x = 14 and are drawn while their right end stays left of
+  // TitleRight (140): 15 of them, up to column 133. Each block's shadow, one
+  // pixel up-left, darkens the last column of the block before it.
+  for (int x = 14; x < 134; ++x) {
+    const bool shadowed = (x - 14) % 8 == 7 && x != 133;
+    EXPECT_EQ(screen().Pixel(x, 20), shadowed ? 0 : 15) << x;
+  }
+  for (int x = 134; x < 140; ++x)
+    EXPECT_EQ(screen().Pixel(x, 20), 1) << x;
+  EXPECT_EQ(screen().Pixel(13, 15), 0);  // shadow of the first block
+}
+
+TEST_F(WindowTest, ClosingRestoresTheDesktopAndGivesBackTheSaveUnder) {
+  const std::size_t free_before = MemAvail();
+  window.SetWidth(150);
+  window.Init(10, 10, "Kestrovan c.a.");
+  EXPECT_LT(MemAvail(), free_before);
+  fm.Click(150, 20);
+  EXPECT_EQ(window.Execute(), MoveLeft);    // the pointer came from the centre
+  EXPECT_EQ(window.Execute(), LeftButton);  // the step that closes
+  EXPECT_EQ(window.Shown, 0);
+  EXPECT_EQ(window.Execute(), 0);
+  const testing::Difference d = DifferenceFromDesktop(screen());
+  EXPECT_EQ(d.count, 0) << testing::Describe(d);
+  EXPECT_EQ(MemAvail(), free_before);
+}
+
+TEST_F(WindowTest, TheCloseBoxShowsPressedOnlyWhileTheHeldPointerIsOverIt) {
+  window.SetWidth(150);
+  window.Init(10, 10, "Kestrovan c.a.");
+  fm.Move(150, 20).Press();
+  fm.input().Then([](platform::Machine& m) {
+    EXPECT_EQ(m.screen.Pixel(142, 20), 0);  // pressed: the light edge turned dark
+    EXPECT_EQ(m.screen.Pixel(158, 20), 15);
+    m.mouse.MoveTo(300, 300);
+  });
+  fm.input().Then([](platform::Machine& m) {
+    EXPECT_EQ(m.screen.Pixel(142, 20), 15);  // left the box: raised again
+    m.mouse.MoveTo(151, 21);
+  });
+  fm.input().Then([](platform::Machine& m) {
+    EXPECT_EQ(m.screen.Pixel(142, 20), 0);  // back over it: pressed
+    m.mouse.MoveTo(300, 300);
+  });
+  fm.Release();
+  RunInput();
+  EXPECT_EQ(window.Shown, 1);  // released outside: still open
+  EXPECT_EQ(window.Active, 1);
+  EXPECT_EQ(screen().Pixel(142, 20), 15);
+  EXPECT_EQ(fm.input().StepsLeft(), 0u);
+}
+
+TEST_F(WindowTest, DraggingTheTitleBarMovesTheWindowAndRestoresItsOldPlace) {
+  window.SetWidth(150);
+  window.Init(10, 10, "Kestrovan c.a.");
+  // Straight down, then straight sideways, then both.
+  fm.Move(50, 20).Press().Move(50, 120).Move(150, 120).Move(250, 200).Release();
+  RunInput();
+  EXPECT_EQ(window.Left, 210);
+  EXPECT_EQ(window.Top, 190);
+  EXPECT_EQ(window.Right, 360);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const bool in_window = x >= 210 && x <= 360 && y >= 190 && y <= 307;
+      if (!in_window) {
+        ASSERT_EQ(screen().Pixel(x, y), testing::DesktopColor(x, y)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(screen().Pixel(280, 190), 15);
+  window.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
+}
+
+TEST_F(WindowTest, PushedPastTheLeftOrTopEdgeItSnapsToColumnOrRowOne) {
+  window.SetWidth(150);
+  window.Init(100, 100, "T");
+  fm.Move(150, 110).Press().Move(10, 110).Release();
+  RunInput();
+  EXPECT_EQ(window.Left, 1);
+  EXPECT_EQ(window.Top, 100);
+  EXPECT_EQ(screen().Pixel(1, 150), 15);
+  fm.Move(60, 110).Press().Move(60, 3).Release();
+  RunInput();
+  EXPECT_EQ(window.Top, 1);
+}
+
+TEST_F(WindowTest, AWideWindowDraggedToTheRightEdgeNarrowsAndStaysNarrow) {
+  window.SetWidth(300);
+  window.Init(100, 100, "T");
+  fm.Move(150, 110).Press().Move(450, 110).Release();  // X = 400
+  RunInput();
+  EXPECT_EQ(window.Left, 400);
+  EXPECT_EQ(window.Width, 100);
+  EXPECT_EQ(window.Right, 500);
+  fm.Move(450, 110).Press().Move(150, 110).Release();  // back to X = 100
+  RunInput();
+  EXPECT_EQ(window.Left, 100);
+  EXPECT_EQ(window.Width, 100);
+  fm.Move(150, 110).Press().Move(640, 110).Release();  // pointer held at 638: X = 588
+  RunInput();
+  EXPECT_EQ(window.Left, 588);
+  EXPECT_EQ(window.Width, 51);  // what is left before GetMaxX
+  window.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
+}
+
+TEST_F(WindowTest, ALargeWindowSavesItsHalvesAndRestoresTheDesktopExactly) {
+  const std::size_t free_before = MemAvail();
+  window.SetWidth(500);
+  window.SetHeight(200);
+  window.Init(50, 50, "Grande");
+  EXPECT_NE(window.SaveBuffer, nullptr);
+  EXPECT_NE(window.SaveBuffer2, nullptr);
+  fm.Move(100, 60).Press().Move(120, 200).Release();
+  RunInput();
+  EXPECT_EQ(window.Left, 70);
+  EXPECT_EQ(window.Top, 190);
+  window.Done(0);
+  const testing::Difference d = DifferenceFromDesktop(screen());
+  EXPECT_EQ(d.count, 0) << testing::Describe(d);
+  EXPECT_EQ(MemAvail(), free_before);
+}
+
+TEST_F(WindowTest, AWindowReachingBelowTheScreenDrawsAndRestoresWhatIsOnIt) {
+  window.Init(200, 400, "Abajo");
+  EXPECT_EQ(window.Height, 79);
+  EXPECT_EQ(window.Bottom, 496);
+  EXPECT_EQ(screen().Pixel(250, 479), 7);  // the body reaches the last row
+  window.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
+}
+
+TEST_F(WindowTest, FramedWindowsDrawAnInnerRectangle) {
+  window.Framed = 1;
+  window.SetWidth(150);
+  window.Init(10, 10, "T");
+  EXPECT_EQ(screen().Pixel(11, 80), 0);   // Left + 1
+  EXPECT_EQ(screen().Pixel(158, 80), 0);  // Right - 2
+  EXPECT_EQ(screen().Pixel(80, 125), 0);  // Bottom - 2
+}
+
+TEST_F(WindowTest, AHeapTooSmallForTheSaveUnderEndsTheProgram) {
+  FakeMachine small(2048);
+  StartGraphics();
+  Window w;
+  w.SetWidth(150);
+  ::testing::internal::CaptureStderr();
+  try {
+    w.Init(10, 10, "T");
+    FAIL() << "the save-under fitted in 2048 bytes";
+  } catch (const platform::ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 203);
+  }
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Heap overflow"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace guikit

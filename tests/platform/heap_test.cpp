@@ -1,0 +1,105 @@
+#include "guikit/platform/heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "guikit/platform/program_exit.h"
+
+namespace guikit::platform {
+namespace {
+
+TEST(Heap, BlocksStartZeroFilledEvenWhenReused) {
+  Heap heap(4096);
+  auto* a = static_cast<std::uint8_t*>(heap.Allocate(100));
+  std::memset(a, 0xAB, 100);
+  ASSERT_TRUE(heap.Free(a, 100));
+  auto* b = static_cast<std::uint8_t*>(heap.Allocate(100));
+  EXPECT_EQ(a, b);  // first fit takes the same place again
+  for (int i = 0; i < 100; ++i)
+    ASSERT_EQ(b[i], 0);
+}
+
+TEST(Heap, FreeBytesCountRoundedBlocks) {
+  Heap heap(4096);
+  EXPECT_EQ(heap.FreeBytes(), 4096u);
+  void* a = heap.Allocate(1);
+  void* b = heap.Allocate(13);
+  EXPECT_EQ(heap.FreeBytes(), 4096u - 8u - 16u);
+  heap.Free(a, 1);
+  heap.Free(b, 13);
+  EXPECT_EQ(heap.FreeBytes(), 4096u);
+  EXPECT_EQ(heap.LargestFree(), 4096u);  // neighbours merge again
+}
+
+TEST(Heap, RefusesBlocksItDidNotGive) {
+  Heap heap(4096);
+  void* a = heap.Allocate(64);
+  int outside = 0;
+  EXPECT_FALSE(heap.Free(&outside, sizeof outside));
+  EXPECT_FALSE(heap.Free(static_cast<std::uint8_t*>(a) + 8, 8));  // inside a block
+  EXPECT_FALSE(heap.Free(a, 128));                                // wrong size
+  EXPECT_TRUE(heap.Free(a, 64));
+  EXPECT_FALSE(heap.Free(a, 64));  // twice
+  EXPECT_EQ(heap.FreeBytes(), 4096u);
+}
+
+TEST(Heap, ReleaseGivesBackEverythingTakenAfterTheMark) {
+  Heap heap(8192);
+  void* kept = heap.Allocate(100);
+  const std::size_t at_mark = heap.FreeBytes();
+  const Heap::Position mark = heap.Mark();
+  std::vector<void*> later;
+  for (int i = 0; i < 10; ++i)
+    later.push_back(heap.Allocate(50 + i * 10));
+  heap.Free(later[3], 80);
+  heap.Release(mark);
+  EXPECT_EQ(heap.FreeBytes(), at_mark);
+  EXPECT_EQ(heap.LiveBlocks(), 1u);
+  EXPECT_TRUE(heap.Free(kept, 100));  // the block from before the mark lives on
+}
+
+TEST(Heap, ZeroByteRequestsTakeNothing) {
+  Heap heap(1024);
+  EXPECT_EQ(heap.Allocate(0), nullptr);
+  EXPECT_EQ(heap.FreeBytes(), 1024u);
+}
+
+TEST(Heap, RunningOutEndsTheProgramWithCode203AndSaysWhy) {
+  Heap heap(1024);
+  heap.Allocate(1000);
+  ::testing::internal::CaptureStderr();
+  try {
+    heap.Allocate(500);
+    FAIL() << "the heap gave more than it has";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 203);
+  }
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("Heap overflow"), std::string::npos) << message;
+  EXPECT_NE(message.find("500"), std::string::npos) << message;
+  EXPECT_NE(message.find("24"), std::string::npos) << message;  // the bytes left
+  // A request larger than the whole heap, or than any size_t rounding allows.
+  EXPECT_THROW(heap.Allocate(static_cast<std::size_t>(-1)), ProgramExit);
+}
+
+TEST(Heap, FragmentedSpaceIsNotEnoughForALargeBlock) {
+  Heap heap(64);
+  void* a = heap.Allocate(16);
+  void* b = heap.Allocate(16);
+  void* c = heap.Allocate(16);
+  heap.Allocate(16);
+  heap.Free(a, 16);
+  heap.Free(c, 16);
+  EXPECT_EQ(heap.FreeBytes(), 32u);
+  EXPECT_EQ(heap.LargestFree(), 16u);
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(heap.Allocate(32), ProgramExit);
+  ::testing::internal::GetCapturedStderr();
+  heap.Free(b, 16);  // now a, b and c merge
+  EXPECT_NE(heap.Allocate(48), nullptr);
+}
+
+}  // namespace
+}  // namespace guikit::platform
