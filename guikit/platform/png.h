@@ -14,8 +14,9 @@ namespace guikit::platform {
 // Writes the screen to path; false when the file cannot be written.
 bool WritePng(const Framebuffer& screen, const std::string& path);
 
-// A PNG read back as colour numbers, row by row; nullopt when it is not an
-// indexed 640x480 picture. For tests and tools.
+// An indexed-colour PNG of any size read back as colour numbers (palette
+// indices), row by row; nullopt when it cannot be read or is not indexed.
+// For tests and tools.
 struct IndexedImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;

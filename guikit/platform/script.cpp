@@ -66,18 +66,6 @@ constexpr std::array<ModifierPrefix, 3> kModifierPrefixes = {{
     {"Alt-", Modifier::kAlt},
 }};
 
-// The code page 437 code of text that is exactly one UTF-8 character.
-std::optional<std::uint8_t> SingleCharacter(std::string_view text) {
-  const auto decoded = DecodeUtf8(text);
-  if (!decoded || decoded->size() != 1) return std::nullopt;
-  return UnicodeToCp437((*decoded)[0]);
-}
-
-bool IsSingleUtf8Character(std::string_view text) {
-  const auto decoded = DecodeUtf8(text);
-  return decoded && decoded->size() == 1;
-}
-
 // Builds the actions of one line, or says what is wrong with it.
 class LineParser {
  public:
@@ -210,8 +198,8 @@ std::string LineParser::ParseKey(const std::vector<std::string_view>& args) {
   std::optional<Keystroke> key;
   if (const auto named = KeyByName(name)) {
     key = KeystrokeFor(*named, modifier);
-  } else if (IsSingleUtf8Character(name)) {
-    const auto code = SingleCharacter(name);
+  } else if (const auto decoded = DecodeUtf8(name); decoded && decoded->size() == 1) {
+    const auto code = UnicodeToCp437((*decoded)[0]);
     if (!code) return "\"" + std::string(name) + "\" is not in code page 437";
     key = KeystrokeForChar(*code, modifier);
   } else {

@@ -18,8 +18,6 @@
 #include <deque>
 #include <optional>
 #include <thread>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "guikit/platform/cp437.h"
@@ -37,8 +35,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Micros = std::chrono::microseconds;
 
-// How long an idle step with nothing to do waits for the host.
-constexpr int kIdleWaitMs = 5;
+// How long an idle step with nothing to do waits for the host. A host event
+// ends the wait at once; the bound only sets how often a waiting program's
+// loop turns, and each turn costs SDL a dozen calls to the display server, so
+// a shorter one shows as processor time while the program sits idle.
+constexpr int kIdleWaitMs = 10;
 // The shortest time between two presented frames (about 60 a second).
 constexpr Micros kFrameInterval{16667};
 // Room left for the window's frame when choosing the scale.
@@ -391,13 +392,8 @@ void SdlDriver::Delay(std::uint32_t ms) {
 }
 
 void SdlDriver::SleepUntil(Clock::time_point when) {
-  const auto left = std::chrono::duration_cast<Micros>(when - Clock::now());
-  if (left.count() <= 0) return;
-  if (window_ != nullptr) {
-    SDL_Delay(static_cast<Uint32>((left.count() + 999) / 1000));
-  } else {
-    std::this_thread::sleep_for(left);
-  }
+  const auto now = Clock::now();
+  if (when > now) std::this_thread::sleep_for(when - now);
 }
 
 void SdlDriver::Poll(bool pump) {
@@ -417,7 +413,6 @@ bool SdlDriver::WaitForEvent(int timeout_ms) {
 }
 
 void SdlDriver::Translate(const SDL_Event& event) {
-  if (getenv("SDLDBG")) { fprintf(stderr, "ev %x", event.type); if (event.type==SDL_WINDOWEVENT) fprintf(stderr, " w%d", event.window.event); if (event.type==SDL_KEYDOWN||event.type==SDL_KEYUP) fprintf(stderr," sc%d", event.key.keysym.scancode); fprintf(stderr,"\n"); }
   switch (event.type) {
     case SDL_QUIT:
       machine().Exit(0);
@@ -492,6 +487,7 @@ void SdlDriver::OnKeyDown(const SDL_KeyboardEvent& key) {
 
   if (const KeypadKey* pad = Find(kKeypadKeys, &KeypadKey::scancode, code)) {
     if (modifier == Modifier::kAlt && pad->digit >= 0) {
+      if (key.repeat != 0) return;
       alt_code_ = (alt_code_ * 10 + pad->digit) % 1000;
       alt_digits_ = true;
     } else if ((key.keysym.mod & KMOD_NUM) == 0 && pad->without_num_lock) {

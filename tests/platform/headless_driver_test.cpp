@@ -1,0 +1,380 @@
+#include "guikit/platform/headless_driver.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "guikit/platform/drivers.h"
+#include "guikit/platform/machine.h"
+#include "guikit/platform/png.h"
+
+namespace guikit::platform {
+namespace {
+
+Script ScriptOf(const std::string& text) {
+  std::string error;
+  auto script = ParseScript(text, error);
+  EXPECT_TRUE(script.has_value()) << error;
+  return script ? *script : Script{};
+}
+
+std::unique_ptr<Machine> MachineWith(const std::string& script) {
+  return std::make_unique<Machine>(std::make_unique<HeadlessDriver>(ScriptOf(script)));
+}
+
+// Idles until the condition holds after a step; the clock then, or nullopt
+// when it does not come within the limit of steps.
+std::optional<std::uint64_t> IdleUntil(Machine& m, const std::function<bool()>& condition,
+                                       int limit = 5000) {
+  for (int i = 0; i < limit; ++i) {
+    m.Idle();
+    if (condition()) return m.NowMs();
+  }
+  return std::nullopt;
+}
+
+// The exit code the machine ends with on the next idle step, or nullopt.
+std::optional<int> ExitOnIdle(Machine& m) {
+  try {
+    m.Idle();
+  } catch (const ProgramExit& e) {
+    return e.code;
+  }
+  return std::nullopt;
+}
+
+std::string TempPath(const std::string& name) {
+  return testing::TempDir() + "headless_" + std::to_string(getpid()) + "_" + name;
+}
+
+TEST(HeadlessDriver, EachIdleStepIsOneMillisecondAndDelaysAddTheirTime) {
+  auto m = MachineWith("");
+  EXPECT_EQ(m->NowMs(), 0u);
+  m->Idle();
+  m->Idle();
+  EXPECT_EQ(m->NowMs(), 2u);
+  m->Delay(40);
+  EXPECT_EQ(m->NowMs(), 42u);
+  // Reading the devices takes no time.
+  (void)m->mouse.X();
+  (void)m->keyboard.KeyPressed();
+  EXPECT_EQ(m->NowMs(), 42u);
+}
+
+TEST(HeadlessDriver, AppliesTheFirstActionAtTheFirstIdleStepAndThenOneEveryTenMilliseconds) {
+  auto m = MachineWith("move 10 20\nmove 30 40\nmove 50 60\n");
+  m->Idle();
+  EXPECT_EQ(m->mouse.X(), 10);
+  EXPECT_EQ(m->mouse.Y(), 20);
+  const std::uint64_t first = m->NowMs();
+  EXPECT_EQ(IdleUntil(*m, [&] { return m->mouse.X() == 30; }), first + kActionSpacingMs);
+  EXPECT_EQ(m->mouse.Y(), 40);
+  EXPECT_EQ(IdleUntil(*m, [&] { return m->mouse.X() == 50; }), first + 2 * kActionSpacingMs);
+  EXPECT_EQ(m->mouse.Y(), 60);
+}
+
+TEST(HeadlessDriver, AppliesAtMostOneActionAStep) {
+  auto m = MachineWith("click 100 100 right\n");
+  auto& driver = static_cast<HeadlessDriver&>(m->driver());
+  m->Idle();
+  EXPECT_EQ(driver.ActionsApplied(), 1u);
+  EXPECT_EQ(m->mouse.X(), 100);
+  EXPECT_EQ(m->mouse.Buttons(), 0);
+  EXPECT_TRUE(IdleUntil(*m, [&] { return m->mouse.Buttons() == 2; }).has_value());
+  EXPECT_EQ(driver.ActionsApplied(), 2u);
+  EXPECT_TRUE(IdleUntil(*m, [&] { return m->mouse.Buttons() == 0; }).has_value());
+  EXPECT_EQ(driver.ActionsApplied(), 3u);
+}
+
+TEST(HeadlessDriver, WaitsPutOffTheFirstAction) {
+  auto m = MachineWith("wait 50\nmove 10 20\n");
+  m->Delay(5);  // time before the first idle step counts too
+  EXPECT_EQ(IdleUntil(*m, [&] { return m->mouse.X() == 10; }), 6u + 50u);
+}
+
+TEST(HeadlessDriver, WaitsBetweenActionsAddToTheSpacing) {
+  auto m = MachineWith("move 1 1\nwait 25\nwait 5\nmove 2 2\n");
+  m->Idle();
+  ASSERT_EQ(m->mouse.X(), 1);
+  EXPECT_EQ(IdleUntil(*m, [&] { return m->mouse.X() == 2; }), 1u + kActionSpacingMs + 30u);
+}
+
+TEST(HeadlessDriver, CountsTheSpacingFromWhenTheLastActionWasApplied) {
+  auto m = MachineWith("move 1 1\nmove 2 2\n");
+  m->Idle();
+  m->Delay(100);  // the program is busy for a while
+  m->Idle();
+  EXPECT_EQ(m->mouse.X(), 2);
+  EXPECT_EQ(m->NowMs(), 102u);
+}
+
+TEST(HeadlessDriver, PressesAndReleasesTheNamedButtons) {
+  auto m = MachineWith("press\npress middle\nrelease\nrelease middle\n");
+  const std::uint16_t expected[] = {1, 5, 4, 0};
+  for (std::uint16_t buttons : expected) {
+    EXPECT_TRUE(IdleUntil(
+                    *m, [&] { return m->mouse.Buttons() == buttons; }, 20)
+                    .has_value())
+        << buttons;
+  }
+}
+
+TEST(HeadlessDriver, AKeyWaitingInTheBufferHoldsBackTheNextAction) {
+  auto m = MachineWith("key a\nmove 5 5\n");
+  m->Idle();
+  ASSERT_EQ(m->keyboard.Waiting(), 1u);
+  EXPECT_FALSE(IdleUntil(
+                   *m, [&] { return m->mouse.X() == 5; }, 200)
+                   .has_value());
+  EXPECT_EQ(m->keyboard.ReadKey(), 'a');
+  m->Idle();
+  EXPECT_EQ(m->mouse.X(), 5);
+}
+
+TEST(HeadlessDriver, AnExtendedKeyHoldsBackUntilBothHalvesAreRead) {
+  auto m = MachineWith("key Up\nkey b\n");
+  m->Idle();
+  EXPECT_FALSE(IdleUntil(
+                   *m, [&] { return m->keyboard.Waiting() > 1; }, 50)
+                   .has_value());
+  EXPECT_EQ(m->keyboard.ReadKey(), 0);
+  EXPECT_FALSE(IdleUntil(
+                   *m, [&] { return m->keyboard.Waiting() > 1; }, 50)
+                   .has_value());
+  EXPECT_EQ(m->keyboard.ReadKey(), 72);
+  m->Idle();
+  ASSERT_TRUE(m->keyboard.KeyPressed());
+  EXPECT_EQ(m->keyboard.ReadKey(), 'b');
+}
+
+TEST(HeadlessDriver, EndsTheProgramWithCode3OneSecondAfterTheLastAction) {
+  auto m = MachineWith("move 1 1\n");
+  for (std::uint32_t i = 0; i < 1 + kAfterScriptMs; ++i) {
+    ASSERT_EQ(ExitOnIdle(*m), std::nullopt) << "at " << m->NowMs();
+  }
+  EXPECT_EQ(m->NowMs(), 1u + kAfterScriptMs);
+  EXPECT_EQ(ExitOnIdle(*m), std::optional(kScriptEndedExitCode));
+}
+
+TEST(HeadlessDriver, TrailingWaitsGiveTheProgramLonger) {
+  auto m = MachineWith("move 1 1\nwait 500\n");
+  for (std::uint32_t i = 0; i < 1 + kAfterScriptMs + 500; ++i) {
+    ASSERT_EQ(ExitOnIdle(*m), std::nullopt) << "at " << m->NowMs();
+  }
+  EXPECT_EQ(ExitOnIdle(*m), std::optional(kScriptEndedExitCode));
+}
+
+TEST(HeadlessDriver, AnEmptyScriptGivesTheProgramOneSecond) {
+  auto m = MachineWith("");
+  m->Idle();
+  m->Delay(kAfterScriptMs);
+  EXPECT_EQ(ExitOnIdle(*m), std::optional(kScriptEndedExitCode));
+}
+
+TEST(HeadlessDriver, AShotWritesTheScreenAsColourNumbers) {
+  const std::string path = TempPath("shot.png");
+  std::remove(path.c_str());
+  auto m = MachineWith("shot " + path + "\n");
+  m->screen.PutPixel(0, 0, 4);
+  m->screen.PutPixel(639, 479, 14);
+  m->screen.PutPixel(321, 17, 9);
+  m->Idle();
+  const auto image = ReadPng(path);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, kScreenWidth);
+  EXPECT_EQ(image->height, kScreenHeight);
+  EXPECT_EQ(image->At(0, 0), 4);
+  EXPECT_EQ(image->At(639, 479), 14);
+  EXPECT_EQ(image->At(321, 17), 9);
+  EXPECT_EQ(image->At(320, 17), 0);
+  std::remove(path.c_str());
+}
+
+TEST(HeadlessDriver, AShotThatCannotBeWrittenEndsTheProgramWithCode2) {
+  auto m = MachineWith("move 1 1\nshot /nonexistent-directory/shot.png\n");
+  std::optional<int> code;
+  for (int i = 0; i < 50 && !code; ++i)
+    code = ExitOnIdle(*m);
+  EXPECT_EQ(code, std::optional(kBadScriptExitCode));
+  EXPECT_EQ(m->NowMs(), 1u + kActionSpacingMs);  // when the shot was due
+}
+
+// The headless driver as a program gets it: from the environment.
+class DriverSettings : public testing::Test {
+ protected:
+  static constexpr const char* kVariables[] = {"GUIKIT_DRIVER", "GUIKIT_SCRIPT",
+                                               "GUIKIT_FINAL_SHOT", "GUIKIT_HEAP", "GUIKIT_SCALE"};
+
+  void SetUp() override {
+    for (const char* name : kVariables) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    Clear();
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+  static void Clear() {
+    for (const char* name : kVariables)
+      unsetenv(name);
+  }
+
+  // ReadSettings' error, or empty when it accepts the environment.
+  static std::string SettingsError(Settings& settings) {
+    std::string error;
+    const bool ok = ReadSettings(settings, error);
+    EXPECT_EQ(ok, error.empty()) << error;
+    return ok ? std::string() : error;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(DriverSettings, DefaultToTheWindowDriverWhenNothingIsSet) {
+  Settings settings;
+  EXPECT_EQ(SettingsError(settings), "");
+  EXPECT_EQ(settings.driver, "sdl");
+  EXPECT_EQ(settings.script, "");
+  EXPECT_EQ(settings.final_shot, "");
+  EXPECT_EQ(settings.heap_size, 0u);
+  EXPECT_EQ(settings.scale, 0);
+}
+
+TEST_F(DriverSettings, ReadEveryVariable) {
+  setenv("GUIKIT_DRIVER", "headless", 1);
+  setenv("GUIKIT_SCRIPT", "/some/input.txt", 1);
+  setenv("GUIKIT_FINAL_SHOT", "/some/final.png", 1);
+  setenv("GUIKIT_HEAP", "200000", 1);
+  setenv("GUIKIT_SCALE", "3", 1);
+  Settings settings;
+  EXPECT_EQ(SettingsError(settings), "");
+  EXPECT_EQ(settings.driver, "headless");
+  EXPECT_EQ(settings.script, "/some/input.txt");
+  EXPECT_EQ(settings.final_shot, "/some/final.png");
+  EXPECT_EQ(settings.heap_size, 200000u);
+  EXPECT_EQ(settings.scale, 3);
+}
+
+TEST_F(DriverSettings, AcceptTheLimitsOfHeapAndScale) {
+  const struct {
+    const char* heap;
+    const char* scale;
+  } kCases[] = {{"1024", "1"}, {"67108864", "16"}};
+  for (const auto& c : kCases) {
+    setenv("GUIKIT_HEAP", c.heap, 1);
+    setenv("GUIKIT_SCALE", c.scale, 1);
+    Settings settings;
+    EXPECT_EQ(SettingsError(settings), "") << c.heap << " " << c.scale;
+    EXPECT_EQ(settings.heap_size, std::stoul(c.heap));
+    EXPECT_EQ(settings.scale, std::stoi(c.scale));
+  }
+}
+
+TEST_F(DriverSettings, RejectValuesThatMakeNoSenseNamingThem) {
+  const struct {
+    const char* variable;
+    const char* value;
+  } kBad[] = {
+      {"GUIKIT_DRIVER", "vga"},
+      {"GUIKIT_DRIVER", "SDL"},
+      {"GUIKIT_HEAP", "0"},
+      {"GUIKIT_HEAP", "1023"},
+      {"GUIKIT_HEAP", "67108865"},
+      {"GUIKIT_HEAP", "64k"},
+      {"GUIKIT_HEAP", "-2048"},
+      {"GUIKIT_HEAP", " 2048"},
+      {"GUIKIT_HEAP", "99999999999999999999999"},
+      {"GUIKIT_SCALE", "0"},
+      {"GUIKIT_SCALE", "17"},
+      {"GUIKIT_SCALE", "2x"},
+  };
+  for (const auto& bad : kBad) {
+    Clear();  // only the variable under test set
+    setenv(bad.variable, bad.value, 1);
+    Settings settings;
+    const std::string error = SettingsError(settings);
+    EXPECT_NE(error.find(bad.value), std::string::npos)
+        << bad.variable << "=" << bad.value << ": " << error;
+    EXPECT_NE(error.find(bad.variable), std::string::npos) << error;
+  }
+}
+
+TEST_F(DriverSettings, TheNoneDriverHasNoScreen) {
+  Settings settings;
+  settings.driver = "none";
+  std::string error;
+  auto driver = MakeDriver(settings, error);
+  ASSERT_NE(driver, nullptr) << error;
+  EXPECT_FALSE(driver->OpenScreen());
+}
+
+TEST_F(DriverSettings, TheHeadlessDriverRunsTheScriptFile) {
+  const std::string path = TempPath("script.txt");
+  { std::ofstream(path) << "move 7 8\n"; }
+  Settings settings;
+  settings.driver = "headless";
+  settings.script = path;
+  std::string error;
+  auto driver = MakeDriver(settings, error);
+  std::remove(path.c_str());
+  ASSERT_NE(driver, nullptr) << error;
+  ASSERT_NE(dynamic_cast<HeadlessDriver*>(driver.get()), nullptr);
+  Machine m(std::move(driver));
+  m.Idle();
+  EXPECT_EQ(m.mouse.X(), 7);
+  EXPECT_EQ(m.mouse.Y(), 8);
+}
+
+TEST_F(DriverSettings, TheHeadlessDriverNeedsAScriptItCanRead) {
+  Settings settings;
+  settings.driver = "headless";
+  std::string error;
+  EXPECT_EQ(MakeDriver(settings, error), nullptr);
+  EXPECT_NE(error.find("cannot read script"), std::string::npos) << error;
+
+  settings.script = TempPath("no_such_script.txt");
+  error.clear();
+  EXPECT_EQ(MakeDriver(settings, error), nullptr);
+  EXPECT_EQ(error, "cannot read script " + settings.script);
+}
+
+TEST_F(DriverSettings, ABadScriptLineIsReportedWithTheFileAndLine) {
+  const std::string path = TempPath("bad_script.txt");
+  { std::ofstream(path) << "move 1 1\nmove 1\n"; }
+  Settings settings;
+  settings.driver = "headless";
+  settings.script = path;
+  std::string error;
+  EXPECT_EQ(MakeDriver(settings, error), nullptr);
+  std::remove(path.c_str());
+  EXPECT_EQ(error.rfind(path + ": line 2: ", 0), 0u) << error;
+}
+
+TEST_F(DriverSettings, AnUnknownDriverNameIsRefused) {
+  Settings settings;
+  settings.driver = "vga";
+  std::string error;
+  EXPECT_EQ(MakeDriver(settings, error), nullptr);
+  EXPECT_NE(error.find("vga"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace guikit::platform

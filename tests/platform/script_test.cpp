@@ -1,0 +1,252 @@
+#include "guikit/platform/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace guikit::platform {
+namespace {
+
+using Kind = ScriptAction::Kind;
+
+Script Parse(std::string_view text) {
+  std::string error;
+  auto script = ParseScript(text, error);
+  EXPECT_TRUE(script.has_value()) << error;
+  EXPECT_TRUE(!script || error.empty()) << error;
+  return script ? *script : Script{};
+}
+
+std::string ErrorOf(std::string_view text) {
+  std::string error;
+  const auto script = ParseScript(text, error);
+  EXPECT_FALSE(script.has_value()) << "accepted: " << text;
+  return error;
+}
+
+// The keystroke of a one-line script that is a single key action.
+Keystroke KeyOf(const std::string& line) {
+  const Script s = Parse(line);
+  EXPECT_EQ(s.actions.size(), 1u) << line;
+  if (s.actions.size() != 1) return {};
+  EXPECT_EQ(s.actions[0].kind, Kind::kKey) << line;
+  return s.actions[0].key;
+}
+
+TEST(Script, ParsesAMove) {
+  const Script s = Parse("move 100 200\n");
+  ASSERT_EQ(s.actions.size(), 1u);
+  EXPECT_EQ(s.actions[0].kind, Kind::kMove);
+  EXPECT_EQ(s.actions[0].x, 100);
+  EXPECT_EQ(s.actions[0].y, 200);
+  EXPECT_EQ(s.actions[0].line, 1);
+  EXPECT_EQ(s.actions[0].wait_ms, 0u);
+}
+
+TEST(Script, LeavesClampingOfLargeCoordinatesToTheMouse) {
+  const Script s = Parse("move 5000 0");
+  ASSERT_EQ(s.actions.size(), 1u);
+  EXPECT_EQ(s.actions[0].x, 5000);
+  EXPECT_EQ(s.actions[0].y, 0);
+}
+
+TEST(Script, ParsesPressAndReleaseWithLeftWhenNoButtonIsNamed) {
+  const struct {
+    const char* line;
+    Kind kind;
+    MouseButton button;
+  } kCases[] = {
+      {"press", Kind::kPress, MouseButton::kLeft},
+      {"press left", Kind::kPress, MouseButton::kLeft},
+      {"press right", Kind::kPress, MouseButton::kRight},
+      {"press middle", Kind::kPress, MouseButton::kMiddle},
+      {"release", Kind::kRelease, MouseButton::kLeft},
+      {"release right", Kind::kRelease, MouseButton::kRight},
+      {"release middle", Kind::kRelease, MouseButton::kMiddle},
+  };
+  for (const auto& c : kCases) {
+    const Script s = Parse(c.line);
+    ASSERT_EQ(s.actions.size(), 1u) << c.line;
+    EXPECT_EQ(s.actions[0].kind, c.kind) << c.line;
+    EXPECT_EQ(s.actions[0].button, c.button) << c.line;
+  }
+}
+
+TEST(Script, ExpandsAClickIntoMovePressAndRelease) {
+  const Script s = Parse("# a click\nclick 10 20 right\n");
+  ASSERT_EQ(s.actions.size(), 3u);
+  EXPECT_EQ(s.actions[0].kind, Kind::kMove);
+  EXPECT_EQ(s.actions[0].x, 10);
+  EXPECT_EQ(s.actions[0].y, 20);
+  EXPECT_EQ(s.actions[1].kind, Kind::kPress);
+  EXPECT_EQ(s.actions[1].button, MouseButton::kRight);
+  EXPECT_EQ(s.actions[2].kind, Kind::kRelease);
+  EXPECT_EQ(s.actions[2].button, MouseButton::kRight);
+  for (const ScriptAction& a : s.actions)
+    EXPECT_EQ(a.line, 2);
+}
+
+TEST(Script, ClicksWithTheLeftButtonWhenNoneIsNamed) {
+  const Script s = Parse("click 1 2");
+  ASSERT_EQ(s.actions.size(), 3u);
+  EXPECT_EQ(s.actions[1].button, MouseButton::kLeft);
+  EXPECT_EQ(s.actions[2].button, MouseButton::kLeft);
+}
+
+TEST(Script, ParsesKeysByCharacterAndByName) {
+  const struct {
+    const char* line;
+    Keystroke key;
+  } kCases[] = {
+      {"key a", {'a', 0}},         {"key A", {'A', 0}},         {"key -", {'-', 0}},
+      {"key #", {'#', 0}},         {"key \xC3\xA9", {0x82, 0}},  // é
+      {"key Enter", {13, 0}},      {"key Esc", {27, 0}},        {"key Space", {' ', 0}},
+      {"key Up", {0, 72}},         {"key F12", {0, 134}},       {"key Shift-Tab", {0, 15}},
+      {"key Ctrl-Left", {0, 115}}, {"key Alt-F12", {0, 140}},   {"key Alt-Enter", {0, 28}},
+      {"key Ctrl-Enter", {10, 0}}, {"key Alt-Q", {0, 16}},      {"key Alt-q", {0, 16}},
+      {"key Alt-1", {0, 120}},     {"key Alt--", {0, 130}},     {"key Alt-=", {0, 131}},
+      {"key Ctrl-c", {3, 0}},      {"key Shift-a", {'A', 0}},   {"key Shift--", {'-', 0}},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(KeyOf(c.line), c.key) << c.line;
+}
+
+TEST(Script, ParsesCharAndScanCodes) {
+  EXPECT_EQ(KeyOf("char 1"), (Keystroke{1, 0}));
+  EXPECT_EQ(KeyOf("char 255"), (Keystroke{255, 0}));
+  EXPECT_EQ(KeyOf("scan 0"), (Keystroke{0, 0}));
+  EXPECT_EQ(KeyOf("scan 72"), (Keystroke{0, 72}));
+  EXPECT_EQ(KeyOf("scan 255"), (Keystroke{0, 255}));
+}
+
+TEST(Script, TypesEachCharacterOfTheRestOfTheLine) {
+  const Script s = Parse("type h\xC3\xA9 -\r\n");
+  const Keystroke expected[] = {{'h', 0}, {0x82, 0}, {' ', 0}, {'-', 0}};
+  ASSERT_EQ(s.actions.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(s.actions[i].kind, Kind::kKey);
+    EXPECT_EQ(s.actions[i].key, expected[i]) << i;
+    EXPECT_EQ(s.actions[i].line, 1);
+  }
+}
+
+TEST(Script, TypesSpacesAfterTheFirstAsText) {
+  const Script s = Parse("type  x ");
+  ASSERT_EQ(s.actions.size(), 3u);
+  EXPECT_EQ(s.actions[0].key, (Keystroke{' ', 0}));
+  EXPECT_EQ(s.actions[1].key, (Keystroke{'x', 0}));
+  EXPECT_EQ(s.actions[2].key, (Keystroke{' ', 0}));
+}
+
+TEST(Script, ParsesAShotWithTheRestOfTheLineAsFile) {
+  const Script s = Parse("shot out/first shot.png\r\n");
+  ASSERT_EQ(s.actions.size(), 1u);
+  EXPECT_EQ(s.actions[0].kind, Kind::kShot);
+  EXPECT_EQ(s.actions[0].file, "out/first shot.png");
+}
+
+TEST(Script, AddsWaitsToTheNextActionAndKeepsTheRestForTheEnd) {
+  const Script s = Parse(
+      "wait 100\n"
+      "wait 50\n"
+      "click 1 1\n"
+      "key a\n"
+      "wait 7\n"
+      "type xy\n"
+      "wait 30\n"
+      "wait 2\n");
+  ASSERT_EQ(s.actions.size(), 6u);
+  const std::uint32_t waits[] = {150, 0, 0, 0, 7, 0};
+  for (std::size_t i = 0; i < s.actions.size(); ++i)
+    EXPECT_EQ(s.actions[i].wait_ms, waits[i]) << i;
+  EXPECT_EQ(s.trailing_wait_ms, 32u);
+}
+
+TEST(Script, SkipsBlankLinesAndComments) {
+  const Script s = Parse("\n# comment\n   \n\r\n  # indented comment\nmove 1 2\n\nmove 3 4");
+  ASSERT_EQ(s.actions.size(), 2u);
+  EXPECT_EQ(s.actions[0].line, 6);
+  EXPECT_EQ(s.actions[1].line, 8);
+  EXPECT_EQ(s.actions[1].x, 3);
+}
+
+TEST(Script, AnEmptyScriptHasNoActions) {
+  const Script s = Parse("");
+  EXPECT_TRUE(s.actions.empty());
+  EXPECT_EQ(s.trailing_wait_ms, 0u);
+}
+
+TEST(Script, RejectsBadLinesNamingTheLine) {
+  const char* kBadLines[] = {
+      "move",
+      "move 1",
+      "move 1 2 3",
+      "move -1 2",
+      "move 1 +2",
+      "move 0x10 2",
+      "move 1.5 2",
+      "move 99999999999 2",
+      "press up",
+      "press left right",
+      "release 1",
+      "click",
+      "click 1",
+      "click 1 2 left extra",
+      "click 1 2 up",
+      "key",
+      "key a b",
+      "key ab",
+      "key Shift-",
+      "key Meta-a",
+      "key Ctrl-Alt-x",
+      "key enter",
+      "key Ctrl-1",
+      "key Alt-!",
+      "key Ctrl-\xC3\xA9",
+      "key \xE2\x82\xAC",  // the euro sign is not in code page 437
+      "key \xFF",
+      "char",
+      "char 0",
+      "char 256",
+      "char 65 66",
+      "char A",
+      "scan 256",
+      "scan -1",
+      "scan",
+      "type",
+      "type ",
+      "type a\xE2\x82\xAC",
+      "type \xC3",
+      "wait",
+      "wait 1 2",
+      "wait -5",
+      "wait 4294967296",
+      "wait 1s",
+      "shot",
+      "shot   ",
+      "jump 1 2",
+      "Move 1 2",
+      "movex 1 2",
+  };
+  for (const char* bad : kBadLines) {
+    const std::string error = ErrorOf(std::string("move 1 1\n# fine\n\n") + bad + "\nmove 2 2\n");
+    EXPECT_EQ(error.rfind("line 4: ", 0), 0u) << bad << " -> " << error;
+    EXPECT_GT(error.size(), std::string("line 4: ").size()) << bad;
+  }
+}
+
+TEST(Script, ErrorsSayWhatWasExpected) {
+  EXPECT_NE(ErrorOf("move 1").find("move X Y"), std::string::npos);
+  EXPECT_NE(ErrorOf("jump").find("jump"), std::string::npos);
+  EXPECT_NE(ErrorOf("key Ctrl-1").find("Ctrl-1"), std::string::npos);
+  EXPECT_NE(ErrorOf("char 0").find("1 to 255"), std::string::npos);
+}
+
+TEST(Script, RejectsWaitsThatAddUpBeyondTheClock) {
+  const std::string error = ErrorOf("wait 4294967295\nwait 1\nmove 1 1\n");
+  EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace guikit::platform
