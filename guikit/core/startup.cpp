@@ -28,4 +28,8 @@ void ReportNoDriver() {
   machine.Exit(1);
 }
 
+void Halt(int code) {
+  platform::TheMachine().Exit(code);
+}
+
 }  // namespace guikit

@@ -9,5 +9,7 @@ void StartGraphics();
 // Tells the user that there is no graphics driver, waits for Enter and ends
 // the program with exit code 1.
 [[noreturn]] void ReportNoDriver();
+// Ends the program at once with an exit code, whatever is on the screen.
+[[noreturn]] void Halt(int code);
 
 }  // namespace guikit

@@ -1,0 +1,176 @@
+#include "guikit/controls/button.h"
+
+namespace guikit {
+namespace {
+
+Word Add(Word a, Word b) {
+  return static_cast<Word>(a + b);
+}
+Word Sub(Word a, Word b) {
+  return static_cast<Word>(a - b);
+}
+
+// Percent by which the automatic size exceeds the caption, and what is added
+// to it first.
+constexpr Word kWidthPercent = 20;
+constexpr Word kHeightPercent = 50;
+constexpr Word kTextMargin = 7;
+
+}  // namespace
+
+void Button::Layout() {
+  LayoutPosition();
+  if (Shown != 0) {
+    SelectTextStyle();
+    Width = FitSize(Width, static_cast<Word>(TextWidth(Caption)), kTextMargin, kWidthPercent, X,
+                    OwnerBounds.x2);
+    Height = FitSize(Height, static_cast<Word>(TextHeight(Caption)), kTextMargin, kHeightPercent, Y,
+                     OwnerBounds.y2);
+  }
+  if (!(FillColor > 0 && FillColor < GetMaxColor())) FillColor = ButtonColor;
+  if (!(FillPattern >= 1 && FillPattern <= 8)) FillPattern = SolidFill;
+  DefaultStyle();
+  PlaceBounds();
+}
+
+void Button::Init(Word x, Word y, std::string_view caption, std::uint8_t command, Group* owner) {
+  X = x;
+  Y = y;
+  Caption = caption;
+  Command = command;
+  Owner = owner;
+  Layout();
+  Shown = 1;
+  HideMouse();
+  TakeSaveUnder();
+  ShowMouse();
+  Draw();
+}
+
+void Button::Draw() {
+  Layout();
+  if (Shown == 0) return;
+  HideMouse();
+  if (SaveUnderMoved()) RetakeSaveUnder();
+  ShowMouseIfHidden();
+  DrawFrame(0);
+}
+
+void Button::DrawFrame(std::uint8_t state) {
+  const auto [x1, y1, x2, y2] = Bounds;
+  if (MouseInside()) HideMouse();
+  SetFillStyle(FillPattern, FillColor);
+  Bar(x1, y1, x2, y2);
+  SetColor(Focused != 0 ? 0 : LightColor);
+  Rectangle(x1, y1, x2, y2);
+  SetColor(Focused != 0 ? 0 : ShadowColor);
+  Rectangle(Add(x1, 1), Add(y1, 1), Sub(x2, 1), Sub(y2, 1));
+  if (state == 0) {
+    if (FrameStyle == 0) SetColor(LightColor);
+    Line(Add(x1, 2), Add(y1, 2), Sub(x2, 2), Add(y1, 2));
+    Line(Add(x1, 2), Add(y1, 2), Add(x1, 2), Sub(y2, 2));
+    if (FrameStyle == 0) SetColor(ShadowColor);
+    Line(Sub(x2, 2), Add(y1, 2), Sub(x2, 2), Sub(y2, 2));
+    Line(Add(x1, 2), Sub(y2, 2), Sub(x2, 2), Sub(y2, 2));
+  } else {
+    SetColor(ShadowColor);
+    Line(Add(x1, 2), Add(y1, 2), Sub(x2, 2), Add(y1, 2));
+    Line(Add(x1, 2), Add(y1, 2), Add(x1, 2), Sub(y2, 2));
+    SetColor(LightColor);
+    Line(Sub(x2, 1), Add(y1, 1), Sub(x2, 1), Sub(y2, 1));
+    Line(Add(x1, 1), Sub(y2, 1), Sub(x2, 1), Sub(y2, 1));
+  }
+  ShowMouseIfHidden();
+  SetCaption(Caption);
+}
+
+void Button::SetCaption(std::string_view text) {
+  Caption = text;
+  if (Shown == 0) return;
+  HideMouse();
+  SetFillStyle(FillPattern, ButtonColor);
+  Bar(Add(Bounds.x1, 3), Add(Bounds.y1, 3), Sub(Bounds.x2, 3), Sub(Bounds.y2, 3));
+  SelectTextStyle();
+  SetColor(Style.Color);
+  const Word half_width = static_cast<Word>(static_cast<Word>(TextWidth(Caption) * 50) / 100);
+  const Word half_height = static_cast<Word>(static_cast<Word>(TextHeight(Caption) * 50) / 100);
+  OutTextXY(Sub(MiddleX(), half_width), Sub(MiddleY(), half_height), Caption);
+  ShowMouse();
+}
+
+std::uint8_t Button::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
+  Handled = 0;
+  if (Shown == 0 || Phase != 0) return 0;
+  if (ExtendedEvent == 1) {
+    if (Code == LeftButton && MouseInside()) {
+      Handled = 1;
+      return TrackPress() ? Command : 0;
+    }
+    if (Code >= MoveUp && Code <= MoveRight && MouseInside()) {
+      Handled = 1;
+      return MoveCommand;
+    }
+    return Code;
+  }
+  if (Code == EnterKey) {
+    Handled = 1;
+    return Command;
+  }
+  if (Code == TabKey) {
+    if (Focused == 1) {
+      HideFocus();
+      return TabKey;
+    }
+    ShowFocus();
+    Handled = 1;
+    return 0;
+  }
+  return Code;
+}
+
+bool Button::TrackPress() {
+  do {
+    if (MouseInside()) {
+      DrawFrame(1);
+      while (MouseButtons() == 1 && MouseInside())
+        WaitTurn();
+    } else {
+      DrawFrame(0);
+      while (MouseButtons() == 1 && !MouseInside())
+        WaitTurn();
+    }
+  } while (MouseButtons() == 1);
+  DrawFrame(0);
+  return MouseInside();
+}
+
+void Button::ShowFocus() {
+  HideMouse();
+  SetColor(0);
+  Rectangle(Add(Bounds.x1, 1), Add(Bounds.y1, 1), Sub(Bounds.x2, 1), Sub(Bounds.y2, 1));
+  Rectangle(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2);
+  ShowMouse();
+  Focused = 1;
+}
+
+void Button::HideFocus() {
+  Focused = 0;
+  HideMouse();
+  SetColor(LightColor);
+  Rectangle(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2);
+  SetColor(ShadowColor);
+  Rectangle(Add(Bounds.x1, 1), Add(Bounds.y1, 1), Sub(Bounds.x2, 1), Sub(Bounds.y2, 1));
+  ShowMouse();
+}
+
+void Button::Done(std::uint8_t free) {
+  if (Shown == 1) {
+    HideMouse();
+    RestoreSaveUnder();
+    ShowMouse();
+    Shown = 0;
+  }
+  ReleaseMemory(free);
+}
+
+}  // namespace guikit

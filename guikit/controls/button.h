@@ -1,0 +1,42 @@
+// A push button: a raised rectangle with a centred caption. A click released
+// over it, or Enter while it is its group's Current child, hands its command
+// number to the owner; Tab switches a black focus highlight on and off.
+#pragma once
+
+#include <cstdint>
+
+#include "guikit/controls/control.h"
+#include "guikit/core/pstring.h"
+
+namespace guikit {
+
+class Button : public Control {
+ public:
+  void Init(Word x, Word y, std::string_view caption, std::uint8_t command, Group* owner);
+  void Done(std::uint8_t free) override;
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
+  void Draw() override;
+
+  // Replaces the caption and repaints the face.
+  void SetCaption(std::string_view text);
+
+  std::uint8_t MoveCommand = 0;  // result while the pointer moves over the button
+  std::uint8_t Command = 0;      // result when the button is activated
+  String Caption;
+  std::uint8_t FillColor = 0;
+  std::uint8_t FillPattern = 0;
+  std::uint8_t FrameStyle = 0;  // 0 raised edge; otherwise the inner frame's colour
+  std::uint8_t Focused = 0;
+
+ protected:
+  void Layout();
+  // State 0 raised, 1 pressed.
+  void DrawFrame(std::uint8_t state);
+  // Follows a press until the left button is let go; true when it was let go
+  // over the button.
+  bool TrackPress();
+  void ShowFocus();
+  void HideFocus();
+};
+
+}  // namespace guikit

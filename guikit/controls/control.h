@@ -1,0 +1,66 @@
+// What every control repeats: its place inside the owner's bounds, the
+// save-under it keeps of the screen beneath it, and the pointer test.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "guikit/core/view.h"
+
+namespace guikit {
+
+class Control : public View {
+ public:
+  // True when the pointer (1-based, as MouseX and MouseY report it) lies on
+  // the control's rectangle, edges included.
+  bool MouseInside() const;
+
+  Rect OwnerBounds;            // copy of the owner's Bounds, refreshed by every layout
+  Rect Bounds;                 // the control's rectangle on the screen
+  Word X = 0, Y = 0;           // top-left corner, from (OX1, OY1)
+  Word Width = 0, Height = 0;  // requested size; 0 for the automatic one
+  TextStyle Style;
+  Group* Owner = nullptr;  // not owned
+  std::uint8_t Shown = 0;
+  Rect SaveOffsets;  // X1 - OX1, Y1 - OY1, OX2 - X2, OY2 - Y2 when saved
+  void* SaveBuffer = nullptr;
+  std::size_t SaveSize = 0;
+
+ protected:
+  // OwnerBounds := the owner's Bounds, or the whole screen from (1, 1)
+  // without an owner; X and Y fall back to 1 when not inside (0, OX2) and
+  // (0, OY2).
+  void LayoutPosition();
+  // Bounds from the position and the size.
+  void PlaceBounds();
+  // The automatic-size rule of the controls, in 16-bit unsigned arithmetic:
+  // t := text + extra, enlarged by percent; a request over half of t that
+  // fits before limit stays, otherwise t, cut at limit.
+  static Word FitSize(Word request, Word text, Word extra, Word percent, Word position, Word limit);
+  // When the text colour is 0 the style becomes the default one in InkColor.
+  void DefaultStyle();
+  // Selects the control's font, direction and size.
+  void SelectTextStyle() const;
+
+  // Takes the save-under of Bounds and notes its offsets.
+  void TakeSaveUnder();
+  // True when the rectangle moved or changed size inside its owner since the
+  // save-under was taken.
+  bool SaveUnderMoved() const;
+  // Puts the old save-under back and takes a new one of the current place.
+  void RetakeSaveUnder();
+  // Puts the save-under back where the control now is and releases it.
+  void RestoreSaveUnder();
+
+  Word MiddleX() const { return static_cast<Word>(Bounds.x1 + Bounds.x2) / 2; }
+  Word MiddleY() const { return static_cast<Word>(Bounds.y1 + Bounds.y2) / 2; }
+
+ private:
+  Rect CurrentOffsets() const;
+  void PutBackAt(const Rect& offsets);
+};
+
+// Shows the pointer again if a drawing hid it.
+void ShowMouseIfHidden();
+
+}  // namespace guikit

@@ -1,0 +1,124 @@
+#include "guikit/controls/label.h"
+
+namespace guikit {
+namespace {
+
+Word Add(Word a, Word b) {
+  return static_cast<Word>(a + b);
+}
+Word Sub(Word a, Word b) {
+  return static_cast<Word>(a - b);
+}
+
+constexpr Word kWidthPercent = 10;
+constexpr Word kHeightPercent = 50;
+constexpr Word kHeightMargin = 7;
+constexpr char kFullBlock[] = "\xDB";
+
+}  // namespace
+
+void Label::SetWidth(Word w) {
+  Width = w;
+  if (Shown == 0) return;
+  SelectTextStyle();
+  Width = FitSize(w, static_cast<Word>(TextWidth(Text)), 0, kWidthPercent, X, OwnerBounds.x2);
+}
+
+void Label::SetHeight(Word h) {
+  Height = h;
+  if (Shown == 0) return;
+  SelectTextStyle();
+  Height = FitSize(h, static_cast<Word>(TextHeight(Text)), kHeightMargin, kHeightPercent, Y,
+                   OwnerBounds.y2);
+}
+
+void Label::Layout() {
+  LayoutPosition();
+  SetWidth(Width);
+  SetHeight(Height);
+  if (!(FillColor > 0 && FillColor < GetMaxColor() + 1)) FillColor = WindowColor;
+  DefaultStyle();
+  if (!(FillPattern >= 1 && FillPattern <= 8)) FillPattern = SolidFill;
+  PlaceBounds();
+}
+
+void Label::Init(Word x, Word y, std::string_view text, Group* owner) {
+  X = x;
+  Y = y;
+  Text = text;
+  Owner = owner;
+  Layout();
+  Shown = 1;
+  HideMouse();
+  TakeSaveUnder();
+  ShowMouse();
+  Draw();
+}
+
+void Label::Draw() {
+  Layout();
+  if (Shown == 0) return;
+  if (MouseInside()) HideMouse();
+  if (SaveUnderMoved()) RetakeSaveUnder();
+  ShowMouseIfHidden();
+  DrawFrame();
+}
+
+void Label::DrawFrame() {
+  HideMouse();
+  SetFillStyle(FillPattern, FillColor);
+  Bar(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2);
+  SetText(Text);
+  ShowMouse();
+}
+
+void Label::SetText(std::string_view text) {
+  Text = text;
+  if (Shown == 0) return;
+  if (MouseInside()) HideMouse();
+  SetFillStyle(FillPattern, FillColor);
+  Bar(Add(Bounds.x1, 1), Add(Bounds.y1, 1), Sub(Bounds.x2, 1), Sub(Bounds.y2, 1));
+  SetColor(Style.Color);
+  SelectTextStyle();
+  if (MultiLine == 0) DrawLine();
+  if (MultiLine == 1) DrawGrid();
+  ShowMouseIfHidden();
+}
+
+void Label::DrawLine() {
+  Word x = Add(Bounds.x1, 1);
+  const Word y = Sub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(Text) * 50) / 100));
+  for (char c : Text.View()) {
+    const std::string_view glyph(&c, 1);
+    const Word w = static_cast<Word>(TextWidth(glyph));
+    if (!(x < Sub(Bounds.x2, w))) continue;  // does not end before the right edge
+    OutTextXY(x, y, glyph);
+    x = Add(x, w);
+  }
+}
+
+void Label::DrawGrid() {
+  // Wider than 16 bits, so that no row or cell position wraps around.
+  const int cell = TextWidth(kFullBlock) + 2;
+  const int row_step = cell + 2;
+  const int last_row = Sub(Bounds.y2, 1), last_cell = Sub(Bounds.x2, static_cast<Word>(cell));
+  std::size_t next = 0;
+  for (int y = Bounds.y1 + 1; y < last_row && next < Text.Length(); y += row_step) {
+    for (int x = Bounds.x1 + 1; x < last_cell && next < Text.Length(); x += cell) {
+      const char c = Text[next++];
+      OutTextXY(static_cast<Word>(x), static_cast<Word>(y), std::string_view(&c, 1));
+    }
+  }
+}
+
+void Label::Done(std::uint8_t free) {
+  if (Shown != 0) {
+    HideMouse();
+    RestoreSaveUnder();
+    ShowMouse();
+    Shown = 0;
+  }
+  ReleaseMemory(free);
+}
+
+}  // namespace guikit

@@ -1,0 +1,38 @@
+// A static text panel: a filled rectangle showing one line of text, cut at
+// its right edge, or a grid of character cells that wraps from row to row.
+// It takes no input: Tab and clicks pass over it.
+#pragma once
+
+#include <cstdint>
+
+#include "guikit/controls/control.h"
+#include "guikit/core/pstring.h"
+
+namespace guikit {
+
+class Label : public Control {
+ public:
+  void Init(Word x, Word y, std::string_view text, Group* owner);
+  void Done(std::uint8_t free) override;
+  void Draw() override;
+
+  // Store a requested size; on a shown label the size rule applies at once
+  // and the next Draw shows it.
+  void SetWidth(Word w);
+  void SetHeight(Word h);
+  // Replaces the text and repaints the inside of the panel.
+  void SetText(std::string_view text);
+
+  std::uint8_t MultiLine = 0;  // 0 one line, 1 character grid, other: no text
+  std::uint8_t FillColor = 0;
+  std::uint8_t FillPattern = 0;
+  String Text;
+
+ protected:
+  void Layout();
+  void DrawFrame();
+  void DrawLine();
+  void DrawGrid();
+};
+
+}  // namespace guikit
