@@ -3,9 +3,10 @@
 //
 // Host events are gathered into a queue of changes (pointer moves, button
 // changes, keystrokes) and handed to the machine in the order they happened,
-// with at most one change of a mouse button an idle step, so that a program
-// polling the mouse sees every press and every release even when both came
-// in together. Frames are presented when the picture or the pointer changed,
+// with at most one change of a mouse button an idle step, and none in the step
+// that moved the pointer, so that a program polling the mouse sees every
+// press and every release, each where it happened, even when all came in
+// together. Frames are presented when the picture or the pointer changed,
 // at most about 60 times a second, and always before the program waits.
 #include "guikit/platform/sdl_driver.h"
 
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -44,6 +46,9 @@ constexpr int kIdleWaitMs = 10;
 constexpr Micros kFrameInterval{16667};
 // Room left for the window's frame when choosing the scale.
 constexpr int kFrameAllowance = 32;
+
+// SDL's video drivers that draw nowhere a person can see.
+constexpr std::array<std::string_view, 2> kHeadlessVideoDrivers = {"offscreen", "dummy"};
 
 // Named keys by physical key. Those marked as text also type a character,
 // which arrives as text input; from the key event they count only with Ctrl
@@ -214,6 +219,7 @@ class SdlDriver : public Driver {
   void Close() override;
 
  private:
+  static bool ShowsAScreen();
   int ChooseScale() const;
   bool CreateTextures();
   void DestroyTextures();
@@ -251,7 +257,7 @@ class SdlDriver : public Driver {
   std::uint8_t queued_buttons_ = 0;  // button bits after every queued change
   int queued_x_ = -1, queued_y_ = -1;
   std::uint8_t modifiers_ = 0;  // kModifierKeys bits of the keys held
-  int alt_code_ = 0;            // Alt+keypad digits typed so far
+  int alt_code_ = 0;            // Alt+keypad digits typed so far, modulo 256
   bool alt_digits_ = false;
 
   std::vector<std::uint32_t> pixels_;  // the picture as ARGB, kept between frames
@@ -269,6 +275,10 @@ bool SdlDriver::OpenScreen() {
   // Keep the default signal handling: Ctrl+C must stop a program that is busy.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  if (!ShowsAScreen()) {
+    SDL_Quit();
+    return false;
+  }
 
   const int scale = ChooseScale();
   window_ = SDL_CreateWindow("guikit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -296,6 +306,18 @@ bool SdlDriver::OpenScreen() {
   redraw_ = true;
   next_frame_ = Clock::now();
   return true;
+}
+
+bool SdlDriver::ShowsAScreen() {
+  // Without a display SDL falls back on video drivers that show nothing;
+  // those count as no screen unless asked for by name.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != '\0') return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name = driver;
+  return std::find(kHeadlessVideoDrivers.begin(), kHeadlessVideoDrivers.end(), name) ==
+         kHeadlessVideoDrivers.end();
 }
 
 int SdlDriver::ChooseScale() const {
@@ -362,8 +384,8 @@ void SdlDriver::Idle() {
   }
 
   // Nothing new: the program is about to wait. A pending frame goes out
-  // first, on its deadline; until then, or for the usual short while, the
-  // step waits for the host.
+  // first, on its deadline, the step waiting for the host until then; then,
+  // or with no frame to show, the step waits the usual short while.
   if (FramePending()) {
     if (!FrameDue()) {
       const auto left = std::chrono::duration_cast<Micros>(next_frame_ - Clock::now());
@@ -371,11 +393,12 @@ void SdlDriver::Idle() {
       if (WaitForEvent(wait_ms)) {
         ApplyPending();
         if (FrameDue()) Present();
-        return;
+      } else {
+        Present();
       }
+      return;
     }
     Present();
-    return;
   }
   if (WaitForEvent(kIdleWaitMs)) ApplyPending();
 }
@@ -488,7 +511,7 @@ void SdlDriver::OnKeyDown(const SDL_KeyboardEvent& key) {
   if (const KeypadKey* pad = Find(kKeypadKeys, &KeypadKey::scancode, code)) {
     if (modifier == Modifier::kAlt && pad->digit >= 0) {
       if (key.repeat != 0) return;
-      alt_code_ = (alt_code_ * 10 + pad->digit) % 1000;
+      alt_code_ = (alt_code_ * 10 + pad->digit) % 256;  // the number modulo 256
       alt_digits_ = true;
     } else if ((key.keysym.mod & KMOD_NUM) == 0 && pad->without_num_lock) {
       QueueKey(KeystrokeFor(*pad->without_num_lock, modifier));
@@ -516,8 +539,7 @@ void SdlDriver::OnKeyUp(const SDL_KeyboardEvent& key) {
   if (mod == nullptr) return;
   modifiers_ &= static_cast<std::uint8_t>(~mod->bit);
   if (mod->bit == kAltBits && alt_digits_) {
-    const int code = alt_code_ % 256;
-    if (code != 0) QueueKey(Keystroke{static_cast<std::uint8_t>(code), 0});
+    if (alt_code_ != 0) QueueKey(Keystroke{static_cast<std::uint8_t>(alt_code_), 0});
     alt_code_ = 0;
     alt_digits_ = false;
   }
@@ -573,15 +595,21 @@ void SdlDriver::QueueKey(std::optional<Keystroke> key) {
   if (key) pending_.push_back(Change{.kind = Change::Kind::kKey, .key = *key});
 }
 
+// Hands the queued changes on in order, up to one change of a button. A
+// button change also waits for the next step when the pointer moved in this
+// one: a program polling the mouse sees the pointer arrive, then the press
+// where it is, as it would with a real mouse.
 bool SdlDriver::ApplyPending() {
-  bool any = false;
+  bool any = false, moved = false;
   while (!pending_.empty()) {
     const Change change = pending_.front();
+    if (change.kind == Change::Kind::kButton && moved) return true;
     pending_.pop_front();
     any = true;
     switch (change.kind) {
       case Change::Kind::kMove:
         machine().mouse.MoveTo(change.x, change.y);
+        moved = true;
         break;
       case Change::Kind::kKey:
         machine().keyboard.Push(change.key);
@@ -600,6 +628,9 @@ bool SdlDriver::FramePending() {
 }
 
 void SdlDriver::Present() {
+  // The next deadline counts from the start of this frame, so the time a
+  // frame takes does not slow the rate down.
+  next_frame_ = Clock::now() + kFrameInterval;
   const Framebuffer& screen = machine().screen;
   int first = -1, last = -1;
   for (int y = 0; y < kScreenHeight; ++y) {
@@ -632,7 +663,6 @@ void SdlDriver::Present() {
     SDL_RenderCopy(renderer_, pointer_texture_, nullptr, &at);
   }
   SDL_RenderPresent(renderer_);
-  next_frame_ = Clock::now() + kFrameInterval;
 }
 
 }  // namespace

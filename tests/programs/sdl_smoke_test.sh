@@ -17,7 +17,11 @@ work=$(mktemp -d)
 xvfb_pid=
 demo_pid=
 cleanup() {
-  [[ -n $demo_pid ]] && kill "$demo_pid" 2> /dev/null
+  if [[ -n $demo_pid ]]; then
+    kill -CONT "$demo_pid" 2> /dev/null
+    kill "$demo_pid" 2> /dev/null
+    wait "$demo_pid" 2> /dev/null
+  fi
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2> /dev/null
   [[ -n $xvfb_pid ]] && wait "$xvfb_pid" 2> /dev/null
   rm -rf "$work"
@@ -152,26 +156,23 @@ if all(picture[py + dy][px + dx] == colour for (dx, dy, colour) in probes):
     sys.exit("the picture under the pointer looks like the pointer: cannot tell them apart")
 EOF
 
-# A display number nobody uses: no lock file and no socket.
-display=
-for n in $(seq 97 140); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-    display=$n
-    break
-  fi
-done
-[[ -n $display ]] || { echo "FAIL: no free X display"; exit 1; }
-
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+# Xvfb takes a display number nobody uses and tells which.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$display"
 for _ in $(seq 100); do
-  xdotool getmouselocation > /dev/null 2>&1 && break
+  [[ -s $work/display ]] && break
   kill -0 "$xvfb_pid" 2> /dev/null || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   sleep 0.1
 done
+[[ -s $work/display ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
+DISPLAY=":$(< "$work/display")"
+export DISPLAY
 
-GUIKIT_DRIVER=sdl GUIKIT_SCALE=1 GUIKIT_FINAL_SHOT="$work/final.png" "$windemo" \
+# In a sanitizer build, leaks are not checked here: the display libraries
+# SDL loads and unloads at run time keep a few allocations that the checker
+# reports without being able to name them. The headless tests check ours.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+  GUIKIT_DRIVER=sdl GUIKIT_SCALE=1 GUIKIT_FINAL_SHOT="$work/final.png" "$windemo" \
   > "$work/windemo.out" 2>&1 &
 demo_pid=$!
 
@@ -200,10 +201,13 @@ if ! python3 "$work/capture.py" "$wid" 640 480 "$work/shown.rgb"; then
   exit 1
 fi
 
-# A click on the close box of windemo's window: (142,13)-(158,28).
-xdotool mousemove --window "$wid" 150 20
-sleep 0.2
-xdotool click --window "$wid" 1
+# A click on the close box of windemo's window: (142,13)-(158,28). It comes
+# while windemo is held up, as a busy program is, so the move, the press and
+# the release all wait for it together; it must still see each of them.
+kill -STOP "$demo_pid"
+xdotool mousemove --window "$wid" 150 20 click 1
+sleep 0.3
+kill -CONT "$demo_pid"
 
 status=
 for _ in $(seq 200); do

@@ -1,0 +1,247 @@
+#include "guikit/controls/menu_bar.h"
+
+#include <algorithm>
+
+#include "guikit/core/memory.h"
+
+namespace guikit {
+namespace {
+
+Word Add(Word a, Word b) {
+  return static_cast<Word>(a + b);
+}
+Word Sub(Word a, Word b) {
+  return static_cast<Word>(a - b);
+}
+
+// The automatic height: the text height plus a margin, enlarged by a percent.
+constexpr Word kTextMargin = 7;
+constexpr Word kHeightPercent = 50;
+// Space between one caption and the next.
+constexpr Word kCaptionGap = 7;
+// From the bar's left edge to the first caption.
+constexpr Word kCaptionIndent = 4;
+constexpr char kFullBlock[] = "\xDB";
+
+}  // namespace
+
+MenuItem* MenuItem::Init(std::string_view text, std::uint8_t tag, MenuItem* next) {
+  MenuItem* node = New<MenuItem>();
+  node->Text = text;
+  node->Tag = tag;
+  node->Next = next;
+  return node;
+}
+
+SubMenu* SubMenu::Init(std::string_view text, MenuItem* items, SubMenu* next) {
+  SubMenu* node = New<SubMenu>();
+  node->Text = text;
+  node->Next = next;
+  node->Items = items;
+  return node;
+}
+
+// The position and size setters take the owner's bounds afresh, so that they
+// can be used before Init as well as after it.
+void MenuBar::SetX(Word v) {
+  X = v;
+  LayoutPosition();
+}
+
+void MenuBar::SetY(Word v) {
+  Y = v;
+  LayoutPosition();
+}
+
+void MenuBar::SetWidth(Word w) {
+  LayoutPosition();
+  Width = FitBarWidth(w);
+}
+
+void MenuBar::SetHeight(Word h) {
+  LayoutPosition();
+  Height = FitBarHeight(h);
+}
+
+void MenuBar::SetFillColor(std::uint8_t c) {
+  FillColor = (c > 0 && c <= GetMaxColor()) ? c : ButtonColor;
+}
+
+void MenuBar::SetFillPattern(std::uint8_t p) {
+  FillPattern = (p > 0 && p < 9) ? p : SolidFill;
+}
+
+Word MenuBar::FitBarWidth(Word w) const {
+  if (FitWidth == 0) return Sub(OwnerBounds.x2, Add(OwnerBounds.x1, X));
+  if (FitWidth != 1) return w;
+  // As wide as every caption followed by a space; a wider request stays while
+  // X + w is short of the owner's x2.
+  String captions;
+  for (const MenuItem* e = Menus; e != nullptr; e = e->Next) {
+    captions.Append(e->Text);
+    captions.Append(" ");
+  }
+  SelectTextStyle();
+  const Word text = static_cast<Word>(TextWidth(captions));
+  if (w > text && Add(X, w) < OwnerBounds.x2) return w;
+  if (X >= OwnerBounds.x2) return 0;
+  return std::min(text, Sub(OwnerBounds.x2, X));
+}
+
+Word MenuBar::FitBarHeight(Word h) const {
+  if (Y >= OwnerBounds.y2) return 0;
+  SelectTextStyle();
+  return FitSize(h, static_cast<Word>(TextHeight(kFullBlock)), kTextMargin, kHeightPercent, Y,
+                 OwnerBounds.y2);
+}
+
+void MenuBar::Layout() {
+  LayoutPosition();
+  SetFillColor(FillColor);
+  SetFillPattern(FillPattern);
+  Width = FitBarWidth(Width);
+  Height = FitBarHeight(Height);
+  PlaceBounds();
+}
+
+void MenuBar::Init(Group* owner, SubMenu* menus) {
+  Owner = owner;
+  Menus = menus;
+  Layout();
+  Shown = 1;
+  HideMouse();
+  TakeSaveUnder();
+  ShowMouse();
+  Draw();
+}
+
+void MenuBar::Draw() {
+  Layout();
+  if (Shown == 0) return;
+  HideMouse();
+  if (SaveUnderMoved()) RetakeSaveUnder();
+  DrawFrame();
+  ShowMouse();
+}
+
+void MenuBar::DrawFrame() {
+  const auto [x1, y1, x2, y2] = Bounds;
+  HideMouse();
+  SetFillStyle(FillPattern, FillColor);
+  Bar(x1, y1, x2, y2);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  // Etched: a dark line over a light one, at the top and at the bottom.
+  SetColor(LightColor);
+  Line(x1, Add(y1, 1), x2, Add(y1, 1));
+  Line(x1, y2, x2, y2);
+  SetColor(ShadowColor);
+  Line(x1, y1, x2, y1);
+  Line(x1, Sub(y2, 1), x2, Sub(y2, 1));
+  if (FitWidth != 0) {
+    SetColor(LightColor);
+    Line(x1, Add(y1, 1), x1, y2);
+    Line(x2, y1, x2, y2);
+    SetColor(ShadowColor);
+    Line(Add(x1, 1), Add(y1, 2), Add(x1, 1), Sub(y2, 1));
+    Line(Sub(x2, 1), Add(y1, 1), Sub(x2, 1), Sub(y2, 1));
+  }
+  SetColor(Style.Color);
+  SelectTextStyle();
+  Word x = Add(x1, kCaptionIndent);
+  const Word y =
+      Sub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(kFullBlock) * 50) / 100));
+  for (const MenuItem* e = Menus; e != nullptr; e = e->Next) {
+    OutTextXY(x, y, e->Text);
+    x = Add(Add(x, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
+  }
+  ShowMouse();
+}
+
+bool MenuBar::MouseInEntry() const {
+  const Word x = MouseX(), y = MouseY();
+  return x >= EntryBox.left && x <= EntryBox.right && y >= EntryBox.top && y <= EntryBox.bottom;
+}
+
+std::uint8_t MenuBar::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
+  if (Phase != 0) return 0;
+  Handled = 0;
+  if (Shown != 1 || Disabled != 0 || Code != LeftButton || ExtendedEvent != 1) return Code;
+  // The click walk: each entry's box in turn, from the bar's left edge; a box
+  // is one pixel wider than the caption's step.
+  EntryBox.left = Add(Bounds.x1, 1);
+  EntryBox.top = Add(Bounds.y1, 2);
+  EntryBox.bottom = Sub(Bounds.y2, 2);
+  for (const MenuItem* e = Menus; e != nullptr; e = WalkEntry) {
+    WalkEntry = e->Next;
+    SelectTextStyle();
+    EntryBox.right = Add(Add(EntryBox.left, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
+    if (MouseInEntry()) {
+      if (TrackPress()) SelectEntry();
+    } else {
+      EraseEntryBox();
+    }
+    EntryBox.left = Add(EntryBox.right, 1);
+  }
+  return LeftButton;
+}
+
+bool MenuBar::TrackPress() {
+  // While the button is held the pressed look follows the pointer leaving
+  // and re-entering the bar. A turn that had nothing to wait for (the
+  // pointer in the bar but off the entry) still gives the mouse one turn.
+  for (;;) {
+    bool waited = false;
+    if (MouseInEntry()) {
+      DrawEntryPressed();
+      while (MouseButtons() == 1 && MouseInside()) {
+        WaitTurn();
+        waited = true;
+      }
+    } else {
+      EraseEntryBox();
+      while (MouseButtons() == 1 && !MouseInside()) {
+        WaitTurn();
+        waited = true;
+      }
+    }
+    if (MouseButtons() != 1) break;
+    if (!waited) WaitTurn();
+  }
+  return MouseInEntry();
+}
+
+void MenuBar::DrawEntryPressed() {
+  const auto [left, right, top, bottom] = EntryBox;
+  if (MouseInEntry()) HideMouse();
+  SetColor(ShadowColor);
+  Line(left, top, right, top);
+  Line(left, top, left, bottom);
+  SetColor(LightColor);
+  Line(right, top, right, bottom);
+  Line(left, bottom, right, bottom);
+  ShowMouseIfHidden();
+}
+
+void MenuBar::EraseEntryBox() {
+  const auto [left, right, top, bottom] = EntryBox;
+  if (MouseInEntry()) HideMouse();
+  SetColor(FillColor);
+  Rectangle(left, top, right, bottom);
+  ShowMouseIfHidden();
+}
+
+void MenuBar::SelectEntry() {
+  DrawEntryPressed();
+}
+
+void MenuBar::Done(std::uint8_t free) {
+  if (Shown == 1) {
+    HideMouse();
+    RestoreSaveUnder();
+    Shown = 0;
+    ShowMouse();
+  }
+  ReleaseMemory(free);
+}
+
+}  // namespace guikit
