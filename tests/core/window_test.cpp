@@ -266,3 +266,37 @@ TEST_F(WindowTest, AHeapTooSmallForTheSaveUnderEndsTheProgram) {
 
 }  // namespace
 }  // namespace guikit
+
+namespace guikit {
+namespace {
+
+// Hides are counted by the mouse driver: every drawing must leave the pointer
+// shown again, wherever it is.
+TEST_F(WindowTest, EveryDrawingLeavesThePointerShown) {
+  const std::pair<int, int> places[] = {{300, 300}, {80, 80}, {50, 20}, {150, 20}};
+  for (auto [x, y] : places) {
+    fm.machine().mouse.MoveTo(x, y);
+    Window w;
+    w.SetWidth(150);
+    w.Init(10, 10, "T");
+    EXPECT_TRUE(fm.machine().mouse.PointerShown()) << "after Init at " << x << "," << y;
+    w.Draw();
+    EXPECT_TRUE(fm.machine().mouse.PointerShown()) << "after Draw at " << x << "," << y;
+    w.MoveTo(20, 20);
+    EXPECT_TRUE(fm.machine().mouse.PointerShown()) << "after MoveTo at " << x << "," << y;
+    w.Done(0);
+    EXPECT_TRUE(fm.machine().mouse.PointerShown()) << "after Done at " << x << "," << y;
+  }
+  window.SetWidth(150);
+  window.Init(10, 10, "T");
+  fm.Move(50, 20).Press().Move(60, 30).Release().Move(151, 31).Press().Move(300, 300).Release();
+  RunInput();
+  EXPECT_TRUE(fm.machine().mouse.PointerShown());
+  fm.Move(151, 31).Press().Release();
+  RunInput();
+  EXPECT_EQ(window.Shown, 0);
+  EXPECT_TRUE(fm.machine().mouse.PointerShown());
+}
+
+}  // namespace
+}  // namespace guikit
