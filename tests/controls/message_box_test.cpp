@@ -1,0 +1,168 @@
+#include "guikit/controls/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "guikit/core/memory.h"
+#include "guikit/core/startup.h"
+#include "guikit/platform/font.h"
+#include "support/fake_input.h"
+#include "support/screen_facts.h"
+
+namespace guikit {
+namespace {
+
+using testing::FakeMachine;
+
+// The caller's window: it notes every event that reaches it.
+class CallerWindow : public Window {
+ public:
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
+    events.push_back(Code);
+    return Window::HandleEvent(Phase, Code, Handled);
+  }
+  std::vector<int> events;
+};
+
+class MessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartGraphics(); }
+  // Runs a box on a heap block, as the memory demo does; true when Run
+  // returned (the box closed) before the input ran out.
+  bool RunBox(const std::string& text) {
+    box = New<MessageBox>();
+    try {
+      box->Run("! ejemplo", text, box);
+    } catch (const testing::InputRanOut&) {
+      return false;
+    }
+    return true;
+  }
+  // Checks the state of the open box at the first step of the input.
+  void WhileOpen(std::function<void(MessageBox&)> check) {
+    fm.input().Then([this, check](platform::Machine&) { check(*box); });
+  }
+  FakeMachine fm;
+  MessageBox* box = nullptr;
+};
+
+TEST_F(MessageBoxTest, LaysOutItsWindowLabelAndButton) {
+  WhileOpen([](MessageBox& b) {
+    EXPECT_EQ((Rect{b.Left, b.Top, b.Right, b.Bottom}), (Rect{200, 200, 400, 307}));
+    EXPECT_EQ(b.Bounds, (Rect{203, 221, 396, 303}));
+    EXPECT_EQ(b.OkButton.Bounds, (Rect{253, 281, 328, 303}));
+    EXPECT_EQ(b.MessageLabel.Bounds, (Rect{204, 222, 384, 277}));
+    EXPECT_EQ(b.MessageLabel.MultiLine, 1);
+    EXPECT_EQ(b.GetCurrent(), &b.MessageLabel);  // chain: label, button
+    EXPECT_EQ(b.First, &b.MessageLabel);
+    EXPECT_EQ(b.MessageLabel.Next, &b.OkButton);
+  });
+  EXPECT_FALSE(RunBox("hola"));
+}
+
+TEST_F(MessageBoxTest, ShowsTheMessageInSeventeenCellRows) {
+  // 18 full blocks: 17 in the first row, the 18th at the start of the second.
+  WhileOpen([this](MessageBox& b) {
+    const int x1 = b.MessageLabel.Bounds.x1, y1 = b.MessageLabel.Bounds.y1;
+    for (int cell = 0; cell < 17; ++cell)
+      EXPECT_EQ(fm.screen().Pixel(x1 + 1 + 10 * cell, y1 + 1), 0) << cell;
+    EXPECT_EQ(fm.screen().Pixel(x1 + 1, y1 + 13), 0);
+    EXPECT_EQ(fm.screen().Pixel(x1 + 11, y1 + 13), 7);  // nothing in the second cell of row 2
+  });
+  EXPECT_FALSE(RunBox(std::string(18, '\xDB')));
+}
+
+struct Closing {
+  const char* what;
+  std::function<void(FakeMachine&)> input;
+};
+
+TEST_F(MessageBoxTest, ClosesByAceptarEscapeOrItsCloseBoxAndRestoresTheScreen) {
+  const Closing closings[] = {
+      {"a click on Aceptar", [](FakeMachine& f) { f.Click(290, 292); }},
+      {"Tab, then Enter", [](FakeMachine& f) { f.Key(TabKey).Key(EnterKey); }},
+      {"Escape", [](FakeMachine& f) { f.Key(EscapeKey); }},
+      {"Escape with the pointer on the button",
+       [](FakeMachine& f) { f.Move(290, 292).Key(EscapeKey); }},
+      {"the close box", [](FakeMachine& f) { f.Click(390, 210); }},
+      {"a press released outside, then Enter",
+       [](FakeMachine& f) { f.Move(290, 292).Press().Move(100, 100).Release().Key(EnterKey); }},
+  };
+  for (const Closing& c : closings) {
+    FakeMachine local;
+    StartGraphics();
+    const std::size_t free_before = MemAvail();
+    c.input(local);
+    auto* b = New<MessageBox>();
+    try {
+      b->Run("! ejemplo", "mensaje", b);
+    } catch (const testing::InputRanOut&) {
+      ADD_FAILURE() << c.what << " did not close the box";
+      continue;
+    }
+    EXPECT_EQ(b->Shown, 0) << c.what;
+    const testing::Difference d = testing::DifferenceFromDesktop(local.screen());
+    EXPECT_EQ(d.count, 0) << c.what << ": " << testing::Describe(d);
+    FreeMem(b, sizeof(MessageBox));
+    EXPECT_EQ(MemAvail(), free_before) << c.what;
+  }
+}
+
+TEST_F(MessageBoxTest, EnterDoesNothingWhileTheLabelIsCurrent) {
+  fm.Key(EnterKey);
+  WhileOpen([](MessageBox& b) { EXPECT_EQ(b.Shown, 1); });
+  EXPECT_FALSE(RunBox("mensaje"));
+  EXPECT_EQ(box->Shown, 1);
+}
+
+TEST_F(MessageBoxTest, TheCallersWindowGetsNoEventsWhileTheBoxIsOpen) {
+  CallerWindow caller;
+  caller.SetWidth(300);
+  caller.Init(20, 20, "Llamador");
+  // A click on the caller's close box and keys while the box is open.
+  fm.Click(310, 30).Key('a').Key(TabKey).Key(EscapeKey);
+  ASSERT_TRUE(RunBox("mensaje"));
+  EXPECT_TRUE(caller.events.empty());
+  EXPECT_EQ(caller.Shown, 1);
+  EXPECT_EQ(fm.screen().Pixel(caller.TitleRight + 2, 30), 15);  // its close box still raised
+}
+
+TEST_F(MessageBoxTest, FromFortyOneCharactersTheLabelGrowsPastTheBox) {
+  WhileOpen([](MessageBox& b) { EXPECT_EQ(b.MessageLabel.Width, 180); });
+  EXPECT_FALSE(RunBox(std::string(40, 'a')));
+  FakeMachine other;
+  StartGraphics();
+  auto* b = New<MessageBox>();
+  other.input().Then([b](platform::Machine& m) {
+    EXPECT_EQ(b->MessageLabel.Width, 360);
+    EXPECT_GT(b->MessageLabel.Bounds.x2, b->Right);
+    EXPECT_EQ(m.screen.Pixel(b->Right + 20, 225), 7);  // the panel reaches past the box
+  });
+  EXPECT_THROW(b->Run("! ejemplo", std::string(41, 'a'), b), testing::InputRanOut);
+}
+
+TEST_F(MessageBoxTest, AnEmptyMessageLeavesTheLabelBlank) {
+  WhileOpen([this](MessageBox& b) {
+    const Rect r = b.MessageLabel.Bounds;
+    for (int y = r.y1; y <= r.y2; ++y) {
+      for (int x = r.x1; x <= r.x2; ++x)
+        ASSERT_EQ(fm.screen().Pixel(x, y), 7) << x << "," << y;
+    }
+  });
+  EXPECT_FALSE(RunBox(""));
+}
+
+TEST_F(MessageBoxTest, DraggingCarriesTheLabelAndButtonAndClosingRestoresTheLastPlace) {
+  fm.Move(250, 205).Press().Move(150, 105).Release().Key(EscapeKey);
+  ASSERT_TRUE(RunBox("mensaje"));
+  EXPECT_EQ(box->Left, 100);
+  EXPECT_EQ(box->OkButton.Bounds.x1, 153);
+  EXPECT_EQ(box->MessageLabel.Bounds.y1, 122);
+  EXPECT_EQ(testing::DifferenceFromDesktop(fm.screen()).count, 0);
+}
+
+}  // namespace
+}  // namespace guikit
