@@ -1,0 +1,528 @@
+#include "guikit/controls/input_line.h"
+
+#include <algorithm>
+#include <string>
+
+namespace guikit {
+namespace {
+
+Word Add(Word a, Word b) {
+  return static_cast<Word>(a + b);
+}
+Word Sub(Word a, Word b) {
+  return static_cast<Word>(a - b);
+}
+Word Mul(Word a, Word b) {
+  return static_cast<Word>(a * b);
+}
+// v enlarged by percent, rounded down.
+Word Enlarged(Word v, Word percent) {
+  return Add(v, static_cast<Word>(Mul(v, percent) / 100));
+}
+Word Half(Word v) {
+  return static_cast<Word>(Mul(v, 50) / 100);
+}
+
+constexpr Word kTextMargin = 7;
+constexpr Word kSizePercent = 50;
+constexpr Word kTextInset = 5;  // from x1 to the first cell
+constexpr Word kClearInset = 3;
+constexpr std::uint8_t kLastPosition = String::kMaxLength;
+constexpr char kFullBlock[] = "\xDB";
+
+// The automatic size: t, cut at the owner's far edge, and nothing at all for a
+// position on or beyond that edge.
+Word CutAtEdge(Word t, Word position, Word limit) {
+  if (position >= limit) return 0;
+  return std::min(t, Sub(limit, position));
+}
+
+// The character classes of code page 437 that the filters are made of.
+enum CharClass : std::uint8_t {
+  kSymbol = 1,
+  kCapital = 2,
+  kSmall = 4,
+  kDigit = 8,
+  kComma = 16,
+  kSlash = 32,
+  kColon = 64,
+};
+
+// Typing c through filter: false when the filter refuses it; otherwise c is
+// what goes into the text (filter 1 raises a to z to capitals).
+bool PassFilter(std::uint8_t filter, std::uint8_t& c) {
+  // The space, punctuation and signs, the braces, the accented letters and
+  // the inverted question and exclamation marks; not | ~ or Ç.
+  struct Range {
+    std::uint8_t first, last;
+  };
+  static constexpr Range kSymbols[] = {{32, 47},   {58, 64},   {91, 96},   {123, 123}, {125, 125},
+                                       {129, 154}, {160, 165}, {168, 168}, {173, 173}};
+  // What each filter takes; filters 4 and 7 to 255 take nothing.
+  static constexpr std::uint8_t kTakes[] = {
+      kSymbol | kCapital | kSmall | kDigit | kComma,  // 0 any text
+      kSymbol | kCapital | kSmall,                    // 1 capitals
+      kSymbol | kSmall,                               // 2 lower case
+      kDigit | kComma,                                // 3 number with comma
+      0,                                              // 4
+      kDigit | kSlash,                                // 5 date
+      kDigit | kColon,                                // 6 time
+  };
+  if (filter >= std::size(kTakes)) return false;
+  std::uint8_t classes = 0;
+  for (const Range& r : kSymbols)
+    if (c >= r.first && c <= r.last) classes |= kSymbol;
+  if (c >= 'A' && c <= 'Z') classes |= kCapital;
+  if (c >= 'a' && c <= 'z') classes |= kSmall;
+  if (c >= '0' && c <= '9') classes |= kDigit;
+  if (c == ',') classes |= kComma;
+  if (c == '/') classes |= kSlash;
+  if (c == ':') classes |= kColon;
+  if ((classes & kTakes[filter]) == 0) return false;
+  if (filter == 1 && (classes & kSmall) != 0) c = static_cast<std::uint8_t>(c - 'a' + 'A');
+  return true;
+}
+
+// The text with c put in at the 0-based index, and without the character at
+// the 0-based index.
+String Inserted(const String& text, std::size_t index, char c) {
+  std::string s(text.View());
+  s.insert(index, 1, c);
+  return String(s);
+}
+String Removed(const String& text, std::size_t index) {
+  std::string s(text.View());
+  s.erase(index, 1);
+  return String(s);
+}
+
+}  // namespace
+
+Word InputLine::CellWidth() const {
+  SelectTextStyle();
+  return static_cast<Word>(TextWidth(kFullBlock));
+}
+
+Word InputLine::VisibleCells() const {
+  const Word cw = CellWidth();
+  if (cw == 0) return 0;
+  const Word edge = Sub(Bounds.x2, cw);
+  Word n = 0;
+  for (int x = Add(Bounds.x1, kTextInset); x < edge; x += cw)
+    ++n;
+  return n;
+}
+
+Word InputLine::VisibleCellsFromRight() const {
+  const Word cw = CellWidth();
+  if (cw == 0) return 0;
+  const int edge = Add(Bounds.x1, cw);
+  Word n = 0;
+  for (int x = Sub(Bounds.x2, cw); x > edge; x -= cw)
+    ++n;
+  return n;
+}
+
+Word InputLine::RightCellX(std::uint8_t pos) const {
+  const Word cw = CellWidth();
+  return Sub(Sub(Bounds.x2, cw), Mul(static_cast<Word>(TextLength() - pos), cw));
+}
+
+Word InputLine::OwnerRight() const {
+  return Owner != nullptr ? Owner->Bounds.x2 : static_cast<Word>(GetMaxX());
+}
+
+Word InputLine::OwnerBottom() const {
+  return Owner != nullptr ? Owner->Bounds.y2 : static_cast<Word>(GetMaxY());
+}
+
+void InputLine::SetX(Word v) {
+  X = v != 0 ? v : 1;
+}
+
+void InputLine::SetY(Word v) {
+  Y = v != 0 ? v : 1;
+}
+
+// Unlike the other controls' rule, a request counts only against the cell
+// width, and the automatic width vanishes beyond the owner's edge.
+void InputLine::SetWidth(Word w) {
+  if (w > Mul(2, CellWidth())) {
+    Width = w;
+    return;
+  }
+  const Word target = Enlarged(Add(static_cast<Word>(TextWidth(Text)), kTextMargin), kSizePercent);
+  Width = CutAtEdge(target, X, OwnerRight());
+}
+
+void InputLine::SetHeight(Word h) {
+  SelectTextStyle();
+  const Word t = Enlarged(Add(static_cast<Word>(TextHeight(Text)), kTextMargin), kSizePercent);
+  const Word bottom = OwnerBottom();
+  if (Half(t) < h && Add(Y, h) < bottom) {
+    Height = h;
+    return;
+  }
+  Height = CutAtEdge(t, Y, bottom);
+}
+
+void InputLine::SetFillColor(std::uint8_t c) {
+  FillColor = c > 0 && c < GetMaxColor() ? c : FieldColor;
+}
+
+void InputLine::SetFillPattern(std::uint8_t p) {
+  FillPattern = p > 0 && p < 10 ? p : SolidFill;
+}
+
+void InputLine::SetFilter(std::uint8_t f) {
+  Filter = f;
+}
+
+void InputLine::SetStyle(TextStyle s) {
+  if (s.Color != 0) {
+    Style = s;
+  } else {
+    Style.Color = FieldTextColor;
+  }
+}
+
+void InputLine::Layout() {
+  OwnerBounds = Owner != nullptr
+                    ? Owner->Bounds
+                    : Rect{1, 1, static_cast<Word>(GetMaxX()), static_cast<Word>(GetMaxY())};
+  SetX(X);
+  SetY(Y);
+  SetWidth(Width);
+  SetHeight(Height);
+  SetFillColor(FillColor);
+  SetFillPattern(FillPattern);
+  SetFilter(Filter);
+  SetStyle(Style);
+  PlaceBounds();
+}
+
+void InputLine::Init(Word x, Word y, std::string_view text, Group* owner) {
+  Owner = owner;
+  X = x;
+  Y = y;
+  Text = text;
+  Layout();
+  Shown = 1;
+  HideMouse();
+  TakeSaveUnder();
+  ShowMouse();
+  Draw();
+}
+
+void InputLine::ResetCursor() {
+  if (RightLayout()) {
+    CursorPos = TextLength();
+    FirstVisible = TextLength();
+    CursorX = Sub(Bounds.x2, CellWidth());
+  } else {
+    CursorX = Add(Bounds.x1, kTextInset);
+    CursorPos = 1;
+    FirstVisible = 1;
+  }
+}
+
+void InputLine::Draw() {
+  Layout();
+  if (Shown == 0) return;
+  if (SaveUnderMoved()) {
+    HideMouse();
+    RetakeSaveUnder();
+    ShowMouse();
+  }
+  ResetCursor();
+  DrawFrame();
+}
+
+void InputLine::DrawFrame() {
+  if (Shown == 0) return;
+  const auto [x1, y1, x2, y2] = Bounds;
+  HideMouse();
+  SetFillStyle(FillPattern, FillColor);
+  Bar(x1, y1, x2, y2);
+  SetColor(LightColor);
+  Rectangle(x1, y1, x2, y2);
+  SetColor(ShadowColor);
+  Rectangle(Add(x1, 1), Add(y1, 1), Sub(x2, 1), Sub(y2, 1));
+  Line(Add(x1, 2), Add(y1, 2), Sub(x2, 2), Add(y1, 2));
+  Line(Add(x1, 2), Add(y1, 2), Add(x1, 2), Sub(y2, 2));
+  if (Flat == 0) SetColor(LightColor);
+  Line(Sub(x2, 2), Add(y1, 2), Sub(x2, 2), Sub(y2, 2));
+  Line(Add(x1, 2), Sub(y2, 2), Sub(x2, 2), Sub(y2, 2));
+  DrawText(1);
+  ShowMouse();
+}
+
+void InputLine::DrawText(std::uint8_t from) {
+  if (Shown == 0) return;
+  const auto [x1, y1, x2, y2] = Bounds;
+  if (MouseInside()) HideMouse();
+  SelectTextStyle();
+  SetColor(Style.Color);
+  TextY = Sub(MiddleY(), Half(static_cast<Word>(TextHeight(Text))));
+  SetFillStyle(FillPattern, FillColor);
+  Bar(Add(x1, kClearInset), Add(y1, kClearInset), Sub(x2, kClearInset), Sub(y2, kClearInset));
+  const Word cw = CellWidth();
+  const int length = TextLength();
+  if (RightLayout()) {
+    if (from == 0 || from > length) from = static_cast<std::uint8_t>(length);
+    Word x = Sub(x2, cw);
+    for (int i = length; i >= from && i >= 1; --i) {
+      if (!(x > Add(x1, cw))) continue;
+      OutTextXY(x, TextY, Text.View().substr(i - 1, 1));
+      x = Sub(x, cw);
+    }
+  } else {
+    if (from == 0) from = 1;
+    Word x = Add(x1, kTextInset);
+    for (int i = from; i <= length; ++i) {
+      if (!(x < Sub(x2, cw))) continue;
+      OutTextXY(x, TextY, Text.View().substr(i - 1, 1));
+      x = Add(x, cw);
+    }
+  }
+  ShowMouseIfHidden();
+  if (Focused == 1) ShowCursor();
+}
+
+void InputLine::ShowCursor() {
+  if (Shown == 0) return;
+  if (MouseInside()) HideMouse();
+  SelectTextStyle();
+  SetColor(Style.Color);
+  OutTextXY(CursorX, TextY, kFullBlock);
+  if (CursorPos >= 1 && CursorPos <= TextLength()) {
+    SetColor(FillColor);
+    OutTextXY(CursorX, TextY, Text.View().substr(CursorPos - 1, 1));
+  }
+  ShowMouseIfHidden();
+}
+
+void InputLine::HideCursor() {
+  if (Shown == 0) return;
+  if (MouseInside()) HideMouse();
+  SelectTextStyle();
+  SetColor(FillColor);
+  OutTextXY(CursorX, TextY, kFullBlock);
+  if (CursorPos >= 1 && CursorPos <= TextLength()) {
+    SetColor(Style.Color);
+    OutTextXY(CursorX, TextY, Text.View().substr(CursorPos - 1, 1));
+  }
+  ShowMouseIfHidden();
+}
+
+void InputLine::Redraw() {
+  DrawText(RightLayout() ? 1 : static_cast<std::uint8_t>(FirstVisible));
+  ShowCursor();
+}
+
+// The position is 8 bits wide: in a full text the cursor stops on the last
+// character instead of wrapping round to 0.
+void InputLine::CursorRight() {
+  HideCursor();
+  const Word cw = CellWidth();
+  if (RightLayout()) {
+    if (CursorPos < TextLength()) {
+      ++CursorPos;
+      CursorX = Add(CursorX, cw);
+    }
+  } else if (CursorPos <= TextLength() && CursorPos < kLastPosition) {
+    ++CursorPos;
+    if (CursorX < Sub(Bounds.x2, Mul(2, cw))) {
+      CursorX = Add(CursorX, cw);
+    } else {
+      FirstVisible = Add(FirstVisible, 1);
+    }
+  }
+  Redraw();
+}
+
+void InputLine::CursorLeft() {
+  HideCursor();
+  const Word cw = CellWidth();
+  if (RightLayout()) {
+    // Only as far as the leftmost cell that DrawText fills.
+    if (CursorPos >= 1 && Sub(CursorX, cw) > Add(Bounds.x1, cw)) {
+      --CursorPos;
+      CursorX = Sub(CursorX, cw);
+    }
+  } else if (CursorPos > 1) {
+    --CursorPos;
+    if (CursorX > Add(Bounds.x1, kTextInset)) CursorX = Sub(CursorX, cw);
+    if (CursorPos < FirstVisible) FirstVisible = CursorPos;
+  }
+  Redraw();
+}
+
+void InputLine::CursorHome() {
+  if (RightLayout()) {
+    // To the front of the text, or as near to it as the cells reach.
+    const Word reach = Sub(std::max<Word>(VisibleCellsFromRight(), 1), 1);
+    CursorPos = static_cast<std::uint8_t>(TextLength() - std::min<Word>(TextLength(), reach));
+    CursorX = RightCellX(CursorPos);
+    Redraw();
+    return;
+  }
+  CursorX = Add(Bounds.x1, kTextInset);
+  CursorPos = 1;
+  FirstVisible = 1;
+  Redraw();
+}
+
+// Behind the last character (on it, for a full text), scrolling so that the
+// cursor lands in the last cell when it lies beyond it.
+void InputLine::CursorEnd() {
+  if (RightLayout()) {
+    CursorPos = TextLength();
+    CursorX = RightCellX(CursorPos);
+    Redraw();
+    return;
+  }
+  const Word cells = std::max<Word>(VisibleCells(), 1);
+  CursorPos = static_cast<std::uint8_t>(std::min<int>(TextLength() + 1, kLastPosition));
+  if (CursorPos >= FirstVisible + cells) FirstVisible = Sub(Add(CursorPos, 1), cells);
+  CursorX = Add(Add(Bounds.x1, kTextInset), Mul(Sub(CursorPos, FirstVisible), CellWidth()));
+  Redraw();
+}
+
+void InputLine::DeleteChar() {
+  if (RightLayout()) {
+    if (CursorPos < TextLength()) {
+      Text = Removed(Text, CursorPos);
+      FirstVisible = TextLength();
+      CursorX = RightCellX(CursorPos);
+      DrawText(1);
+    }
+  } else if (CursorPos >= 1 && CursorPos <= TextLength()) {
+    Text = Removed(Text, CursorPos - 1);
+    DrawText(static_cast<std::uint8_t>(FirstVisible));
+  }
+  ShowCursor();
+}
+
+void InputLine::DeleteCharBefore() {
+  if (RightLayout()) {
+    if (CursorPos < 1 || CursorPos > TextLength()) return;
+    Text = Removed(Text, CursorPos - 1);
+    --CursorPos;
+    FirstVisible = TextLength();
+    Redraw();
+    return;
+  }
+  if (CursorPos < 2 || CursorPos > TextLength() + 1) return;
+  Text = Removed(Text, CursorPos - 2);
+  CursorLeft();
+}
+
+// A full text takes nothing more, wherever the cursor is.
+void InputLine::TypeChar(std::uint8_t c) {
+  if (!PassFilter(Filter, c) || TextLength() == String::kMaxLength) return;
+  if (RightLayout()) {
+    if (CursorPos > TextLength()) return;
+    Text = Inserted(Text, CursorPos, static_cast<char>(c));
+    ++CursorPos;
+    FirstVisible = TextLength();
+    Redraw();
+    return;
+  }
+  if (CursorPos < 1 || CursorPos > TextLength() + 1) return;
+  Text = Inserted(Text, CursorPos - 1, static_cast<char>(c));
+  CursorRight();
+}
+
+void InputLine::SetText(std::string_view s) {
+  Text = s;
+  if (RightLayout()) {
+    ResetCursor();
+  } else {
+    CursorX = Add(Bounds.x1, kTextInset);
+    FirstVisible = 1;
+    CursorPos = 1;
+  }
+  if (Shown != 0) DrawText(1);
+}
+
+std::uint8_t InputLine::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
+  if (Phase != 0) return 0;
+  Handled = 0;
+  if (Shown == 0) return 0;
+  if (ExtendedEvent == 1) return HandleExtendedKey(Code, Handled);
+  if (Code == TabKey) return HandleTab(Handled);
+  if (Code == BackspaceKey) {
+    DeleteCharBefore();
+  } else {
+    TypeChar(Code);
+  }
+  Handled = 1;
+  return Command;
+}
+
+std::uint8_t InputLine::HandleExtendedKey(std::uint8_t code, std::uint8_t& handled) {
+  switch (code) {
+    case LeftButton:
+      return HandleClick(handled);
+    case HomeKey:
+      CursorHome();
+      break;
+    case RightKey:
+    case UpKey:
+      CursorRight();
+      break;
+    case LeftKey:
+    case DownKey:
+      CursorLeft();
+      break;
+    case EndKey:
+      CursorEnd();
+      break;
+    case DelKey:
+      DeleteChar();
+      break;
+    default:
+      return code;
+  }
+  handled = 1;
+  return Command;
+}
+
+// A click inside shows the cursor where it was once the button is let go; one
+// outside hides it and goes on to the other views.
+std::uint8_t InputLine::HandleClick(std::uint8_t& handled) {
+  if (!MouseInside()) {
+    HideCursor();
+    return LeftButton;
+  }
+  while (MouseButtons() != 0)
+    WaitTurn();
+  ShowCursor();
+  handled = 1;
+  return 0;
+}
+
+std::uint8_t InputLine::HandleTab(std::uint8_t& handled) {
+  if (Focused == 1) {
+    HideCursor();
+    Focused = 0;
+    return TabKey;
+  }
+  ShowCursor();
+  Focused = 1;
+  handled = 1;
+  return 0;
+}
+
+void InputLine::Done(std::uint8_t free) {
+  if (Shown == 1) {
+    HideMouse();
+    RestoreSaveUnder();
+    ShowMouse();
+    Shown = 0;
+  }
+  ReleaseMemory(free);
+}
+
+}  // namespace guikit

@@ -1,0 +1,1055 @@
+#include "guikit/controls/input_line.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "guikit/controls/button.h"
+#include "guikit/core/memory.h"
+#include "guikit/core/startup.h"
+#include "guikit/core/window.h"
+#include "support/fake_input.h"
+#include "support/screen_facts.h"
+
+namespace guikit {
+namespace {
+
+using testing::FakeMachine;
+
+constexpr int kCell = 8;
+constexpr std::uint8_t kCommand = 77;
+constexpr char kBlock = '\xDB';
+
+// The whole screen, pixel by pixel, to compare a later picture with.
+std::vector<std::uint8_t> Snapshot(const platform::Framebuffer& screen) {
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < platform::kScreenHeight; ++y)
+    for (int x = 0; x < platform::kScreenWidth; ++x)
+      pixels.push_back(screen.Pixel(x, y));
+  return pixels;
+}
+
+// Where the font puts ink for the character c, read from a screen of its own.
+std::array<std::array<bool, kCell>, kCell> Glyph(char c) {
+  static const auto scratch = std::make_unique<platform::Framebuffer>();
+  scratch->Reset();
+  scratch->SetColor(15);
+  scratch->OutTextXY(0, 0, std::string_view(&c, 1));
+  std::array<std::array<bool, kCell>, kCell> ink{};
+  for (int y = 0; y < kCell; ++y)
+    for (int x = 0; x < kCell; ++x)
+      ink[y][x] = scratch->Pixel(x, y) != 0;
+  return ink;
+}
+
+// The cell at (x, y) shows c in ink on paper; columns right of last_x are
+// not looked at.
+::testing::AssertionResult CellShows(const platform::Framebuffer& screen, int x, int y, char c,
+                                     int ink, int paper, int last_x = 1 << 20) {
+  const auto glyph = Glyph(c);
+  for (int dy = 0; dy < kCell; ++dy) {
+    for (int dx = 0; dx < kCell && x + dx <= last_x; ++dx) {
+      const int want = glyph[dy][dx] ? ink : paper;
+      const int got = screen.Pixel(x + dx, y + dy);
+      if (got != want) {
+        return ::testing::AssertionFailure()
+               << "cell at " << x << " showing code " << int{static_cast<std::uint8_t>(c)} << ": ("
+               << x + dx << ", " << y + dy << ") is " << got << ", not " << want;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Cells of the left layout: x1 + 5 + k * 8 while left of x2 - 8.
+int VisibleCells(const guikit::InputLine& line) {
+  int n = 0;
+  for (int x = line.Bounds.x1 + 5; x < line.Bounds.x2 - kCell; x += kCell)
+    ++n;
+  return n;
+}
+
+int CellX(const guikit::InputLine& line, int k) {
+  return line.Bounds.x1 + 5 + k * kCell;
+}
+
+void ExpectInvariants(const guikit::InputLine& line) {
+  const int n = VisibleCells(line);
+  EXPECT_GE(line.CursorPos, 1);
+  EXPECT_LE(line.CursorPos, line.TextLength() + 1);
+  EXPECT_LE(line.FirstVisible, line.CursorPos);
+  EXPECT_LE(line.CursorPos, line.FirstVisible + n - 1);
+  EXPECT_EQ(line.CursorX, CellX(line, line.CursorPos - line.FirstVisible));
+}
+
+// Every cell of a left-laid-out line shows the text from FirstVisible on, the
+// cursor's cell inverted when the cursor shows, and nothing lies right of the
+// last cell.
+void ExpectCellsShowText(const platform::Framebuffer& screen, const guikit::InputLine& line,
+                         bool cursor_shown) {
+  const int ink = line.Style.Color, paper = line.FillColor;
+  const int n = VisibleCells(line);
+  for (int k = 0; k < n; ++k) {
+    const int pos = line.FirstVisible + k;
+    const bool on_text = pos <= line.TextLength();
+    const char c = on_text ? line.Text[static_cast<std::size_t>(pos - 1)] : ' ';
+    const int x = CellX(line, k);
+    if (cursor_shown && x == line.CursorX) {
+      if (on_text) {
+        EXPECT_TRUE(CellShows(screen, x, line.TextY, c, paper, ink)) << "cursor cell " << k;
+      } else {
+        EXPECT_TRUE(CellShows(screen, x, line.TextY, kBlock, ink, paper)) << "cursor cell " << k;
+      }
+    } else {
+      EXPECT_TRUE(CellShows(screen, x, line.TextY, c, ink, paper)) << "cell " << k;
+    }
+  }
+  for (int x = CellX(line, n); x <= line.Bounds.x2 - 3; ++x)
+    EXPECT_EQ(screen.Pixel(x, line.TextY + 3), paper) << "right of the last cell, x " << x;
+}
+
+std::string Letters(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i)
+    s += static_cast<char>('A' + i % 26);
+  return s;
+}
+
+// The suite bears the control's name; the control itself is guikit::InputLine.
+class InputLine : public ::testing::Test {
+ protected:
+  struct Answer {
+    std::uint8_t result = 0;
+    std::uint8_t handled = 0;
+  };
+
+  void SetUp() override { StartGraphics(); }
+
+  // A line 120 pixels wide at (10, 10) on the bare screen: x1 = 11, x2 = 131,
+  // 14 cells from x = 16 to x = 120.
+  void InitWideLine(std::string_view text) {
+    line.SetWidth(120);
+    line.Command = kCommand;
+    line.Init(10, 10, text, nullptr);
+  }
+
+  // Offers an event as ReadEvent would have given it.
+  Answer Offer(std::uint8_t code, bool extended) {
+    ExtendedEvent = extended ? 1 : 0;
+    Answer a;
+    a.handled = 5;  // neither 0 nor 1: every answer must set it
+    a.result = line.HandleEvent(0, code, a.handled);
+    return a;
+  }
+  Answer Type(char c) { return Offer(static_cast<std::uint8_t>(c), false); }
+  Answer Key(EventCode key) { return Offer(key, true); }
+  void Repeat(EventCode key, int times) {
+    for (int i = 0; i < times; ++i)
+      Key(key);
+  }
+
+  platform::Framebuffer& screen() { return fm.screen(); }
+  platform::Mouse& mouse() { return fm.machine().mouse; }
+
+  FakeMachine fm;
+  guikit::InputLine line;
+};
+
+// --- Layout and setters ---
+
+TEST_F(InputLine, SizeRequestsFollowTheirOwnRules) {
+  struct Case {
+    const char* what;
+    Word x, y, width, height;
+    Word want_width, want_height;
+  };
+  // Text "ABC": automatic width (24 + 7) * 1.5 = 46, automatic height 22.
+  const Case cases[] = {
+      {"width 16 is automatic", 10, 10, 16, 0, 46, 22},
+      {"width 17 is kept", 10, 10, 17, 0, 17, 22},
+      {"width 0 is automatic", 10, 10, 0, 0, 46, 22},
+      {"a wide request is kept past the edge", 600, 10, 500, 0, 500, 22},
+      {"automatic width cut at the edge", 600, 10, 0, 0, 39, 22},
+      {"automatic width vanishes on the edge", 639, 10, 0, 0, 0, 22},
+      {"automatic width vanishes beyond the edge", 700, 10, 0, 0, 0, 22},
+      {"height 11 is automatic", 10, 10, 0, 11, 46, 22},
+      {"height 12 is kept", 10, 10, 0, 12, 46, 12},
+      {"height reaching the bottom is automatic", 10, 440, 0, 39, 46, 22},
+      {"height ending above the bottom is kept", 10, 440, 0, 38, 46, 38},
+      {"automatic height cut at the bottom", 10, 470, 0, 0, 46, 9},
+      {"automatic height vanishes on the bottom", 10, 479, 0, 0, 46, 0},
+      {"automatic height vanishes below the bottom", 10, 500, 0, 0, 46, 0},
+  };
+  for (const Case& c : cases) {
+    guikit::InputLine l;
+    l.SetX(c.x);
+    l.SetY(c.y);
+    l.SetWidth(c.width);
+    l.SetHeight(c.height);
+    l.Init(c.x, c.y, "ABC", nullptr);
+    EXPECT_EQ(l.Width, c.want_width) << c.what;
+    EXPECT_EQ(l.Height, c.want_height) << c.what;
+    EXPECT_EQ(l.Bounds, (Rect{static_cast<Word>(1 + c.x), static_cast<Word>(1 + c.y),
+                              static_cast<Word>(1 + c.x + c.want_width),
+                              static_cast<Word>(1 + c.y + c.want_height)}))
+        << c.what;
+    l.Done(0);
+  }
+}
+
+TEST_F(InputLine, AnAutomaticWidthStopsAtTheOwnersRightEdge) {
+  Window window;
+  window.SetWidth(150);
+  window.Init(10, 10, "Agenda");
+  line.Init(120, 5, "ABC", &window);
+  EXPECT_EQ(line.OwnerBounds, window.Bounds);
+  // The automatic (24 + 7) * 1.5 = 46 is cut to the owner's x2 less X.
+  EXPECT_EQ(line.Width, window.Bounds.x2 - 120);
+  EXPECT_EQ(line.Bounds.x1, window.Bounds.x1 + 120);
+  window.Done(0);
+}
+
+TEST_F(InputLine, SettersReplaceInvalidValuesByDefaults) {
+  using Field = guikit::InputLine;
+  struct Case {
+    const char* what;
+    void (*set)(Field&);
+    int (*get)(const Field&);
+    int want;
+  };
+  const Case cases[] = {
+      {"x 0", [](Field& l) { l.SetX(0); }, [](const Field& l) { return int{l.X}; }, 1},
+      {"x 700", [](Field& l) { l.SetX(700); }, [](const Field& l) { return int{l.X}; }, 700},
+      {"y 0", [](Field& l) { l.SetY(0); }, [](const Field& l) { return int{l.Y}; }, 1},
+      {"fill colour 0", [](Field& l) { l.SetFillColor(0); },
+       [](const Field& l) { return int{l.FillColor}; }, 15},
+      {"fill colour 14", [](Field& l) { l.SetFillColor(14); },
+       [](const Field& l) { return int{l.FillColor}; }, 14},
+      {"fill colour 1", [](Field& l) { l.SetFillColor(1); },
+       [](const Field& l) { return int{l.FillColor}; }, 1},
+      {"fill colour 16", [](Field& l) { l.SetFillColor(16); },
+       [](const Field& l) { return int{l.FillColor}; }, 15},
+      {"pattern 0", [](Field& l) { l.SetFillPattern(0); },
+       [](const Field& l) { return int{l.FillPattern}; }, 1},
+      {"pattern 9", [](Field& l) { l.SetFillPattern(9); },
+       [](const Field& l) { return int{l.FillPattern}; }, 9},
+      {"pattern 10", [](Field& l) { l.SetFillPattern(10); },
+       [](const Field& l) { return int{l.FillPattern}; }, 1},
+      {"filter 200", [](Field& l) { l.SetFilter(200); },
+       [](const Field& l) { return int{l.Filter}; }, 200},
+      {"style with a colour is taken whole",
+       [](Field& l) {
+         l.SetStyle({4, 1, 0, 2});
+       },
+       [](const Field& l) {
+         return int{l.Style.Color} * 100 + l.Style.Direction * 10 + l.Style.CharSize;
+       },
+       412},
+      {"style colour 0 keeps the other bytes",
+       [](Field& l) {
+         l.SetStyle({4, 1, 0, 2}), l.SetStyle({0, 0, 0, 0});
+       },
+       [](const Field& l) {
+         return int{l.Style.Color} * 100 + l.Style.Direction * 10 + l.Style.CharSize;
+       },
+       12},
+  };
+  for (const Case& c : cases) {
+    Field l;
+    c.set(l);
+    EXPECT_EQ(c.get(l), c.want) << c.what;
+  }
+}
+
+TEST_F(InputLine, InitDrawsASunkenWhiteFieldWithBlackTextAndNoCursor) {
+  InitWideLine("Hola");
+  EXPECT_EQ(line.Shown, 1);
+  EXPECT_EQ(line.Bounds, (Rect{11, 11, 131, 33}));
+  EXPECT_EQ(line.TextY, 18);  // (11 + 33) / 2 - 4
+  EXPECT_EQ(line.CursorPos, 1);
+  EXPECT_EQ(line.FirstVisible, 1);
+  EXPECT_EQ(line.CursorX, 16);
+  EXPECT_EQ(line.FillColor, 15);
+  EXPECT_EQ(line.Style.Color, 0);
+  EXPECT_EQ(screen().Pixel(11, 20), 15);   // light outer edge
+  EXPECT_EQ(screen().Pixel(12, 20), 0);    // dark second edge
+  EXPECT_EQ(screen().Pixel(13, 20), 0);    // inner left line, dark
+  EXPECT_EQ(screen().Pixel(70, 13), 0);    // inner top line, dark
+  EXPECT_EQ(screen().Pixel(129, 20), 15);  // inner right line, light
+  EXPECT_EQ(screen().Pixel(70, 31), 15);   // inner bottom line, light
+  ExpectCellsShowText(screen(), line, false);
+  EXPECT_TRUE(mouse().PointerShown());
+}
+
+TEST_F(InputLine, AFlatLineDrawsItsInnerFrameDarkAllRound) {
+  line.Flat = 1;
+  line.SetFillColor(14);
+  line.SetStyle({1, 0, 0, 0});
+  InitWideLine("Hola");
+  EXPECT_EQ(screen().Pixel(129, 20), 0);
+  EXPECT_EQ(screen().Pixel(70, 31), 0);
+  EXPECT_EQ(screen().Pixel(70, 20), 14);
+  ExpectCellsShowText(screen(), line, false);  // blue text on yellow
+}
+
+// --- Filters ---
+
+TEST_F(InputLine, EachFilterTakesOnlyItsCharacters) {
+  constexpr char X = 0;  // refused
+  struct Case {
+    const char* what;
+    char typed;
+    // The character that lands in the text with filter 0, 1, 2, 3, 4, 5, 6, 7, 255.
+    std::array<char, 9> lands;
+  };
+  const Case cases[] = {
+      {"space", ' ', {' ', ' ', ' ', X, X, X, X, X, X}},
+      {"exclamation mark", '!', {'!', '!', '!', X, X, X, X, X, X}},
+      {"hyphen", '-', {'-', '-', '-', X, X, X, X, X, X}},
+      {"at sign", '@', {'@', '@', '@', X, X, X, X, X, X}},
+      {"bracket", '[', {'[', '[', '[', X, X, X, X, X, X}},
+      {"grave accent", '`', {'`', '`', '`', X, X, X, X, X, X}},
+      {"left brace", '{', {'{', '{', '{', X, X, X, X, X, X}},
+      {"right brace", '}', {'}', '}', '}', X, X, X, X, X, X}},
+      {"capital A", 'A', {'A', 'A', X, X, X, X, X, X, X}},
+      {"capital Z", 'Z', {'Z', 'Z', X, X, X, X, X, X, X}},
+      {"small a", 'a', {'a', 'A', 'a', X, X, X, X, X, X}},
+      {"small z", 'z', {'z', 'Z', 'z', X, X, X, X, X, X}},
+      {"u with diaeresis", '\x81', {'\x81', '\x81', '\x81', X, X, X, X, X, X}},
+      {"small e acute", '\x82', {'\x82', '\x82', '\x82', X, X, X, X, X, X}},
+      {"capital U with diaeresis", '\x9A', {'\x9A', '\x9A', '\x9A', X, X, X, X, X, X}},
+      {"a acute", '\xA0', {'\xA0', '\xA0', '\xA0', X, X, X, X, X, X}},
+      {"capital N tilde", '\xA5', {'\xA5', '\xA5', '\xA5', X, X, X, X, X, X}},
+      {"inverted question mark", '\xA8', {'\xA8', '\xA8', '\xA8', X, X, X, X, X, X}},
+      {"inverted exclamation mark", '\xAD', {'\xAD', '\xAD', '\xAD', X, X, X, X, X, X}},
+      {"digit 0", '0', {'0', X, X, '0', X, '0', '0', X, X}},
+      {"digit 9", '9', {'9', X, X, '9', X, '9', '9', X, X}},
+      {"comma", ',', {',', ',', ',', ',', X, X, X, X, X}},
+      {"slash", '/', {'/', '/', '/', X, X, '/', X, X, X}},
+      {"colon", ':', {':', ':', ':', X, X, X, ':', X, X}},
+      {"vertical bar", '|', {X, X, X, X, X, X, X, X, X}},
+      {"tilde", '~', {X, X, X, X, X, X, X, X, X}},
+      {"capital C cedilla", '\x80', {X, X, X, X, X, X, X, X, X}},
+      {"cent sign", '\x9B', {X, X, X, X, X, X, X, X, X}},
+      {"Enter", '\r', {X, X, X, X, X, X, X, X, X}},
+      {"Escape", '\x1B', {X, X, X, X, X, X, X, X, X}},
+  };
+  constexpr std::uint8_t kFilters[] = {0, 1, 2, 3, 4, 5, 6, 7, 255};
+  InitWideLine("");
+  for (const Case& c : cases) {
+    for (std::size_t f = 0; f < std::size(kFilters); ++f) {
+      line.SetFilter(kFilters[f]);
+      line.SetText("");
+      const Answer a = Type(c.typed);
+      EXPECT_EQ(a.handled, 1) << c.what << ", filter " << int{kFilters[f]};
+      EXPECT_EQ(a.result, kCommand) << c.what << ", filter " << int{kFilters[f]};
+      const std::string want = c.lands[f] == X ? "" : std::string(1, c.lands[f]);
+      EXPECT_EQ(std::string(line.GetText().View()), want)
+          << c.what << ", filter " << int{kFilters[f]};
+      EXPECT_EQ(line.CursorPos, static_cast<int>(want.size()) + 1)
+          << c.what << ", filter " << int{kFilters[f]};
+    }
+  }
+}
+
+TEST_F(InputLine, ARefusingFilterStillLetsTheEditingKeysWork) {
+  line.SetFilter(4);
+  InitWideLine("ABCD");
+  EXPECT_EQ(Type('x').result, kCommand);
+  Key(RightKey);
+  Key(RightKey);
+  Type('\b');
+  Key(DelKey);
+  EXPECT_EQ(std::string(line.GetText().View()), "AD");
+  EXPECT_EQ(line.CursorPos, 2);
+}
+
+// --- Typing and the editing keys ---
+
+TEST_F(InputLine, TypingIntoAnEmptyLineAppendsAndScrollsWhenItPassesTheLastCell) {
+  InitWideLine("");
+  Key(HomeKey);
+  ExpectCellsShowText(screen(), line, true);  // a plain block at x1 + 5
+  EXPECT_TRUE(CellShows(screen(), 16, line.TextY, kBlock, 0, 15));
+  for (int i = 1; i <= 13; ++i) {
+    Type(static_cast<char>('a' + i - 1));
+    EXPECT_EQ(line.CursorPos, i + 1);
+    EXPECT_EQ(line.FirstVisible, 1);
+    EXPECT_EQ(line.CursorX, 16 + i * kCell);
+  }
+  Type('n');  // the 14th character: the cursor behind it needs a 15th cell
+  EXPECT_EQ(line.CursorPos, 15);
+  EXPECT_EQ(line.FirstVisible, 2);
+  EXPECT_EQ(line.CursorX, 120);
+  EXPECT_EQ(std::string(line.GetText().View()), "abcdefghijklmn");
+  ExpectCellsShowText(screen(), line, true);
+}
+
+TEST_F(InputLine, TypingInFrontOfTheAgendasSpaceKeepsTheSpaceAtTheEnd) {
+  InitWideLine(" ");
+  Type('o');
+  Type('k');
+  EXPECT_EQ(std::string(line.GetText().View()), "ok ");
+  EXPECT_EQ(line.CursorPos, 3);
+  EXPECT_EQ(line.CursorX, 32);
+  ExpectCellsShowText(screen(), line, true);
+}
+
+TEST_F(InputLine, ScrollsByOneCharacterPastTheLastCell) {
+  InitWideLine(Letters(20));
+  Repeat(RightKey, 13);
+  EXPECT_EQ(line.CursorPos, 14);
+  EXPECT_EQ(line.FirstVisible, 1);
+  EXPECT_EQ(line.CursorX, 120);
+  ExpectCellsShowText(screen(), line, true);
+  Key(RightKey);
+  EXPECT_EQ(line.CursorPos, 15);
+  EXPECT_EQ(line.FirstVisible, 2);
+  EXPECT_EQ(line.CursorX, 120);
+  // The last cell shows the 15th character under the cursor; the first the 2nd.
+  EXPECT_TRUE(CellShows(screen(), 120, line.TextY, 'O', 15, 0));
+  EXPECT_TRUE(CellShows(screen(), 16, line.TextY, 'B', 0, 15));
+  ExpectCellsShowText(screen(), line, true);
+  Key(RightKey);
+  EXPECT_EQ(line.FirstVisible, 3);
+  ExpectCellsShowText(screen(), line, true);
+}
+
+TEST_F(InputLine, LeftAtTheFirstCellScrollsBackOneCharacterAtATime) {
+  InitWideLine(Letters(20));
+  Repeat(RightKey, 19);
+  EXPECT_EQ(line.FirstVisible, 7);
+  Repeat(LeftKey, 13);
+  EXPECT_EQ(line.CursorPos, 7);
+  EXPECT_EQ(line.FirstVisible, 7);
+  EXPECT_EQ(line.CursorX, 16);
+  for (int first = 6; first >= 1; --first) {
+    Key(LeftKey);
+    EXPECT_EQ(line.FirstVisible, first);
+    EXPECT_EQ(line.CursorPos, first);
+    EXPECT_EQ(line.CursorX, 16);
+    ExpectCellsShowText(screen(), line, true);
+  }
+  Key(LeftKey);  // at the first character: nothing moves
+  EXPECT_EQ(line.CursorPos, 1);
+  EXPECT_EQ(line.FirstVisible, 1);
+}
+
+TEST_F(InputLine, UpMovesLikeRightAndDownLikeLeft) {
+  InitWideLine(Letters(20));
+  Repeat(UpKey, 15);
+  EXPECT_EQ(line.CursorPos, 16);
+  EXPECT_EQ(line.FirstVisible, 3);
+  Repeat(DownKey, 14);
+  EXPECT_EQ(line.CursorPos, 2);
+  EXPECT_EQ(line.FirstVisible, 2);
+  ExpectInvariants(line);
+}
+
+TEST_F(InputLine, RightStopsBehindTheLastCharacter) {
+  InitWideLine("ABC");
+  Repeat(RightKey, 5);
+  EXPECT_EQ(line.CursorPos, 4);
+  EXPECT_EQ(line.CursorX, 40);
+  ExpectCellsShowText(screen(), line, true);
+}
+
+TEST_F(InputLine, BackspaceRemovesTheCharacterInFrontOfTheCursor) {
+  InitWideLine("ABCD");
+  EXPECT_EQ(Type('\b').result, kCommand);  // at the first position: nothing
+  EXPECT_EQ(std::string(line.GetText().View()), "ABCD");
+  Repeat(RightKey, 2);
+  const Answer a = Type('\b');
+  EXPECT_EQ(a.handled, 1);
+  EXPECT_EQ(a.result, kCommand);
+  EXPECT_EQ(std::string(line.GetText().View()), "ACD");
+  EXPECT_EQ(line.CursorPos, 2);
+  EXPECT_EQ(line.CursorX, 24);
+  ExpectCellsShowText(screen(), line, true);
+  Repeat(RightKey, 5);
+  Type('\b');  // behind the last character
+  EXPECT_EQ(std::string(line.GetText().View()), "AC");
+  EXPECT_EQ(line.CursorPos, 3);
+  ExpectCellsShowText(screen(), line, true);
+}
+
+TEST_F(InputLine, DeleteRemovesTheCharacterUnderTheCursor) {
+  InitWideLine("ABCD");
+  Key(RightKey);
+  const Answer a = Key(DelKey);
+  EXPECT_EQ(a.handled, 1);
+  EXPECT_EQ(a.result, kCommand);
+  EXPECT_EQ(std::string(line.GetText().View()), "ACD");
+  EXPECT_EQ(line.CursorPos, 2);
+  ExpectCellsShowText(screen(), line, true);
+  Repeat(RightKey, 5);
+  Key(DelKey);  // behind the last character: nothing
+  EXPECT_EQ(std::string(line.GetText().View()), "ACD");
+  ExpectCellsShowText(screen(), line, true);
+}
+
+TEST_F(InputLine, AnEmptyLineIgnoresBackspaceAndDelete) {
+  InitWideLine("");
+  EXPECT_EQ(Type('\b').handled, 1);
+  EXPECT_EQ(Key(DelKey).handled, 1);
+  EXPECT_EQ(line.TextLength(), 0);
+  EXPECT_EQ(line.CursorPos, 1);
+  EXPECT_TRUE(CellShows(screen(), 16, line.TextY, kBlock, 0, 15));
+}
+
+TEST_F(InputLine, HomeGoesBackToTheFirstCharacter) {
+  InitWideLine(Letters(30));
+  Repeat(RightKey, 25);
+  Key(HomeKey);
+  EXPECT_EQ(line.CursorPos, 1);
+  EXPECT_EQ(line.FirstVisible, 1);
+  EXPECT_EQ(line.CursorX, 16);
+  ExpectCellsShowText(screen(), line, true);
+}
+
+TEST_F(InputLine, EndMovesBehindTheLastCharacterScrollingAsNeeded) {
+  InitWideLine("ABC");
+  Key(EndKey);
+  EXPECT_EQ(line.CursorPos, 4);
+  EXPECT_EQ(line.FirstVisible, 1);
+  EXPECT_EQ(line.CursorX, 40);
+  ExpectCellsShowText(screen(), line, true);
+
+  // Fourteen characters: the cursor behind them needs a 15th cell.
+  line.SetText(Letters(14));
+  Key(EndKey);
+  EXPECT_EQ(line.CursorPos, 15);
+  EXPECT_EQ(line.FirstVisible, 2);
+  EXPECT_EQ(line.CursorX, 120);
+  ExpectCellsShowText(screen(), line, true);
+
+  line.SetText(Letters(20));
+  Key(EndKey);
+  EXPECT_EQ(line.CursorPos, 21);
+  EXPECT_EQ(line.FirstVisible, 8);
+  EXPECT_EQ(line.CursorX, 120);
+  ExpectCellsShowText(screen(), line, true);
+
+  // Already scrolled with the end in view: End moves the cursor only.
+  Repeat(LeftKey, 16);
+  Repeat(RightKey, 2);
+  ASSERT_EQ(line.FirstVisible, 5);
+  Key(EndKey);
+  EXPECT_EQ(line.FirstVisible, 8);
+  EXPECT_EQ(line.CursorPos, 21);
+  ExpectInvariants(line);
+}
+
+TEST_F(InputLine, ConsumedKeysReportTheCommandAndOthersComeBackUnhandled) {
+  InitWideLine("ABC");
+  struct Case {
+    const char* what;
+    std::uint8_t code;
+    bool extended;
+    std::uint8_t handled, result;
+  };
+  const Case cases[] = {
+      {"Home", HomeKey, true, 1, kCommand},
+      {"Right", RightKey, true, 1, kCommand},
+      {"Up", UpKey, true, 1, kCommand},
+      {"Left", LeftKey, true, 1, kCommand},
+      {"Down", DownKey, true, 1, kCommand},
+      {"End", EndKey, true, 1, kCommand},
+      {"Delete", DelKey, true, 1, kCommand},
+      {"Backspace", BackspaceKey, false, 1, kCommand},
+      {"Enter", EnterKey, false, 1, kCommand},
+      {"Escape", EscapeKey, false, 1, kCommand},
+      {"plain 200", 200, false, 1, kCommand},
+      {"pointer move", MoveRight, true, 0, MoveRight},
+      {"right button", RightButton, true, 0, RightButton},
+      {"middle button", MiddleButton, true, 0, MiddleButton},
+      {"Page Up", PgUpKey, true, 0, PgUpKey},
+      {"Insert", InsKey, true, 0, InsKey},
+      {"Shift+Tab", ShiftTabKey, true, 0, ShiftTabKey},
+  };
+  for (const Case& c : cases) {
+    const Answer a = Offer(c.code, c.extended);
+    EXPECT_EQ(a.handled, c.handled) << c.what;
+    EXPECT_EQ(a.result, c.result) << c.what;
+  }
+  EXPECT_EQ(std::string(line.GetText().View()), "AB");  // Backspace behind the C
+}
+
+TEST_F(InputLine, APhaseOneCallChangesNothing) {
+  InitWideLine("ABC");
+  ExtendedEvent = 0;
+  std::uint8_t handled = 5;
+  line.HandleEvent(1, 'x', handled);
+  EXPECT_EQ(handled, 5);
+  EXPECT_EQ(std::string(line.GetText().View()), "ABC");
+  EXPECT_EQ(line.CursorPos, 1);
+}
+
+TEST_F(InputLine, KeepsItsInvariantsAfterEveryEdit) {
+  // A long run of keys; the text is followed by a plain model of the edits.
+  InitWideLine("");
+  Key(HomeKey);
+  const std::vector<std::pair<std::uint8_t, bool>> keys = {
+      {'a', false},     {'Z', false},  {'5', false},    {' ', false},    {',', false},
+      {'|', false},     {'\r', false}, {'\b', false},   {DelKey, true},  {LeftKey, true},
+      {RightKey, true}, {UpKey, true}, {DownKey, true}, {HomeKey, true}, {EndKey, true},
+  };
+  std::mt19937 random(20240601);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::string model;
+  int pos = 1;
+  for (int step = 0; step < 3000; ++step) {
+    // Mostly characters, so that the text also runs full.
+    const int p = pick(random);
+    const auto [code, extended] =
+        p < 60 ? keys[static_cast<std::size_t>(p % 5)] : keys[static_cast<std::size_t>(p % 15)];
+    const int length = static_cast<int>(model.size());
+    if (!extended && code >= ' ' && code != '|') {
+      if (length < 255) {
+        model.insert(static_cast<std::size_t>(pos - 1), 1, static_cast<char>(code));
+        pos = std::min(pos + 1, 255);
+      }
+    } else if (code == '\b') {
+      if (pos >= 2) {
+        model.erase(static_cast<std::size_t>(pos - 2), 1);
+        --pos;
+      }
+    } else if (code == DelKey) {
+      if (pos <= length) model.erase(static_cast<std::size_t>(pos - 1), 1);
+    } else if (code == LeftKey || code == DownKey) {
+      pos = std::max(pos - 1, 1);
+    } else if (code == RightKey || code == UpKey) {
+      if (pos <= length && pos < 255) ++pos;
+    } else if (code == HomeKey) {
+      pos = 1;
+    } else if (code == EndKey) {
+      pos = std::min(length + 1, 255);
+    }
+    const Answer a = Offer(code, extended);
+    SCOPED_TRACE("step " + std::to_string(step) + ", code " + std::to_string(code));
+    ASSERT_EQ(a.handled, 1);
+    ASSERT_EQ(std::string(line.GetText().View()), model);
+    ASSERT_EQ(line.CursorPos, pos);
+    ExpectInvariants(line);
+    ExpectCellsShowText(screen(), line, true);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+// --- The full text ---
+
+TEST_F(InputLine, AFullTextRefusesACharacterTypedInFrontOfItsLastOne) {
+  const std::string full = std::string(254, 'x') + "L";
+  InitWideLine(full);
+  const Answer a = Type('A');
+  EXPECT_EQ(a.handled, 1);
+  EXPECT_EQ(a.result, kCommand);
+  EXPECT_EQ(std::string(line.GetText().View()), full);
+  EXPECT_EQ(line.CursorPos, 1);
+  Repeat(RightKey, 250);
+  Type('A');
+  EXPECT_EQ(std::string(line.GetText().View()), full);
+  EXPECT_EQ(line.CursorPos, 251);
+}
+
+TEST_F(InputLine, AFullTextRefusesACharacterTypedAtItsEnd) {
+  const std::string full = std::string(254, 'x') + "L";
+  InitWideLine(full);
+  Key(EndKey);
+  ASSERT_EQ(line.CursorPos, 255);
+  Type('A');
+  EXPECT_EQ(std::string(line.GetText().View()), full);
+  EXPECT_EQ(line.CursorPos, 255);
+  ExpectCellsShowText(screen(), line, true);
+}
+
+TEST_F(InputLine, The255thCharacterIsTakenAndTheCursorStaysOnIt) {
+  InitWideLine(std::string(254, 'x'));
+  Key(EndKey);
+  ASSERT_EQ(line.CursorPos, 255);
+  Type('Q');
+  EXPECT_EQ(line.TextLength(), 255);
+  EXPECT_EQ(line.Text[254], 'Q');
+  EXPECT_EQ(line.CursorPos, 255);
+  EXPECT_EQ(line.FirstVisible, 242);
+  EXPECT_EQ(line.CursorX, 120);
+  EXPECT_TRUE(CellShows(screen(), 120, line.TextY, 'Q', 15, 0));
+  ExpectCellsShowText(screen(), line, true);
+}
+
+TEST_F(InputLine, TheCursorOfAFullTextStopsOnItsLastCharacter) {
+  InitWideLine(std::string(255, 'x'));
+  int last = line.CursorPos;
+  for (int i = 0; i < 300; ++i) {
+    Key(RightKey);
+    ASSERT_GE(line.CursorPos, last) << "the cursor wrapped round at step " << i;
+    last = line.CursorPos;
+  }
+  EXPECT_EQ(line.CursorPos, 255);
+  EXPECT_EQ(line.FirstVisible, 242);
+  EXPECT_EQ(line.CursorX, 120);
+  Key(HomeKey);
+  Key(EndKey);
+  EXPECT_EQ(line.CursorPos, 255);
+  EXPECT_EQ(line.FirstVisible, 242);
+  ExpectCellsShowText(screen(), line, true);
+}
+
+// --- SetText ---
+
+TEST_F(InputLine, SetTextWithALongTextShowsItsStartAndPutsTheCursorOnIt) {
+  InitWideLine("ABC");
+  Repeat(RightKey, 3);
+  const std::string text = "0123456789abcdefghijklmnopqrstuvwxyz0123";
+  line.SetText(text);
+  EXPECT_EQ(std::string(line.GetText().View()), text);
+  EXPECT_EQ(line.CursorPos, 1);
+  EXPECT_EQ(line.FirstVisible, 1);
+  EXPECT_EQ(line.CursorX, 16);
+  ExpectCellsShowText(screen(), line, false);  // unfocused: no cursor drawn
+  Offer(TabKey, false);
+  line.SetText(text);
+  ExpectCellsShowText(screen(), line, true);  // focused: the cursor on '0'
+}
+
+TEST_F(InputLine, SetTextKeepsTheFirst255Characters) {
+  InitWideLine("");
+  line.SetText(std::string(300, 'y'));
+  EXPECT_EQ(line.TextLength(), 255);
+}
+
+// --- Focus and the mouse ---
+
+TEST_F(InputLine, TabShowsTheCursorAndKeepsTheFocusThenHidesItAndPassesItOn) {
+  InitWideLine("Hola");
+  Answer a = Offer(TabKey, false);
+  EXPECT_EQ(a.handled, 1);
+  EXPECT_EQ(a.result, 0);
+  EXPECT_EQ(line.Focused, 1);
+  ExpectCellsShowText(screen(), line, true);
+  a = Offer(TabKey, false);
+  EXPECT_EQ(a.handled, 0);
+  EXPECT_EQ(a.result, TabKey);
+  EXPECT_EQ(line.Focused, 0);
+  ExpectCellsShowText(screen(), line, false);
+}
+
+TEST_F(InputLine, TabTwiceInAWindowHandsTheFocusToTheNextControl) {
+  Window window;
+  window.SetWidth(300);
+  window.SetHeight(150);
+  window.Init(10, 10, "Agenda");
+  Button button;
+  button.Init(10, 60, "Aceptar", 5, &window);
+  line.SetWidth(120);
+  line.Init(10, 10, "Hola", &window);
+  window.Insert(&button);
+  window.Insert(&line);
+  fm.Key(TabKey).Key(TabKey);
+  EXPECT_EQ(window.Execute(), TabKey);
+  EXPECT_EQ(window.Current, &line);
+  EXPECT_EQ(line.Focused, 1);
+  ExpectCellsShowText(screen(), line, true);
+  EXPECT_EQ(window.Execute(), TabKey);
+  EXPECT_EQ(window.Current, &button);
+  EXPECT_EQ(line.Focused, 0);
+  EXPECT_EQ(button.Focused, 1);
+  ExpectCellsShowText(screen(), line, false);
+  window.Done(0);
+}
+
+TEST_F(InputLine, AClickInsideWaitsForTheReleaseAndShowsTheCursorWhereItWas) {
+  InitWideLine("Hola");
+  ExpectCellsShowText(screen(), line, false);
+  mouse().MoveTo(70, 20);  // over the 7th cell; the cursor is on the first
+  mouse().SetButton(platform::MouseButton::kLeft, true);
+  fm.Nothing(3).Release();
+  const Answer a = Key(LeftButton);
+  EXPECT_EQ(fm.input().StepsLeft(), 0u);  // it waited for the release
+  EXPECT_EQ(a.handled, 1);
+  EXPECT_EQ(a.result, 0);
+  EXPECT_EQ(line.CursorPos, 1);
+  EXPECT_EQ(line.CursorX, 16);
+  EXPECT_EQ(line.Focused, 0);
+  ExpectCellsShowText(screen(), line, true);
+}
+
+TEST_F(InputLine, AClickOutsideHidesTheCursorAndGoesOn) {
+  InitWideLine("Hola");
+  Key(RightKey);
+  ExpectCellsShowText(screen(), line, true);
+  mouse().MoveTo(300, 300);
+  mouse().SetButton(platform::MouseButton::kLeft, true);
+  fm.Release();
+  const Answer a = Key(LeftButton);
+  EXPECT_EQ(fm.input().StepsLeft(), 1u);  // no waiting
+  EXPECT_EQ(a.handled, 0);
+  EXPECT_EQ(a.result, LeftButton);
+  EXPECT_EQ(line.CursorPos, 2);
+  ExpectCellsShowText(screen(), line, false);
+}
+
+TEST_F(InputLine, AClickInsideMakesTheLineTheWindowsCurrentControl) {
+  Window window;
+  window.SetWidth(300);
+  window.SetHeight(150);
+  window.Init(10, 10, "Agenda");
+  line.SetWidth(120);
+  line.Init(10, 10, "Hola", &window);
+  Button button;
+  button.Init(10, 60, "Aceptar", 5, &window);
+  window.Insert(&line);
+  window.Insert(&button);
+  ASSERT_EQ(window.Current, &button);
+  fm.Click(line.Bounds.x1 + 20, line.Bounds.y1 + 5);
+  try {
+    while (window.Execute() != 0) {
+    }
+  } catch (const testing::InputRanOut&) {
+  }
+  EXPECT_EQ(window.Current, &line);
+  ExpectCellsShowText(screen(), line, true);
+  window.Done(0);
+}
+
+// --- Drawing again, and the end ---
+
+TEST_F(InputLine, DrawAfterTheOwnerMovedKeepsTheSaveUnderAndResetsTheCursor) {
+  Window window;
+  window.SetWidth(300);
+  window.SetHeight(150);
+  window.Init(10, 10, "Agenda");
+  line.SetWidth(120);
+  line.Init(10, 10, Letters(20), &window);
+  window.Insert(&line);
+  Repeat(RightKey, 16);
+  ASSERT_EQ(line.FirstVisible, 4);
+  void* const buffer = line.SaveBuffer;
+  const Rect offsets = line.SaveOffsets;
+  const Rect before = line.Bounds;
+  window.MoveTo(100, 120);
+  EXPECT_EQ(line.SaveBuffer, buffer);
+  EXPECT_EQ(line.SaveOffsets, offsets);
+  EXPECT_EQ(line.Bounds.x1, before.x1 + 90);
+  EXPECT_EQ(line.Bounds.y1, before.y1 + 110);
+  EXPECT_EQ(line.CursorPos, 1);
+  EXPECT_EQ(line.FirstVisible, 1);
+  EXPECT_EQ(line.CursorX, line.Bounds.x1 + 5);
+  EXPECT_EQ(screen().Pixel(line.Bounds.x1, line.Bounds.y1 + 5), 15);
+  EXPECT_EQ(screen().Pixel(line.Bounds.x1 + 1, line.Bounds.y1 + 5), 0);
+  ExpectCellsShowText(screen(), line, false);
+  window.Done(0);
+  const testing::Difference d = testing::DifferenceFromDesktop(screen());
+  EXPECT_EQ(d.count, 0) << testing::Describe(d);
+}
+
+TEST_F(InputLine, DrawAfterTheLineMovedInItsOwnerPutsBackWhatWasBeneath) {
+  Window window;
+  window.SetWidth(300);
+  window.SetHeight(150);
+  window.Init(10, 10, "Agenda");
+  line.SetWidth(120);
+  line.Init(10, 10, "Hola", &window);
+  window.Insert(&line);
+  const Rect before = line.Bounds;
+  line.SetX(150);
+  line.Draw();
+  EXPECT_EQ(line.Bounds.x1, window.Bounds.x1 + 150);
+  EXPECT_EQ(line.SaveOffsets.x1, 150);
+  // The old place shows the window's body again.
+  for (int x = before.x1; x <= before.x2; ++x)
+    EXPECT_EQ(screen().Pixel(x, before.y1 + 10), 7) << x;
+  ExpectCellsShowText(screen(), line, false);
+  window.Done(0);
+  const testing::Difference d = testing::DifferenceFromDesktop(screen());
+  EXPECT_EQ(d.count, 0) << testing::Describe(d);
+}
+
+TEST_F(InputLine, ThePointerOverTheLineIsShownAgainAfterEachDrawing) {
+  mouse().MoveTo(40, 20);
+  InitWideLine("Hola");
+  EXPECT_TRUE(mouse().PointerShown()) << "Init";
+  Offer(TabKey, false);
+  EXPECT_TRUE(mouse().PointerShown()) << "Tab";
+  Type('x');
+  EXPECT_TRUE(mouse().PointerShown()) << "typing";
+  Key(EndKey);
+  EXPECT_TRUE(mouse().PointerShown()) << "End";
+  line.SetX(20);
+  line.Draw();
+  EXPECT_TRUE(mouse().PointerShown()) << "Draw at a new place";
+  line.SetText("Otra");
+  EXPECT_TRUE(mouse().PointerShown()) << "SetText";
+  line.Done(0);
+  EXPECT_TRUE(mouse().PointerShown()) << "Done";
+}
+
+TEST_F(InputLine, DoneRestoresTheScreenExactlyAndGivesBackTheSaveUnder) {
+  const std::vector<std::uint8_t> bare = Snapshot(screen());
+  const std::size_t free_before = MemAvail();
+  InitWideLine("Hola");
+  Offer(TabKey, false);
+  Type('x');
+  EXPECT_LT(MemAvail(), free_before);
+  line.Done(0);
+  EXPECT_EQ(line.Shown, 0);
+  EXPECT_EQ(MemAvail(), free_before);
+  EXPECT_TRUE(Snapshot(screen()) == bare);
+  EXPECT_TRUE(mouse().PointerShown());
+}
+
+TEST_F(InputLine, ALineThatIsNotShownDrawsNothingAndTakesNoEvents) {
+  const std::vector<std::uint8_t> bare = Snapshot(screen());
+  InitWideLine("Hola");
+  line.Done(0);
+  line.Draw();
+  line.SetText("Otra");
+  mouse().MoveTo(40, 20);
+  for (const auto& [code, extended] : std::vector<std::pair<std::uint8_t, bool>>{
+           {TabKey, false}, {'a', false}, {HomeKey, true}, {DelKey, true}, {LeftButton, true}}) {
+    const Answer a = Offer(code, extended);
+    EXPECT_EQ(a.handled, 0) << int{code};
+  }
+  EXPECT_EQ(std::string(line.GetText().View()), "Otra");
+  EXPECT_TRUE(Snapshot(screen()) == bare);
+}
+
+TEST_F(InputLine, TheClickThatClosesTheWindowLeavesTheBareDesktop) {
+  Window window;
+  window.SetWidth(150);
+  window.Init(10, 10, "Agenda");
+  line.SetWidth(120);
+  line.Init(5, 5, "Hola", &window);
+  window.Insert(&line);
+  ASSERT_EQ(window.Current, &line);
+  fm.Click(150, 20);  // the close box
+  try {
+    while (window.Execute() != 0) {
+    }
+  } catch (const testing::InputRanOut&) {
+  }
+  EXPECT_EQ(line.Shown, 0);
+  EXPECT_EQ(window.Active, 0);
+  const testing::Difference d = testing::DifferenceFromDesktop(screen());
+  EXPECT_EQ(d.count, 0) << testing::Describe(d);
+}
+
+// --- The right layout ---
+
+class InputLineRightLayout : public InputLine {
+ protected:
+  // Cells from x2 - 8 leftwards while right of x1 + 8: 13 of them, the last
+  // character in the rightmost one, at x = 123.
+  void InitRightLine(std::string_view text) {
+    line.Alignment = 1;
+    InitWideLine(text);
+  }
+  int RightCellX(int from_right) const { return line.Bounds.x2 - kCell - from_right * kCell; }
+  // The text ends in the rightmost cell; the cursor's cell is inverted.
+  void ExpectRightCells(bool cursor_shown) {
+    const int length = line.TextLength();
+    for (int j = 0; j < 13; ++j) {
+      const int pos = length - j;
+      const int x = RightCellX(j);
+      const char c = pos >= 1 ? line.Text[static_cast<std::size_t>(pos - 1)] : ' ';
+      const int inside = line.Bounds.x2 - 3;  // the frame's right edges are not looked at
+      if (cursor_shown && x == line.CursorX) {
+        if (pos >= 1 && pos == line.CursorPos) {
+          EXPECT_TRUE(CellShows(screen(), x, line.TextY, c, 15, 0, inside)) << j;
+        } else {
+          EXPECT_TRUE(CellShows(screen(), x, line.TextY, kBlock, 0, 15, inside)) << j;
+        }
+      } else {
+        EXPECT_TRUE(CellShows(screen(), x, line.TextY, c, 0, 15, inside)) << j;
+      }
+    }
+    for (int x = line.Bounds.x1 + 3; x < RightCellX(12); ++x)
+      EXPECT_EQ(screen().Pixel(x, line.TextY + 3), 15) << "left of the leftmost cell, x " << x;
+  }
+};
+
+TEST_F(InputLineRightLayout, DrawPutsTheTextsEndInTheRightmostCellWithTheCursorOnIt) {
+  InitRightLine("ABC");
+  EXPECT_EQ(line.CursorPos, 3);
+  EXPECT_EQ(line.FirstVisible, 3);
+  EXPECT_EQ(line.CursorX, 123);
+  ExpectRightCells(false);
+  Offer(TabKey, false);
+  ExpectRightCells(true);
+}
+
+TEST_F(InputLineRightLayout, TypingAddsBehindTheCursorsCharacterAndPushesTheTextLeft) {
+  InitRightLine("");
+  EXPECT_EQ(line.CursorPos, 0);
+  Type('1');
+  Type('2');
+  EXPECT_EQ(std::string(line.GetText().View()), "12");
+  EXPECT_EQ(line.CursorPos, 2);
+  EXPECT_EQ(line.CursorX, 123);
+  ExpectRightCells(true);
+  Key(LeftKey);
+  Type('x');
+  EXPECT_EQ(std::string(line.GetText().View()), "1x2");
+  EXPECT_EQ(line.CursorPos, 2);
+  EXPECT_EQ(line.CursorX, 115);
+  ExpectRightCells(true);
+}
+
+TEST_F(InputLineRightLayout, BackspaceRemovesTheCursorsCharacterAndDeleteTheOneBehindIt) {
+  InitRightLine("ABCD");
+  Key(LeftKey);
+  Key(LeftKey);  // on B
+  Type('\b');
+  EXPECT_EQ(std::string(line.GetText().View()), "ACD");
+  EXPECT_EQ(line.CursorPos, 1);
+  EXPECT_EQ(line.CursorX, 107);
+  ExpectRightCells(true);
+  Key(DelKey);
+  EXPECT_EQ(std::string(line.GetText().View()), "AD");
+  EXPECT_EQ(line.CursorPos, 1);
+  EXPECT_EQ(line.CursorX, 115);
+  ExpectRightCells(true);
+  Key(EndKey);
+  Key(DelKey);  // nothing behind the last character
+  EXPECT_EQ(std::string(line.GetText().View()), "AD");
+}
+
+TEST_F(InputLineRightLayout, HomeAndTheLeftKeyStopAtTheLeftmostCell) {
+  InitRightLine("ABC");
+  Key(HomeKey);
+  EXPECT_EQ(line.CursorPos, 0);  // in front of A: a plain block
+  EXPECT_EQ(line.CursorX, 99);
+  ExpectRightCells(true);
+  Type('Z');
+  EXPECT_EQ(std::string(line.GetText().View()), "ZABC");
+  EXPECT_EQ(line.CursorX, 99);
+
+  line.SetText(Letters(20));
+  EXPECT_EQ(line.CursorPos, 20);
+  EXPECT_EQ(line.CursorX, 123);
+  Repeat(LeftKey, 30);
+  EXPECT_EQ(line.CursorPos, 8);
+  EXPECT_EQ(line.CursorX, RightCellX(12));
+  Key(EndKey);
+  Key(HomeKey);
+  EXPECT_EQ(line.CursorPos, 8);
+  ExpectRightCells(true);
+  Repeat(RightKey, 30);
+  EXPECT_EQ(line.CursorPos, 20);
+  EXPECT_EQ(line.CursorX, 123);
+}
+
+TEST_F(InputLineRightLayout, AFullTextRefusesATypedCharacter) {
+  InitRightLine(std::string(255, 'x'));
+  Type('A');
+  EXPECT_EQ(line.TextLength(), 255);
+  EXPECT_EQ(line.Text[254], 'x');
+  EXPECT_EQ(line.CursorPos, 255);
+}
+
+}  // namespace
+}  // namespace guikit
