@@ -1,0 +1,509 @@
+#include "guikit/controls/list_box.h"
+
+#include <algorithm>
+
+#include "guikit/core/memory.h"
+
+namespace guikit {
+namespace {
+
+Word Sum(Word a, Word b) {
+  return static_cast<Word>(a + b);
+}
+Word Diff(Word a, Word b) {
+  return static_cast<Word>(a - b);
+}
+Word Half(Word v) {
+  return static_cast<Word>(v / 2);
+}
+
+// Rows are one text line high, with this much between the tops of two rows
+// beyond the line itself; the first row starts this far below the top edge.
+constexpr Word kRowGap = 7;
+constexpr Word kFirstRowOffset = 3;
+// Width of the scroll bar, counted from the right edge.
+constexpr Word kScrollBarWidth = 20;
+// Size rules: a request at or under the minimum, or one that does not end
+// before the owner's far edge, becomes the default, cut at that edge.
+constexpr Word kMinWidth = 50, kDefaultWidth = 100;
+constexpr Word kMinHeight = 40, kDefaultHeight = 80;
+constexpr std::uint8_t kLastFrameStyle = 3;
+// How long an arrow button shows pressed.
+constexpr Word kPressMs = 100;
+// The font's triangles pointing right and left; turned a quarter turn they
+// point up and down.
+constexpr char kUpArrow = '\x10';
+constexpr char kDownArrow = '\x11';
+// Any character measures one line.
+constexpr std::string_view kLineSample = "\xDB";
+
+bool PointerIn(const Rect& r) {
+  const Word x = MouseX(), y = MouseY();
+  return y >= r.y1 && y <= r.y2 && x >= r.x1 && x <= r.x2;
+}
+
+}  // namespace
+
+ListItem* ListItem::Init(std::string_view text, ListItem* next) {
+  ListItem* item = New<ListItem>();
+  item->Text.Assign(text);
+  item->Next = next;
+  item->Prev = nullptr;
+  return item;
+}
+
+// --- Setters ---------------------------------------------------------------
+
+void ListBox::SetX(Word v) {
+  X = (v > 0 && v < OwnerBounds.x2) ? v : 1;
+}
+
+void ListBox::SetY(Word v) {
+  Y = (v > 0 && v < OwnerBounds.y2) ? v : 1;
+}
+
+void ListBox::SetWidth(Word w) {
+  Width = w;
+  if (Shown != 1) return;
+  if (w > kMinWidth && Sum(X, w) < OwnerBounds.x2) return;
+  Width = std::min(kDefaultWidth, Diff(OwnerBounds.x2, X));
+}
+
+void ListBox::SetHeight(Word h) {
+  Height = h;
+  if (Shown != 1) return;
+  if (h > kMinHeight && Sum(Y, h) < OwnerBounds.y2) return;
+  Height = std::min(kDefaultHeight, Diff(OwnerBounds.y2, Y));
+}
+
+void ListBox::SetFillColor(std::uint8_t c) {
+  FillColor = (c > 0 && c < GetMaxColor()) ? c : FieldColor;
+}
+
+void ListBox::SetFillPattern(std::uint8_t p) {
+  FillPattern = (p > 0 && p < 9) ? p : static_cast<std::uint8_t>(SolidFill);
+}
+
+void ListBox::SetStyle(TextStyle s) {
+  if (s.Color != 0) {
+    Style = s;
+    return;
+  }
+  Style = DefaultTextStyle;
+  Style.Color = FieldTextColor;
+}
+
+void ListBox::SetFrameStyle(std::uint8_t s) {
+  if (s <= kLastFrameStyle) FrameStyle = s;
+}
+
+// --- Layout ----------------------------------------------------------------
+
+void ListBox::Layout() {
+  const bool first_layout = RowY == 0;
+  LayoutPosition();  // the owner's bounds, then the rule of SetX and SetY
+  SetWidth(Width);
+  SetHeight(Height);
+  SetFillColor(FillColor);
+  SetFillPattern(FillPattern);
+  SetStyle(Style);
+  SetFrameStyle(FrameStyle);
+  PlaceBounds();
+  TextLeft = Sum(Bounds.x1, 3);
+  Renumber();
+  PlaceCurrentRow(first_layout);
+  if (FitCount() < ItemCount) {
+    TextRight = Diff(Bounds.x2, kScrollBarWidth);
+    HasScrollBar = 1;
+  } else {
+    TextRight = Diff(Bounds.x2, 2);
+    HasScrollBar = 0;
+  }
+}
+
+void ListBox::Renumber() {
+  Word n = 0;
+  for (ListItem* item = Items; item != nullptr; item = item->Next)
+    item->Index = ++n;
+  ItemCount = n;
+}
+
+void ListBox::PutInFront(ListItem* item) {
+  item->Next = Items;
+  if (Items != nullptr) Items->Prev = item;
+  item->Prev = nullptr;
+  Items = item;
+}
+
+// A repaint keeps the current item and the scroll position; the highlight row
+// is worked out from them, so that it always shows the current item, also
+// when the box has moved inside its owner.
+void ListBox::PlaceCurrentRow(bool first_layout) {
+  const Word first_row = Sum(Bounds.y1, kFirstRowOffset);
+  if (first_layout || CurrentItem == nullptr) {
+    CurrentItem = Items;
+    TopItem = Items;
+    RowY = first_row;
+    return;
+  }
+  if (TopItem == nullptr || TopItem->Index > CurrentItem->Index) TopItem = CurrentItem;
+  // Scrolled so that the current item has a row, should the box have shrunk.
+  const Word rows = FitCount();
+  while (TopItem != CurrentItem && Diff(CurrentItem->Index, TopItem->Index) >= rows)
+    TopItem = TopItem->Next;
+  const Word step = Sum(LineHeight(), kRowGap);
+  RowY = Sum(first_row, static_cast<Word>(Diff(CurrentItem->Index, TopItem->Index) * step));
+}
+
+Word ListBox::LineHeight() const {
+  SelectTextStyle();
+  return static_cast<Word>(TextHeight(kLineSample));
+}
+
+bool ListBox::RowFits(Word top) const {
+  return Sum(top, LineHeight()) < Diff(Bounds.y2, 2);
+}
+
+Word ListBox::FitCount() const {
+  const Word step = Sum(LineHeight(), kRowGap);
+  Word y = Sum(Bounds.y1, kFirstRowOffset);
+  Word n = 0;
+  for (const ListItem* item = Items; item != nullptr && RowFits(y); item = item->Next) {
+    ++n;
+    y = Sum(y, step);
+  }
+  return n;
+}
+
+// --- Life ------------------------------------------------------------------
+
+void ListBox::Init(Word x, Word y, ListItem* items, Group* owner) {
+  X = x;
+  Y = y;
+  Owner = owner;
+  while (items != nullptr) {
+    ListItem* next = items->Next;
+    PutInFront(items);
+    items = next;
+  }
+  Layout();
+  Shown = 1;
+  if (MouseInside()) HideMouse();
+  TakeSaveUnder();
+  ShowMouseIfHidden();
+  Draw();
+}
+
+void ListBox::Draw() {
+  Layout();
+  if (Shown == 0) return;
+  HideMouse();
+  if (SaveUnderMoved()) RetakeSaveUnder();
+  ShowMouse();
+  DrawFrame();
+}
+
+void ListBox::Done(std::uint8_t free) {
+  if (Shown == 1) {
+    if (MouseInside()) HideMouse();
+    RestoreSaveUnder();
+    ShowMouseIfHidden();
+    Shown = 0;
+  }
+  ReleaseItems();
+  ReleaseMemory(free);
+}
+
+void ListBox::ReleaseItems() {
+  ListItem* item = Items;
+  // Cleared first, so that a second Done finds nothing left to give back.
+  Items = CurrentItem = TopItem = nullptr;
+  ItemCount = 0;
+  while (item != nullptr) {
+    ListItem* next = item->Next;
+    FreeMem(item, sizeof(ListItem));
+    item = next;
+  }
+}
+
+void ListBox::Add(std::string_view text) {
+  ListItem* item = ListItem::Init(text, nullptr);
+  PutInFront(item);
+  CurrentItem = item;
+  TopItem = item;
+  Draw();
+}
+
+String ListBox::GetText() const {
+  return CurrentItem != nullptr ? CurrentItem->Text : String();
+}
+
+Word ListBox::GetIndex() const {
+  return CurrentItem != nullptr ? CurrentItem->Index : 0;
+}
+
+// --- Drawing ---------------------------------------------------------------
+
+void ListBox::DrawFrame() {
+  const auto [x1, y1, x2, y2] = Bounds;
+  if (MouseInside()) HideMouse();
+  SetFillStyle(FillPattern, FillColor);
+  Bar(x1, y1, x2, y2);
+  // Styles 2 and 3 draw in whatever colour is current.
+  if (FrameStyle == 0) SetColor(LightColor);
+  if (FrameStyle == 1) SetColor(0);
+  Line(x1, y1, x2, y1);
+  Line(x1, y1, x1, y2);
+  Line(Sum(x1, 1), Diff(y2, 1), Diff(x2, 1), Diff(y2, 1));
+  Line(Diff(x2, 1), Sum(y1, 1), Diff(x2, 1), Diff(y2, 1));
+  if (FrameStyle == 0) SetColor(ShadowColor);
+  if (FrameStyle == 1) SetColor(0);
+  Line(x1, y2, x2, y2);
+  Line(x2, y1, x2, y2);
+  Line(Sum(x1, 1), Sum(y1, 1), Diff(x2, 1), Sum(y1, 1));
+  Line(Sum(x1, 1), Sum(y1, 1), Sum(x1, 1), Diff(y2, 1));
+  ShowMouseIfHidden();
+  DrawItems();
+  if (Focused == 1) DrawSelection();
+  if (HasScrollBar == 1) DrawScrollBar();
+}
+
+void ListBox::DrawItemText(const String& text, Word y) const {
+  Word x = Sum(TextLeft, 2);
+  for (char c : text.View()) {
+    const std::string_view glyph(&c, 1);
+    const Word w = static_cast<Word>(TextWidth(glyph));
+    if (!(Sum(x, w) < TextRight)) continue;  // would reach the scroll bar
+    OutTextXY(x, y, glyph);
+    x = Sum(x, w);
+  }
+}
+
+void ListBox::DrawItems() {
+  const auto [x1, y1, x2, y2] = Bounds;
+  if (MouseInside()) HideMouse();
+  SetFillStyle(FillPattern, FillColor);
+  Bar(Sum(x1, 2), Sum(y1, 2), Diff(TextRight, 1), Diff(y2, 2));
+  SetColor(Style.Color);
+  SelectTextStyle();
+  const Word step = Sum(LineHeight(), kRowGap);
+  Word top = Sum(y1, kFirstRowOffset);
+  for (const ListItem* item = TopItem; item != nullptr && RowFits(top); item = item->Next) {
+    DrawItemText(item->Text, top);
+    top = Sum(top, step);
+  }
+  ShowMouseIfHidden();
+}
+
+void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uint8_t ink) {
+  if (MouseInside()) HideMouse();
+  const Word right = Diff(TextRight, 1);
+  const Word bottom = Sum(RowY, Sum(LineHeight(), 2));
+  SetFillStyle(FillPattern, fill);
+  if (bar) Bar(TextLeft, RowY, right, bottom);
+  if (outline) {
+    // No colour of its own: the outline takes the one that is current.
+    SetLineStyle(DottedLn, 0, NormWidth);
+    Rectangle(TextLeft, RowY, right, bottom);
+    SetLineStyle(SolidLn, 0, NormWidth);
+  }
+  SetColor(ink);
+  SelectTextStyle();
+  if (CurrentItem != nullptr) DrawItemText(CurrentItem->Text, Sum(RowY, 1));
+  ShowMouseIfHidden();
+}
+
+void ListBox::DrawSelection() {
+  const bool any = CurrentItem != nullptr;
+  DrawCurrentRow(SelectColor, any, !any, FillColor);
+}
+
+void ListBox::DrawCurrent(std::uint8_t dotted) {
+  DrawCurrentRow(FillColor, true, dotted == 1, Style.Color);
+}
+
+void ListBox::DrawScrollBar() {
+  const auto [x1, y1, x2, y2] = Bounds;
+  const Word top = Sum(y1, 2), right = Diff(x2, 2), bottom = Diff(y2, 2);
+  if (MouseInside()) HideMouse();
+  SetFillStyle(FillPattern, WindowColor);
+  Bar(TextRight, top, right, bottom);
+  // A sunken trough: dark at the top and left, light at the bottom and right.
+  SetColor(ShadowColor);
+  Line(TextRight, top, right, top);
+  Line(TextRight, top, TextRight, bottom);
+  SetColor(LightColor);
+  Line(TextRight, bottom, right, bottom);
+  Line(right, top, right, bottom);
+  ShowMouseIfHidden();
+  DrawUpButton(0);
+  DrawDownButton(0);
+}
+
+Rect ListBox::UpButton() const {
+  return {Sum(TextRight, 1), Diff(Bounds.y2, 40), Diff(Bounds.x2, 3), Diff(Bounds.y2, 22)};
+}
+
+Rect ListBox::DownButton() const {
+  return {Sum(TextRight, 1), Diff(Bounds.y2, 20), Diff(Bounds.x2, 3), Diff(Bounds.y2, 3)};
+}
+
+void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) const {
+  const auto [left, top, right, bottom] = r;
+  if (PointerIn(r)) HideMouse();
+  SetColor(state == 0 ? LightColor : ShadowColor);
+  Line(left, top, right, top);
+  Line(left, top, left, bottom);
+  SetColor(state == 0 ? ShadowColor : LightColor);
+  Line(left, bottom, right, bottom);
+  Line(right, top, right, bottom);
+  SetColor(ShadowColor);
+  SetTextStyle(DefaultFont, VertDir, 0);
+  OutTextXY(Sum(Half(Sum(left, right)), 4), Diff(Half(Sum(top, bottom)), 3),
+            std::string_view(&glyph, 1));
+  ShowMouseIfHidden();
+}
+
+void ListBox::DrawUpButton(std::uint8_t state) {
+  DrawArrowButton(UpButton(), state, kUpArrow);
+}
+
+void ListBox::DrawDownButton(std::uint8_t state) {
+  DrawArrowButton(DownButton(), state, kDownArrow);
+}
+
+// --- Input -----------------------------------------------------------------
+
+// Without a scroll bar TextRight + 1 lies right of x2 - 3: no pointer
+// position is on an arrow button then.
+bool ListBox::MouseInUpButton() const {
+  return PointerIn(UpButton());
+}
+
+bool ListBox::MouseInDownButton() const {
+  return PointerIn(DownButton());
+}
+
+bool ListBox::PressArrowButton(const Rect& r, char glyph) {
+  DrawArrowButton(r, PointerIn(r) ? 1 : 0, glyph);
+  Delay(kPressMs);
+  DrawArrowButton(r, 0, glyph);
+  return PointerIn(r);
+}
+
+bool ListBox::PressUpButton() {
+  return PressArrowButton(UpButton(), kUpArrow);
+}
+
+bool ListBox::PressDownButton() {
+  return PressArrowButton(DownButton(), kDownArrow);
+}
+
+bool ListBox::PickAtMouse() {
+  while (MouseButtons() != 0)
+    WaitTurn();
+  DrawCurrent(0);
+  const Word th = LineHeight();
+  const Word step = Sum(th, kRowGap);
+  const Word x = MouseX(), y = MouseY();
+  bool hit = false;
+  Word top = Sum(Bounds.y1, kFirstRowOffset);
+  // The gaps between rows belong to no row.
+  for (ListItem* item = TopItem; item != nullptr && RowFits(top); item = item->Next) {
+    if (top <= y && y <= Sum(top, th) && Sum(TextLeft, 2) <= x && x < TextRight) {
+      CurrentItem = item;
+      RowY = top;
+      hit = true;
+      break;
+    }
+    top = Sum(top, step);
+  }
+  DrawSelection();
+  return hit;
+}
+
+void ListBox::LineDown() {
+  if (CurrentItem->Next == nullptr) return;
+  // Compared with the item's place in the whole list, not with its row.
+  if (FitCount() > CurrentItem->Index) {
+    DrawCurrent(0);
+    CurrentItem = CurrentItem->Next;
+    RowY = Sum(RowY, Sum(LineHeight(), kRowGap));
+  } else {
+    TopItem = TopItem->Next;
+    CurrentItem = CurrentItem->Next;
+    DrawItems();
+  }
+  DrawSelection();
+}
+
+void ListBox::LineUp() {
+  if (CurrentItem != TopItem) {
+    DrawCurrent(0);
+    CurrentItem = CurrentItem->Prev;
+    RowY = Diff(RowY, Sum(LineHeight(), kRowGap));
+  } else if (CurrentItem->Prev == nullptr) {
+    return;  // the first item
+  } else {
+    TopItem = TopItem->Prev;
+    CurrentItem = TopItem;
+    DrawItems();
+  }
+  DrawSelection();
+}
+
+std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
+  if (!MouseInside()) {
+    DrawCurrent(1);
+    return LeftButton;
+  }
+  // A press whose pointer left the button while it showed pressed counts
+  // for nothing: the next test is tried.
+  if (MouseInUpButton() && PressUpButton()) {
+    if (CurrentItem != nullptr) LineUp();
+    Handled = 1;
+    return MoveCommand;
+  }
+  if (MouseInDownButton() && PressDownButton()) {
+    if (CurrentItem != nullptr) LineDown();
+    Handled = 1;
+    return MoveCommand;
+  }
+  if (PickAtMouse()) {
+    Handled = 1;
+    return ClickCommand;
+  }
+  return 0;
+}
+
+std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {
+  if (Focused == 1) {
+    DrawCurrent(1);
+    Focused = 0;
+    return TabKey;
+  }
+  DrawSelection();
+  Focused = 1;
+  Handled = 1;
+  return 0;
+}
+
+std::uint8_t ListBox::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
+  Handled = 0;
+  // A list box that is not shown (after its window closed) reacts to nothing.
+  if (Shown == 0 || Phase != 0) return 0;
+  if (ExtendedEvent == 1) {
+    if (Code == LeftButton) return HandleClick(Handled);
+    if (Code != DownKey && Code != UpKey) return 0;
+    if (CurrentItem != nullptr) {
+      if (Code == DownKey) LineDown();
+      if (Code == UpKey) LineUp();
+    }
+    Handled = 1;
+    return MoveCommand;
+  }
+  if (Code == TabKey) return HandleTab(Handled);
+  return 0;
+}
+
+}  // namespace guikit

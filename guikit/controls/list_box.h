@@ -1,0 +1,119 @@
+// A list box: a framed column of one-line items, one of them current. The
+// arrow keys, two arrow buttons at the foot of a scroll bar (shown only when
+// not every item fits) and clicks on items move the current item; Tab puts a
+// blue bar on it. Each such action hands MoveCommand or ClickCommand to the
+// owner.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "guikit/controls/control.h"
+#include "guikit/core/pstring.h"
+
+namespace guikit {
+
+// One entry of a list box, a heap block. The list box that holds it rewrites
+// its links and gives it back in its Done.
+struct ListItem {
+  // A new heap item with the text (cut at 255 characters) in front of next.
+  static ListItem* Init(std::string_view text, ListItem* next);
+
+  String Text;
+  ListItem* Next = nullptr;  // the item below; null for the last one
+  ListItem* Prev = nullptr;  // the item above; null for the first one
+  Word Index = 0;            // position from the first item, from 1
+};
+
+class ListBox : public Control {
+ public:
+  // Takes the chain linked by Next (may be null) and shows it in reverse
+  // order: its last item comes first.
+  void Init(Word x, Word y, ListItem* items, Group* owner);
+  // Puts the screen beneath back and gives back the save-under and every
+  // item the list holds.
+  void Done(std::uint8_t free) override;
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
+  void Draw() override;
+
+  // Puts a new item in front of the list, makes it the current item and
+  // shows the list from its first row again.
+  void Add(std::string_view text);
+  // The current item's text and position; empty and 0 for an empty list.
+  String GetText() const;
+  Word GetIndex() const;
+  // How many items, counted from the first one, have a row in the box.
+  Word FitCount() const;
+
+  // Setters store a value and replace an invalid one by its default. The
+  // size is validated only once the list box is shown.
+  void SetWidth(Word w);
+  void SetHeight(Word h);
+  void SetX(Word v);
+  void SetY(Word v);
+  void SetFillColor(std::uint8_t c);
+  void SetFillPattern(std::uint8_t p);
+  void SetFrameStyle(std::uint8_t s);
+  void SetStyle(TextStyle s);
+
+  std::uint8_t MoveCommand = 0;   // result of an arrow key or arrow button
+  std::uint8_t ClickCommand = 0;  // result of a click that picked an item
+  Word TextRight = 0;             // item text stays left of it; the scroll bar's left edge
+  std::uint8_t HasScrollBar = 0;
+  std::uint8_t FillColor = 0;
+  std::uint8_t FillPattern = 0;
+  std::uint8_t FrameStyle = 0;  // 0 raised ridge, 1 double black, 2 and 3 the current colour
+  std::uint8_t Focused = 0;
+  ListItem* Items = nullptr;  // the first item
+  ListItem* CurrentItem = nullptr;
+  ListItem* TopItem = nullptr;  // the item in the first row
+  Word ItemCount = 0;
+  Word TextLeft = 0;  // left edge of the selection bar
+  Word RowY = 0;      // top of the current item's row; 0 until the first layout
+
+ protected:
+  void Layout();
+  void Renumber();
+  // Puts the item in front of the list.
+  void PutInFront(ListItem* item);
+  // After a layout: the top row and the highlight row follow the current item.
+  void PlaceCurrentRow(bool first_layout);
+
+  void DrawFrame();
+  void DrawItems();
+  // The current row on the selection bar.
+  void DrawSelection();
+  // The current row without highlight, with a dotted outline when dotted = 1.
+  void DrawCurrent(std::uint8_t dotted);
+  void DrawScrollBar();
+  // State 0 raised, 1 pressed.
+  void DrawUpButton(std::uint8_t state);
+  void DrawDownButton(std::uint8_t state);
+
+  bool MouseInUpButton() const;
+  bool MouseInDownButton() const;
+  // Shows the button pressed for 100 ms; true when the pointer is still on it.
+  bool PressUpButton();
+  bool PressDownButton();
+  // Waits for the release and makes the row under the pointer current; true
+  // when the pointer was on a row.
+  bool PickAtMouse();
+  void LineUp();
+  void LineDown();
+
+ private:
+  std::uint8_t HandleClick(std::uint8_t& Handled);
+  std::uint8_t HandleTab(std::uint8_t& Handled);
+  Word LineHeight() const;
+  bool RowFits(Word top) const;
+  Rect UpButton() const;
+  Rect DownButton() const;
+  void DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) const;
+  bool PressArrowButton(const Rect& r, char glyph);
+  // The current row's bar in fill, its outline, and its text in ink.
+  void DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uint8_t ink);
+  void DrawItemText(const String& text, Word y) const;
+  void ReleaseItems();
+};
+
+}  // namespace guikit
