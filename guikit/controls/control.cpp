@@ -23,10 +23,14 @@ bool Control::MouseInside() const {
   return y >= Bounds.y1 && y <= Bounds.y2 && x >= Bounds.x1 && x <= Bounds.x2;
 }
 
-void Control::LayoutPosition() {
+void Control::CopyOwnerBounds() {
   OwnerBounds = Owner != nullptr
                     ? Owner->Bounds
                     : Rect{1, 1, static_cast<Word>(GetMaxX()), static_cast<Word>(GetMaxY())};
+}
+
+void Control::LayoutPosition() {
+  CopyOwnerBounds();
   if (!(X > 0 && X < OwnerBounds.x2)) X = 1;
   if (!(Y > 0 && Y < OwnerBounds.y2)) Y = 1;
 }

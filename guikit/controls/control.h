@@ -28,8 +28,10 @@ class Control : public View {
 
  protected:
   // OwnerBounds := the owner's Bounds, or the whole screen from (1, 1)
-  // without an owner; X and Y fall back to 1 when not inside (0, OX2) and
-  // (0, OY2).
+  // without an owner.
+  void CopyOwnerBounds();
+  // CopyOwnerBounds; then X and Y fall back to 1 when not inside (0, OX2)
+  // and (0, OY2).
   void LayoutPosition();
   // Bounds from the position and the size.
   void PlaceBounds();

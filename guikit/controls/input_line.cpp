@@ -187,9 +187,7 @@ void InputLine::SetStyle(TextStyle s) {
 }
 
 void InputLine::Layout() {
-  OwnerBounds = Owner != nullptr
-                    ? Owner->Bounds
-                    : Rect{1, 1, static_cast<Word>(GetMaxX()), static_cast<Word>(GetMaxY())};
+  CopyOwnerBounds();
   SetX(X);
   SetY(Y);
   SetWidth(Width);

@@ -61,8 +61,7 @@ std::uint8_t ListDemoWindow::HandleEvent(std::uint8_t Phase, std::uint8_t Code,
   if (Code == kOkCommand) {
     Done(0);
   } else if (Code == kMoveCommand || Code == kClickCommand) {
-    const std::string text = std::to_string(DemoList.GetIndex()) + ". ";
-    guikit::String line = text;
+    guikit::String line(std::to_string(DemoList.GetIndex()) + ". ");
     line.Append(DemoList.GetText());
     InfoLabel.SetText(line);
   }
