@@ -3,13 +3,6 @@
 namespace guikit {
 namespace {
 
-Word Add(Word a, Word b) {
-  return static_cast<Word>(a + b);
-}
-Word Sub(Word a, Word b) {
-  return static_cast<Word>(a - b);
-}
-
 // Percent by which the automatic size exceeds the caption, and what is added
 // to it first.
 constexpr Word kWidthPercent = 20;
@@ -40,11 +33,7 @@ void Button::Init(Word x, Word y, std::string_view caption, std::uint8_t command
   Command = command;
   Owner = owner;
   Layout();
-  Shown = 1;
-  HideMouse();
-  TakeSaveUnder();
-  ShowMouse();
-  Draw();
+  ShowFirstTime();
 }
 
 void Button::Draw() {
@@ -64,21 +53,21 @@ void Button::DrawFrame(std::uint8_t state) {
   SetColor(Focused != 0 ? 0 : LightColor);
   Rectangle(x1, y1, x2, y2);
   SetColor(Focused != 0 ? 0 : ShadowColor);
-  Rectangle(Add(x1, 1), Add(y1, 1), Sub(x2, 1), Sub(y2, 1));
+  Rectangle(WordAdd(x1, 1), WordAdd(y1, 1), WordSub(x2, 1), WordSub(y2, 1));
   if (state == 0) {
     if (FrameStyle == 0) SetColor(LightColor);
-    Line(Add(x1, 2), Add(y1, 2), Sub(x2, 2), Add(y1, 2));
-    Line(Add(x1, 2), Add(y1, 2), Add(x1, 2), Sub(y2, 2));
+    Line(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(x2, 2), WordAdd(y1, 2));
+    Line(WordAdd(x1, 2), WordAdd(y1, 2), WordAdd(x1, 2), WordSub(y2, 2));
     if (FrameStyle == 0) SetColor(ShadowColor);
-    Line(Sub(x2, 2), Add(y1, 2), Sub(x2, 2), Sub(y2, 2));
-    Line(Add(x1, 2), Sub(y2, 2), Sub(x2, 2), Sub(y2, 2));
+    Line(WordSub(x2, 2), WordAdd(y1, 2), WordSub(x2, 2), WordSub(y2, 2));
+    Line(WordAdd(x1, 2), WordSub(y2, 2), WordSub(x2, 2), WordSub(y2, 2));
   } else {
     SetColor(ShadowColor);
-    Line(Add(x1, 2), Add(y1, 2), Sub(x2, 2), Add(y1, 2));
-    Line(Add(x1, 2), Add(y1, 2), Add(x1, 2), Sub(y2, 2));
+    Line(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(x2, 2), WordAdd(y1, 2));
+    Line(WordAdd(x1, 2), WordAdd(y1, 2), WordAdd(x1, 2), WordSub(y2, 2));
     SetColor(LightColor);
-    Line(Sub(x2, 1), Add(y1, 1), Sub(x2, 1), Sub(y2, 1));
-    Line(Add(x1, 1), Sub(y2, 1), Sub(x2, 1), Sub(y2, 1));
+    Line(WordSub(x2, 1), WordAdd(y1, 1), WordSub(x2, 1), WordSub(y2, 1));
+    Line(WordAdd(x1, 1), WordSub(y2, 1), WordSub(x2, 1), WordSub(y2, 1));
   }
   ShowMouseIfHidden();
   SetCaption(Caption);
@@ -89,12 +78,12 @@ void Button::SetCaption(std::string_view text) {
   if (Shown == 0) return;
   HideMouse();
   SetFillStyle(FillPattern, ButtonColor);
-  Bar(Add(Bounds.x1, 3), Add(Bounds.y1, 3), Sub(Bounds.x2, 3), Sub(Bounds.y2, 3));
+  Bar(WordAdd(Bounds.x1, 3), WordAdd(Bounds.y1, 3), WordSub(Bounds.x2, 3), WordSub(Bounds.y2, 3));
   SelectTextStyle();
   SetColor(Style.Color);
   const Word half_width = static_cast<Word>(static_cast<Word>(TextWidth(Caption) * 50) / 100);
   const Word half_height = static_cast<Word>(static_cast<Word>(TextHeight(Caption) * 50) / 100);
-  OutTextXY(Sub(MiddleX(), half_width), Sub(MiddleY(), half_height), Caption);
+  OutTextXY(WordSub(MiddleX(), half_width), WordSub(MiddleY(), half_height), Caption);
   ShowMouse();
 }
 
@@ -147,7 +136,8 @@ bool Button::TrackPress() {
 void Button::ShowFocus() {
   HideMouse();
   SetColor(0);
-  Rectangle(Add(Bounds.x1, 1), Add(Bounds.y1, 1), Sub(Bounds.x2, 1), Sub(Bounds.y2, 1));
+  Rectangle(WordAdd(Bounds.x1, 1), WordAdd(Bounds.y1, 1), WordSub(Bounds.x2, 1),
+            WordSub(Bounds.y2, 1));
   Rectangle(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2);
   ShowMouse();
   Focused = 1;
@@ -159,17 +149,13 @@ void Button::HideFocus() {
   SetColor(LightColor);
   Rectangle(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2);
   SetColor(ShadowColor);
-  Rectangle(Add(Bounds.x1, 1), Add(Bounds.y1, 1), Sub(Bounds.x2, 1), Sub(Bounds.y2, 1));
+  Rectangle(WordAdd(Bounds.x1, 1), WordAdd(Bounds.y1, 1), WordSub(Bounds.x2, 1),
+            WordSub(Bounds.y2, 1));
   ShowMouse();
 }
 
 void Button::Done(std::uint8_t free) {
-  if (Shown == 1) {
-    HideMouse();
-    RestoreSaveUnder();
-    ShowMouse();
-    Shown = 0;
-  }
+  Withdraw();
   ReleaseMemory(free);
 }
 

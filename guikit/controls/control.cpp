@@ -3,16 +3,7 @@
 #include "guikit/core/memory.h"
 
 namespace guikit {
-namespace {
-
-Word Add(Word a, Word b) {
-  return static_cast<Word>(a + b);
-}
-Word Sub(Word a, Word b) {
-  return static_cast<Word>(a - b);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ShowMouseIfHidden() {
   if (MouseVisible == 0) ShowMouse();
@@ -36,19 +27,19 @@ void Control::LayoutPosition() {
 }
 
 void Control::PlaceBounds() {
-  Bounds.x1 = Add(OwnerBounds.x1, X);
-  Bounds.y1 = Add(OwnerBounds.y1, Y);
-  Bounds.x2 = Add(Bounds.x1, Width);
-  Bounds.y2 = Add(Bounds.y1, Height);
+  Bounds.x1 = WordAdd(OwnerBounds.x1, X);
+  Bounds.y1 = WordAdd(OwnerBounds.y1, Y);
+  Bounds.x2 = WordAdd(Bounds.x1, Width);
+  Bounds.y2 = WordAdd(Bounds.y1, Height);
 }
 
 Word Control::FitSize(Word request, Word text, Word extra, Word percent, Word position,
                       Word limit) {
-  Word t = Add(text, extra);
-  t = Add(t, static_cast<Word>(static_cast<Word>(percent * t) / 100));
+  Word t = WordAdd(text, extra);
+  t = WordAdd(t, static_cast<Word>(static_cast<Word>(percent * t) / 100));
   const Word half = static_cast<Word>(static_cast<Word>(50 * t) / 100);
-  if (half < request && Add(position, request) < limit) return request;
-  if (Add(position, t) >= limit) return Sub(limit, position);
+  if (half < request && WordAdd(position, request) < limit) return request;
+  if (WordAdd(position, t) >= limit) return WordSub(limit, position);
   return t;
 }
 
@@ -63,8 +54,24 @@ void Control::SelectTextStyle() const {
 }
 
 Rect Control::CurrentOffsets() const {
-  return {Sub(Bounds.x1, OwnerBounds.x1), Sub(Bounds.y1, OwnerBounds.y1),
-          Sub(OwnerBounds.x2, Bounds.x2), Sub(OwnerBounds.y2, Bounds.y2)};
+  return {WordSub(Bounds.x1, OwnerBounds.x1), WordSub(Bounds.y1, OwnerBounds.y1),
+          WordSub(OwnerBounds.x2, Bounds.x2), WordSub(OwnerBounds.y2, Bounds.y2)};
+}
+
+void Control::ShowFirstTime() {
+  Shown = 1;
+  HideMouse();
+  TakeSaveUnder();
+  ShowMouse();
+  Draw();
+}
+
+void Control::Withdraw() {
+  if (Shown == 0) return;
+  HideMouse();
+  RestoreSaveUnder();
+  ShowMouse();
+  Shown = 0;
 }
 
 void Control::TakeSaveUnder() {
@@ -79,7 +86,8 @@ bool Control::SaveUnderMoved() const {
 }
 
 void Control::PutBackAt(const Rect& offsets) {
-  PutImage(Add(OwnerBounds.x1, offsets.x1), Add(OwnerBounds.y1, offsets.y1), SaveBuffer, NormalPut);
+  PutImage(WordAdd(OwnerBounds.x1, offsets.x1), WordAdd(OwnerBounds.y1, offsets.y1), SaveBuffer,
+           NormalPut);
   FreeMem(SaveBuffer, SaveSize);
   SaveBuffer = nullptr;
 }

@@ -44,6 +44,13 @@ class Control : public View {
   // Selects the control's font, direction and size.
   void SelectTextStyle() const;
 
+  // The end of every Init: Shown := 1, the save-under of Bounds taken with
+  // the pointer hidden, then Draw through the table.
+  void ShowFirstTime();
+  // The start of every Done: when shown, the screen beneath is put back with
+  // the pointer hidden, the save-under released, and Shown := 0.
+  void Withdraw();
+
   // Takes the save-under of Bounds and notes its offsets.
   void TakeSaveUnder();
   // True when the rectangle moved or changed size inside its owner since the

@@ -6,18 +6,12 @@
 namespace guikit {
 namespace {
 
-Word Add(Word a, Word b) {
-  return static_cast<Word>(a + b);
-}
-Word Sub(Word a, Word b) {
-  return static_cast<Word>(a - b);
-}
 Word Mul(Word a, Word b) {
   return static_cast<Word>(a * b);
 }
 // v enlarged by percent, rounded down.
 Word Enlarged(Word v, Word percent) {
-  return Add(v, static_cast<Word>(Mul(v, percent) / 100));
+  return WordAdd(v, static_cast<Word>(Mul(v, percent) / 100));
 }
 Word Half(Word v) {
   return static_cast<Word>(Mul(v, 50) / 100);
@@ -34,7 +28,7 @@ constexpr char kFullBlock[] = "\xDB";
 // position on or beyond that edge.
 Word CutAtEdge(Word t, Word position, Word limit) {
   if (position >= limit) return 0;
-  return std::min(t, Sub(limit, position));
+  return std::min(t, WordSub(limit, position));
 }
 
 // The character classes of code page 437 that the filters are made of.
@@ -106,9 +100,9 @@ Word InputLine::CellWidth() const {
 Word InputLine::VisibleCells() const {
   const Word cw = CellWidth();
   if (cw == 0) return 0;
-  const Word edge = Sub(Bounds.x2, cw);
+  const Word edge = WordSub(Bounds.x2, cw);
   Word n = 0;
-  for (int x = Add(Bounds.x1, kTextInset); x < edge; x += cw)
+  for (int x = WordAdd(Bounds.x1, kTextInset); x < edge; x += cw)
     ++n;
   return n;
 }
@@ -116,16 +110,16 @@ Word InputLine::VisibleCells() const {
 Word InputLine::VisibleCellsFromRight() const {
   const Word cw = CellWidth();
   if (cw == 0) return 0;
-  const int edge = Add(Bounds.x1, cw);
+  const int edge = WordAdd(Bounds.x1, cw);
   Word n = 0;
-  for (int x = Sub(Bounds.x2, cw); x > edge; x -= cw)
+  for (int x = WordSub(Bounds.x2, cw); x > edge; x -= cw)
     ++n;
   return n;
 }
 
 Word InputLine::RightCellX(std::uint8_t pos) const {
   const Word cw = CellWidth();
-  return Sub(Sub(Bounds.x2, cw), Mul(static_cast<Word>(TextLength() - pos), cw));
+  return WordSub(WordSub(Bounds.x2, cw), Mul(static_cast<Word>(TextLength() - pos), cw));
 }
 
 Word InputLine::OwnerRight() const {
@@ -151,15 +145,16 @@ void InputLine::SetWidth(Word w) {
     Width = w;
     return;
   }
-  const Word target = Enlarged(Add(static_cast<Word>(TextWidth(Text)), kTextMargin), kSizePercent);
+  const Word target =
+      Enlarged(WordAdd(static_cast<Word>(TextWidth(Text)), kTextMargin), kSizePercent);
   Width = CutAtEdge(target, X, OwnerRight());
 }
 
 void InputLine::SetHeight(Word h) {
   SelectTextStyle();
-  const Word t = Enlarged(Add(static_cast<Word>(TextHeight(Text)), kTextMargin), kSizePercent);
+  const Word t = Enlarged(WordAdd(static_cast<Word>(TextHeight(Text)), kTextMargin), kSizePercent);
   const Word bottom = OwnerBottom();
-  if (Half(t) < h && Add(Y, h) < bottom) {
+  if (Half(t) < h && WordAdd(Y, h) < bottom) {
     Height = h;
     return;
   }
@@ -205,20 +200,16 @@ void InputLine::Init(Word x, Word y, std::string_view text, Group* owner) {
   Y = y;
   Text = text;
   Layout();
-  Shown = 1;
-  HideMouse();
-  TakeSaveUnder();
-  ShowMouse();
-  Draw();
+  ShowFirstTime();
 }
 
 void InputLine::ResetCursor() {
   if (RightLayout()) {
     CursorPos = TextLength();
     FirstVisible = TextLength();
-    CursorX = Sub(Bounds.x2, CellWidth());
+    CursorX = WordSub(Bounds.x2, CellWidth());
   } else {
-    CursorX = Add(Bounds.x1, kTextInset);
+    CursorX = WordAdd(Bounds.x1, kTextInset);
     CursorPos = 1;
     FirstVisible = 1;
   }
@@ -245,12 +236,12 @@ void InputLine::DrawFrame() {
   SetColor(LightColor);
   Rectangle(x1, y1, x2, y2);
   SetColor(ShadowColor);
-  Rectangle(Add(x1, 1), Add(y1, 1), Sub(x2, 1), Sub(y2, 1));
-  Line(Add(x1, 2), Add(y1, 2), Sub(x2, 2), Add(y1, 2));
-  Line(Add(x1, 2), Add(y1, 2), Add(x1, 2), Sub(y2, 2));
+  Rectangle(WordAdd(x1, 1), WordAdd(y1, 1), WordSub(x2, 1), WordSub(y2, 1));
+  Line(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(x2, 2), WordAdd(y1, 2));
+  Line(WordAdd(x1, 2), WordAdd(y1, 2), WordAdd(x1, 2), WordSub(y2, 2));
   if (Flat == 0) SetColor(LightColor);
-  Line(Sub(x2, 2), Add(y1, 2), Sub(x2, 2), Sub(y2, 2));
-  Line(Add(x1, 2), Sub(y2, 2), Sub(x2, 2), Sub(y2, 2));
+  Line(WordSub(x2, 2), WordAdd(y1, 2), WordSub(x2, 2), WordSub(y2, 2));
+  Line(WordAdd(x1, 2), WordSub(y2, 2), WordSub(x2, 2), WordSub(y2, 2));
   DrawText(1);
   ShowMouse();
 }
@@ -261,26 +252,27 @@ void InputLine::DrawText(std::uint8_t from) {
   if (MouseInside()) HideMouse();
   SelectTextStyle();
   SetColor(Style.Color);
-  TextY = Sub(MiddleY(), Half(static_cast<Word>(TextHeight(Text))));
+  TextY = WordSub(MiddleY(), Half(static_cast<Word>(TextHeight(Text))));
   SetFillStyle(FillPattern, FillColor);
-  Bar(Add(x1, kClearInset), Add(y1, kClearInset), Sub(x2, kClearInset), Sub(y2, kClearInset));
+  Bar(WordAdd(x1, kClearInset), WordAdd(y1, kClearInset), WordSub(x2, kClearInset),
+      WordSub(y2, kClearInset));
   const Word cw = CellWidth();
   const int length = TextLength();
   if (RightLayout()) {
     if (from == 0 || from > length) from = static_cast<std::uint8_t>(length);
-    Word x = Sub(x2, cw);
+    Word x = WordSub(x2, cw);
     for (int i = length; i >= from && i >= 1; --i) {
-      if (!(x > Add(x1, cw))) continue;
+      if (!(x > WordAdd(x1, cw))) continue;
       OutTextXY(x, TextY, Text.View().substr(i - 1, 1));
-      x = Sub(x, cw);
+      x = WordSub(x, cw);
     }
   } else {
     if (from == 0) from = 1;
-    Word x = Add(x1, kTextInset);
+    Word x = WordAdd(x1, kTextInset);
     for (int i = from; i <= length; ++i) {
-      if (!(x < Sub(x2, cw))) continue;
+      if (!(x < WordSub(x2, cw))) continue;
       OutTextXY(x, TextY, Text.View().substr(i - 1, 1));
-      x = Add(x, cw);
+      x = WordAdd(x, cw);
     }
   }
   ShowMouseIfHidden();
@@ -326,14 +318,14 @@ void InputLine::CursorRight() {
   if (RightLayout()) {
     if (CursorPos < TextLength()) {
       ++CursorPos;
-      CursorX = Add(CursorX, cw);
+      CursorX = WordAdd(CursorX, cw);
     }
   } else if (CursorPos <= TextLength() && CursorPos < kLastPosition) {
     ++CursorPos;
-    if (CursorX < Sub(Bounds.x2, Mul(2, cw))) {
-      CursorX = Add(CursorX, cw);
+    if (CursorX < WordSub(Bounds.x2, Mul(2, cw))) {
+      CursorX = WordAdd(CursorX, cw);
     } else {
-      FirstVisible = Add(FirstVisible, 1);
+      FirstVisible = WordAdd(FirstVisible, 1);
     }
   }
   Redraw();
@@ -344,13 +336,13 @@ void InputLine::CursorLeft() {
   const Word cw = CellWidth();
   if (RightLayout()) {
     // Only as far as the leftmost cell that DrawText fills.
-    if (CursorPos >= 1 && Sub(CursorX, cw) > Add(Bounds.x1, cw)) {
+    if (CursorPos >= 1 && WordSub(CursorX, cw) > WordAdd(Bounds.x1, cw)) {
       --CursorPos;
-      CursorX = Sub(CursorX, cw);
+      CursorX = WordSub(CursorX, cw);
     }
   } else if (CursorPos > 1) {
     --CursorPos;
-    if (CursorX > Add(Bounds.x1, kTextInset)) CursorX = Sub(CursorX, cw);
+    if (CursorX > WordAdd(Bounds.x1, kTextInset)) CursorX = WordSub(CursorX, cw);
     if (CursorPos < FirstVisible) FirstVisible = CursorPos;
   }
   Redraw();
@@ -359,13 +351,13 @@ void InputLine::CursorLeft() {
 void InputLine::CursorHome() {
   if (RightLayout()) {
     // To the front of the text, or as near to it as the cells reach.
-    const Word reach = Sub(std::max<Word>(VisibleCellsFromRight(), 1), 1);
+    const Word reach = WordSub(std::max<Word>(VisibleCellsFromRight(), 1), 1);
     CursorPos = static_cast<std::uint8_t>(TextLength() - std::min<Word>(TextLength(), reach));
     CursorX = RightCellX(CursorPos);
     Redraw();
     return;
   }
-  CursorX = Add(Bounds.x1, kTextInset);
+  CursorX = WordAdd(Bounds.x1, kTextInset);
   CursorPos = 1;
   FirstVisible = 1;
   Redraw();
@@ -382,8 +374,9 @@ void InputLine::CursorEnd() {
   }
   const Word cells = std::max<Word>(VisibleCells(), 1);
   CursorPos = static_cast<std::uint8_t>(std::min<int>(TextLength() + 1, kLastPosition));
-  if (CursorPos >= FirstVisible + cells) FirstVisible = Sub(Add(CursorPos, 1), cells);
-  CursorX = Add(Add(Bounds.x1, kTextInset), Mul(Sub(CursorPos, FirstVisible), CellWidth()));
+  if (CursorPos >= FirstVisible + cells) FirstVisible = WordSub(WordAdd(CursorPos, 1), cells);
+  CursorX =
+      WordAdd(WordAdd(Bounds.x1, kTextInset), Mul(WordSub(CursorPos, FirstVisible), CellWidth()));
   Redraw();
 }
 
@@ -437,7 +430,7 @@ void InputLine::SetText(std::string_view s) {
   if (RightLayout()) {
     ResetCursor();
   } else {
-    CursorX = Add(Bounds.x1, kTextInset);
+    CursorX = WordAdd(Bounds.x1, kTextInset);
     FirstVisible = 1;
     CursorPos = 1;
   }
@@ -514,12 +507,7 @@ std::uint8_t InputLine::HandleTab(std::uint8_t& handled) {
 }
 
 void InputLine::Done(std::uint8_t free) {
-  if (Shown == 1) {
-    HideMouse();
-    RestoreSaveUnder();
-    ShowMouse();
-    Shown = 0;
-  }
+  Withdraw();
   ReleaseMemory(free);
 }
 

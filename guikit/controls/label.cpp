@@ -3,13 +3,6 @@
 namespace guikit {
 namespace {
 
-Word Add(Word a, Word b) {
-  return static_cast<Word>(a + b);
-}
-Word Sub(Word a, Word b) {
-  return static_cast<Word>(a - b);
-}
-
 constexpr Word kWidthPercent = 10;
 constexpr Word kHeightPercent = 50;
 constexpr Word kHeightMargin = 7;
@@ -48,11 +41,7 @@ void Label::Init(Word x, Word y, std::string_view text, Group* owner) {
   Text = text;
   Owner = owner;
   Layout();
-  Shown = 1;
-  HideMouse();
-  TakeSaveUnder();
-  ShowMouse();
-  Draw();
+  ShowFirstTime();
 }
 
 void Label::Draw() {
@@ -77,7 +66,7 @@ void Label::SetText(std::string_view text) {
   if (Shown == 0) return;
   if (MouseInside()) HideMouse();
   SetFillStyle(FillPattern, FillColor);
-  Bar(Add(Bounds.x1, 1), Add(Bounds.y1, 1), Sub(Bounds.x2, 1), Sub(Bounds.y2, 1));
+  Bar(WordAdd(Bounds.x1, 1), WordAdd(Bounds.y1, 1), WordSub(Bounds.x2, 1), WordSub(Bounds.y2, 1));
   SetColor(Style.Color);
   SelectTextStyle();
   if (MultiLine == 0) DrawLine();
@@ -86,14 +75,15 @@ void Label::SetText(std::string_view text) {
 }
 
 void Label::DrawLine() {
-  Word x = Add(Bounds.x1, 1);
-  const Word y = Sub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(Text) * 50) / 100));
+  Word x = WordAdd(Bounds.x1, 1);
+  const Word y =
+      WordSub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(Text) * 50) / 100));
   for (char c : Text.View()) {
     const std::string_view glyph(&c, 1);
     const Word w = static_cast<Word>(TextWidth(glyph));
-    if (!(x < Sub(Bounds.x2, w))) continue;  // does not end before the right edge
+    if (!(x < WordSub(Bounds.x2, w))) continue;  // does not end before the right edge
     OutTextXY(x, y, glyph);
-    x = Add(x, w);
+    x = WordAdd(x, w);
   }
 }
 
@@ -101,7 +91,8 @@ void Label::DrawGrid() {
   // Wider than 16 bits, so that no row or cell position wraps around.
   const int cell = TextWidth(kFullBlock) + 2;
   const int row_step = cell + 2;
-  const int last_row = Sub(Bounds.y2, 1), last_cell = Sub(Bounds.x2, static_cast<Word>(cell));
+  const int last_row = WordSub(Bounds.y2, 1),
+            last_cell = WordSub(Bounds.x2, static_cast<Word>(cell));
   std::size_t next = 0;
   for (int y = Bounds.y1 + 1; y < last_row && next < Text.Length(); y += row_step) {
     for (int x = Bounds.x1 + 1; x < last_cell && next < Text.Length(); x += cell) {
@@ -112,12 +103,7 @@ void Label::DrawGrid() {
 }
 
 void Label::Done(std::uint8_t free) {
-  if (Shown != 0) {
-    HideMouse();
-    RestoreSaveUnder();
-    ShowMouse();
-    Shown = 0;
-  }
+  Withdraw();
   ReleaseMemory(free);
 }
 

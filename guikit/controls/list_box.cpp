@@ -7,12 +7,6 @@
 namespace guikit {
 namespace {
 
-Word Sum(Word a, Word b) {
-  return static_cast<Word>(a + b);
-}
-Word Diff(Word a, Word b) {
-  return static_cast<Word>(a - b);
-}
 Word Half(Word v) {
   return static_cast<Word>(v / 2);
 }
@@ -65,15 +59,15 @@ void ListBox::SetY(Word v) {
 void ListBox::SetWidth(Word w) {
   Width = w;
   if (Shown != 1) return;
-  if (w > kMinWidth && Sum(X, w) < OwnerBounds.x2) return;
-  Width = std::min(kDefaultWidth, Diff(OwnerBounds.x2, X));
+  if (w > kMinWidth && WordAdd(X, w) < OwnerBounds.x2) return;
+  Width = std::min(kDefaultWidth, WordSub(OwnerBounds.x2, X));
 }
 
 void ListBox::SetHeight(Word h) {
   Height = h;
   if (Shown != 1) return;
-  if (h > kMinHeight && Sum(Y, h) < OwnerBounds.y2) return;
-  Height = std::min(kDefaultHeight, Diff(OwnerBounds.y2, Y));
+  if (h > kMinHeight && WordAdd(Y, h) < OwnerBounds.y2) return;
+  Height = std::min(kDefaultHeight, WordSub(OwnerBounds.y2, Y));
 }
 
 void ListBox::SetFillColor(std::uint8_t c) {
@@ -109,14 +103,14 @@ void ListBox::Layout() {
   SetStyle(Style);
   SetFrameStyle(FrameStyle);
   PlaceBounds();
-  TextLeft = Sum(Bounds.x1, 3);
+  TextLeft = WordAdd(Bounds.x1, 3);
   Renumber();
   PlaceCurrentRow(first_layout);
   if (FitCount() < ItemCount) {
-    TextRight = Diff(Bounds.x2, kScrollBarWidth);
+    TextRight = WordSub(Bounds.x2, kScrollBarWidth);
     HasScrollBar = 1;
   } else {
-    TextRight = Diff(Bounds.x2, 2);
+    TextRight = WordSub(Bounds.x2, 2);
     HasScrollBar = 0;
   }
 }
@@ -139,7 +133,7 @@ void ListBox::PutInFront(ListItem* item) {
 // is worked out from them, so that it always shows the current item, also
 // when the box has moved inside its owner.
 void ListBox::PlaceCurrentRow(bool first_layout) {
-  const Word first_row = Sum(Bounds.y1, kFirstRowOffset);
+  const Word first_row = WordAdd(Bounds.y1, kFirstRowOffset);
   if (first_layout || CurrentItem == nullptr) {
     CurrentItem = Items;
     TopItem = Items;
@@ -149,10 +143,10 @@ void ListBox::PlaceCurrentRow(bool first_layout) {
   if (TopItem == nullptr || TopItem->Index > CurrentItem->Index) TopItem = CurrentItem;
   // Scrolled so that the current item has a row, should the box have shrunk.
   const Word rows = FitCount();
-  while (TopItem != CurrentItem && Diff(CurrentItem->Index, TopItem->Index) >= rows)
+  while (TopItem != CurrentItem && WordSub(CurrentItem->Index, TopItem->Index) >= rows)
     TopItem = TopItem->Next;
-  const Word step = Sum(LineHeight(), kRowGap);
-  RowY = Sum(first_row, static_cast<Word>(Diff(CurrentItem->Index, TopItem->Index) * step));
+  const Word step = WordAdd(LineHeight(), kRowGap);
+  RowY = WordAdd(first_row, static_cast<Word>(WordSub(CurrentItem->Index, TopItem->Index) * step));
 }
 
 Word ListBox::LineHeight() const {
@@ -161,16 +155,16 @@ Word ListBox::LineHeight() const {
 }
 
 bool ListBox::RowFits(Word top) const {
-  return Sum(top, LineHeight()) < Diff(Bounds.y2, 2);
+  return WordAdd(top, LineHeight()) < WordSub(Bounds.y2, 2);
 }
 
 Word ListBox::FitCount() const {
-  const Word step = Sum(LineHeight(), kRowGap);
-  Word y = Sum(Bounds.y1, kFirstRowOffset);
+  const Word step = WordAdd(LineHeight(), kRowGap);
+  Word y = WordAdd(Bounds.y1, kFirstRowOffset);
   Word n = 0;
   for (const ListItem* item = Items; item != nullptr && RowFits(y); item = item->Next) {
     ++n;
-    y = Sum(y, step);
+    y = WordAdd(y, step);
   }
   return n;
 }
@@ -187,11 +181,7 @@ void ListBox::Init(Word x, Word y, ListItem* items, Group* owner) {
     items = next;
   }
   Layout();
-  Shown = 1;
-  if (MouseInside()) HideMouse();
-  TakeSaveUnder();
-  ShowMouseIfHidden();
-  Draw();
+  ShowFirstTime();
 }
 
 void ListBox::Draw() {
@@ -204,12 +194,7 @@ void ListBox::Draw() {
 }
 
 void ListBox::Done(std::uint8_t free) {
-  if (Shown == 1) {
-    if (MouseInside()) HideMouse();
-    RestoreSaveUnder();
-    ShowMouseIfHidden();
-    Shown = 0;
-  }
+  Withdraw();
   ReleaseItems();
   ReleaseMemory(free);
 }
@@ -254,14 +239,14 @@ void ListBox::DrawFrame() {
   if (FrameStyle == 1) SetColor(0);
   Line(x1, y1, x2, y1);
   Line(x1, y1, x1, y2);
-  Line(Sum(x1, 1), Diff(y2, 1), Diff(x2, 1), Diff(y2, 1));
-  Line(Diff(x2, 1), Sum(y1, 1), Diff(x2, 1), Diff(y2, 1));
+  Line(WordAdd(x1, 1), WordSub(y2, 1), WordSub(x2, 1), WordSub(y2, 1));
+  Line(WordSub(x2, 1), WordAdd(y1, 1), WordSub(x2, 1), WordSub(y2, 1));
   if (FrameStyle == 0) SetColor(ShadowColor);
   if (FrameStyle == 1) SetColor(0);
   Line(x1, y2, x2, y2);
   Line(x2, y1, x2, y2);
-  Line(Sum(x1, 1), Sum(y1, 1), Diff(x2, 1), Sum(y1, 1));
-  Line(Sum(x1, 1), Sum(y1, 1), Sum(x1, 1), Diff(y2, 1));
+  Line(WordAdd(x1, 1), WordAdd(y1, 1), WordSub(x2, 1), WordAdd(y1, 1));
+  Line(WordAdd(x1, 1), WordAdd(y1, 1), WordAdd(x1, 1), WordSub(y2, 1));
   ShowMouseIfHidden();
   DrawItems();
   if (Focused == 1) DrawSelection();
@@ -269,13 +254,13 @@ void ListBox::DrawFrame() {
 }
 
 void ListBox::DrawItemText(const String& text, Word y) const {
-  Word x = Sum(TextLeft, 2);
+  Word x = WordAdd(TextLeft, 2);
   for (char c : text.View()) {
     const std::string_view glyph(&c, 1);
     const Word w = static_cast<Word>(TextWidth(glyph));
-    if (!(Sum(x, w) < TextRight)) continue;  // would reach the scroll bar
+    if (!(WordAdd(x, w) < TextRight)) continue;  // would reach the scroll bar
     OutTextXY(x, y, glyph);
-    x = Sum(x, w);
+    x = WordAdd(x, w);
   }
 }
 
@@ -283,22 +268,22 @@ void ListBox::DrawItems() {
   const auto [x1, y1, x2, y2] = Bounds;
   if (MouseInside()) HideMouse();
   SetFillStyle(FillPattern, FillColor);
-  Bar(Sum(x1, 2), Sum(y1, 2), Diff(TextRight, 1), Diff(y2, 2));
+  Bar(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(TextRight, 1), WordSub(y2, 2));
   SetColor(Style.Color);
   SelectTextStyle();
-  const Word step = Sum(LineHeight(), kRowGap);
-  Word top = Sum(y1, kFirstRowOffset);
+  const Word step = WordAdd(LineHeight(), kRowGap);
+  Word top = WordAdd(y1, kFirstRowOffset);
   for (const ListItem* item = TopItem; item != nullptr && RowFits(top); item = item->Next) {
     DrawItemText(item->Text, top);
-    top = Sum(top, step);
+    top = WordAdd(top, step);
   }
   ShowMouseIfHidden();
 }
 
 void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uint8_t ink) {
   if (MouseInside()) HideMouse();
-  const Word right = Diff(TextRight, 1);
-  const Word bottom = Sum(RowY, Sum(LineHeight(), 2));
+  const Word right = WordSub(TextRight, 1);
+  const Word bottom = WordAdd(RowY, WordAdd(LineHeight(), 2));
   SetFillStyle(FillPattern, fill);
   if (bar) Bar(TextLeft, RowY, right, bottom);
   if (outline) {
@@ -309,7 +294,7 @@ void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uin
   }
   SetColor(ink);
   SelectTextStyle();
-  if (CurrentItem != nullptr) DrawItemText(CurrentItem->Text, Sum(RowY, 1));
+  if (CurrentItem != nullptr) DrawItemText(CurrentItem->Text, WordAdd(RowY, 1));
   ShowMouseIfHidden();
 }
 
@@ -324,7 +309,7 @@ void ListBox::DrawCurrent(std::uint8_t dotted) {
 
 void ListBox::DrawScrollBar() {
   const auto [x1, y1, x2, y2] = Bounds;
-  const Word top = Sum(y1, 2), right = Diff(x2, 2), bottom = Diff(y2, 2);
+  const Word top = WordAdd(y1, 2), right = WordSub(x2, 2), bottom = WordSub(y2, 2);
   if (MouseInside()) HideMouse();
   SetFillStyle(FillPattern, WindowColor);
   Bar(TextRight, top, right, bottom);
@@ -341,11 +326,13 @@ void ListBox::DrawScrollBar() {
 }
 
 Rect ListBox::UpButton() const {
-  return {Sum(TextRight, 1), Diff(Bounds.y2, 40), Diff(Bounds.x2, 3), Diff(Bounds.y2, 22)};
+  return {WordAdd(TextRight, 1), WordSub(Bounds.y2, 40), WordSub(Bounds.x2, 3),
+          WordSub(Bounds.y2, 22)};
 }
 
 Rect ListBox::DownButton() const {
-  return {Sum(TextRight, 1), Diff(Bounds.y2, 20), Diff(Bounds.x2, 3), Diff(Bounds.y2, 3)};
+  return {WordAdd(TextRight, 1), WordSub(Bounds.y2, 20), WordSub(Bounds.x2, 3),
+          WordSub(Bounds.y2, 3)};
 }
 
 void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) const {
@@ -359,7 +346,7 @@ void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) con
   Line(right, top, right, bottom);
   SetColor(ShadowColor);
   SetTextStyle(DefaultFont, VertDir, 0);
-  OutTextXY(Sum(Half(Sum(left, right)), 4), Diff(Half(Sum(top, bottom)), 3),
+  OutTextXY(WordAdd(Half(WordAdd(left, right)), 4), WordSub(Half(WordAdd(top, bottom)), 3),
             std::string_view(&glyph, 1));
   ShowMouseIfHidden();
 }
@@ -404,19 +391,19 @@ bool ListBox::PickAtMouse() {
     WaitTurn();
   DrawCurrent(0);
   const Word th = LineHeight();
-  const Word step = Sum(th, kRowGap);
+  const Word step = WordAdd(th, kRowGap);
   const Word x = MouseX(), y = MouseY();
   bool hit = false;
-  Word top = Sum(Bounds.y1, kFirstRowOffset);
+  Word top = WordAdd(Bounds.y1, kFirstRowOffset);
   // The gaps between rows belong to no row.
   for (ListItem* item = TopItem; item != nullptr && RowFits(top); item = item->Next) {
-    if (top <= y && y <= Sum(top, th) && Sum(TextLeft, 2) <= x && x < TextRight) {
+    if (top <= y && y <= WordAdd(top, th) && WordAdd(TextLeft, 2) <= x && x < TextRight) {
       CurrentItem = item;
       RowY = top;
       hit = true;
       break;
     }
-    top = Sum(top, step);
+    top = WordAdd(top, step);
   }
   DrawSelection();
   return hit;
@@ -428,7 +415,7 @@ void ListBox::LineDown() {
   if (FitCount() > CurrentItem->Index) {
     DrawCurrent(0);
     CurrentItem = CurrentItem->Next;
-    RowY = Sum(RowY, Sum(LineHeight(), kRowGap));
+    RowY = WordAdd(RowY, WordAdd(LineHeight(), kRowGap));
   } else {
     TopItem = TopItem->Next;
     CurrentItem = CurrentItem->Next;
@@ -441,7 +428,7 @@ void ListBox::LineUp() {
   if (CurrentItem != TopItem) {
     DrawCurrent(0);
     CurrentItem = CurrentItem->Prev;
-    RowY = Diff(RowY, Sum(LineHeight(), kRowGap));
+    RowY = WordSub(RowY, WordAdd(LineHeight(), kRowGap));
   } else if (CurrentItem->Prev == nullptr) {
     return;  // the first item
   } else {

@@ -7,13 +7,6 @@
 namespace guikit {
 namespace {
 
-Word Add(Word a, Word b) {
-  return static_cast<Word>(a + b);
-}
-Word Sub(Word a, Word b) {
-  return static_cast<Word>(a - b);
-}
-
 // The automatic height: the text height plus a margin, enlarged by a percent.
 constexpr Word kTextMargin = 7;
 constexpr Word kHeightPercent = 50;
@@ -72,7 +65,7 @@ void MenuBar::SetFillPattern(std::uint8_t p) {
 }
 
 Word MenuBar::FitBarWidth(Word w) const {
-  if (FitWidth == 0) return Sub(OwnerBounds.x2, Add(OwnerBounds.x1, X));
+  if (FitWidth == 0) return WordSub(OwnerBounds.x2, WordAdd(OwnerBounds.x1, X));
   if (FitWidth != 1) return w;
   // As wide as every caption followed by a space; a wider request stays while
   // X + w is short of the owner's x2.
@@ -83,9 +76,9 @@ Word MenuBar::FitBarWidth(Word w) const {
   }
   SelectTextStyle();
   const Word text = static_cast<Word>(TextWidth(captions));
-  if (w > text && Add(X, w) < OwnerBounds.x2) return w;
+  if (w > text && WordAdd(X, w) < OwnerBounds.x2) return w;
   if (X >= OwnerBounds.x2) return 0;
-  return std::min(text, Sub(OwnerBounds.x2, X));
+  return std::min(text, WordSub(OwnerBounds.x2, X));
 }
 
 Word MenuBar::FitBarHeight(Word h) const {
@@ -108,11 +101,7 @@ void MenuBar::Init(Group* owner, SubMenu* menus) {
   Owner = owner;
   Menus = menus;
   Layout();
-  Shown = 1;
-  HideMouse();
-  TakeSaveUnder();
-  ShowMouse();
-  Draw();
+  ShowFirstTime();
 }
 
 void MenuBar::Draw() {
@@ -132,27 +121,27 @@ void MenuBar::DrawFrame() {
   SetLineStyle(SolidLn, 0, NormWidth);
   // Etched: a dark line over a light one, at the top and at the bottom.
   SetColor(LightColor);
-  Line(x1, Add(y1, 1), x2, Add(y1, 1));
+  Line(x1, WordAdd(y1, 1), x2, WordAdd(y1, 1));
   Line(x1, y2, x2, y2);
   SetColor(ShadowColor);
   Line(x1, y1, x2, y1);
-  Line(x1, Sub(y2, 1), x2, Sub(y2, 1));
+  Line(x1, WordSub(y2, 1), x2, WordSub(y2, 1));
   if (FitWidth != 0) {
     SetColor(LightColor);
-    Line(x1, Add(y1, 1), x1, y2);
+    Line(x1, WordAdd(y1, 1), x1, y2);
     Line(x2, y1, x2, y2);
     SetColor(ShadowColor);
-    Line(Add(x1, 1), Add(y1, 2), Add(x1, 1), Sub(y2, 1));
-    Line(Sub(x2, 1), Add(y1, 1), Sub(x2, 1), Sub(y2, 1));
+    Line(WordAdd(x1, 1), WordAdd(y1, 2), WordAdd(x1, 1), WordSub(y2, 1));
+    Line(WordSub(x2, 1), WordAdd(y1, 1), WordSub(x2, 1), WordSub(y2, 1));
   }
   SetColor(Style.Color);
   SelectTextStyle();
-  Word x = Add(x1, kCaptionIndent);
+  Word x = WordAdd(x1, kCaptionIndent);
   const Word y =
-      Sub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(kFullBlock) * 50) / 100));
+      WordSub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(kFullBlock) * 50) / 100));
   for (const MenuItem* e = Menus; e != nullptr; e = e->Next) {
     OutTextXY(x, y, e->Text);
-    x = Add(Add(x, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
+    x = WordAdd(WordAdd(x, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
   }
   ShowMouse();
 }
@@ -168,19 +157,20 @@ std::uint8_t MenuBar::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::ui
   if (Shown != 1 || Disabled != 0 || Code != LeftButton || ExtendedEvent != 1) return Code;
   // The click walk: each entry's box in turn, from the bar's left edge; a box
   // is one pixel wider than the caption's step.
-  EntryBox.left = Add(Bounds.x1, 1);
-  EntryBox.top = Add(Bounds.y1, 2);
-  EntryBox.bottom = Sub(Bounds.y2, 2);
+  EntryBox.left = WordAdd(Bounds.x1, 1);
+  EntryBox.top = WordAdd(Bounds.y1, 2);
+  EntryBox.bottom = WordSub(Bounds.y2, 2);
   for (const MenuItem* e = Menus; e != nullptr; e = WalkEntry) {
     WalkEntry = e->Next;
     SelectTextStyle();
-    EntryBox.right = Add(Add(EntryBox.left, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
+    EntryBox.right =
+        WordAdd(WordAdd(EntryBox.left, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
     if (MouseInEntry()) {
       if (TrackPress()) SelectEntry();
     } else {
       EraseEntryBox();
     }
-    EntryBox.left = Add(EntryBox.right, 1);
+    EntryBox.left = WordAdd(EntryBox.right, 1);
   }
   return LeftButton;
 }
@@ -235,12 +225,7 @@ void MenuBar::SelectEntry() {
 }
 
 void MenuBar::Done(std::uint8_t free) {
-  if (Shown == 1) {
-    HideMouse();
-    RestoreSaveUnder();
-    Shown = 0;
-    ShowMouse();
-  }
+  Withdraw();
   ReleaseMemory(free);
 }
 

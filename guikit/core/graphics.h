@@ -13,6 +13,14 @@ namespace guikit {
 using Integer = std::int16_t;
 using Word = std::uint16_t;
 
+// 16-bit unsigned arithmetic, wrapping as the toolkit's layouts do.
+constexpr Word WordAdd(Word a, Word b) {
+  return static_cast<Word>(a + b);
+}
+constexpr Word WordSub(Word a, Word b) {
+  return static_cast<Word>(a - b);
+}
+
 // Driver, mode and style numbers of the library.
 inline constexpr Integer Detect = 0;
 inline constexpr Integer EgaVgaDriver = 9;

@@ -13,13 +13,6 @@ void ShowMouseIfHidden() {
   if (MouseVisible == 0) ShowMouse();
 }
 
-Word Sum(Word a, Word b) {
-  return static_cast<Word>(a + b);
-}
-Word Diff(Word a, Word b) {
-  return static_cast<Word>(a - b);
-}
-
 constexpr std::uint8_t kFullBlock = 219;
 constexpr std::uint32_t kSplitArea = 87000;
 
@@ -78,37 +71,38 @@ void Window::Layout() {
   SetTitle(Title);
   Left = X;
   Top = Y;
-  Right = Sum(Left, Width);
-  Bottom = Sum(Sum(Top, TitleHeight), Height);
+  Right = WordAdd(Left, Width);
+  Bottom = WordAdd(WordAdd(Top, TitleHeight), Height);
   if (Shown != 0)
-    Bounds = {Sum(Left, 3), Sum(Sum(Top, TitleHeight), 4), Diff(Right, 4), Diff(Bottom, 4)};
+    Bounds = {WordAdd(Left, 3), WordAdd(WordAdd(Top, TitleHeight), 4), WordSub(Right, 4),
+              WordSub(Bottom, 4)};
 }
 
 void Window::SetTitle(std::string_view s) {
   Title = s;
-  TitleLeft = Sum(Left, 3);
-  TitleTop = Sum(Top, 2);
-  TitleRight = Diff(Right, 20);
+  TitleLeft = WordAdd(Left, 3);
+  TitleTop = WordAdd(Top, 2);
+  TitleRight = WordSub(Right, 20);
   SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
   const char block[] = {static_cast<char>(kFullBlock), 0};
   const Word h = static_cast<Word>(TextHeight(block));
   TitleBottom = static_cast<Word>(h + Top + 7 + (h * 50) / 100);
-  TitleHeight = Diff(TitleBottom, TitleTop);
+  TitleHeight = WordSub(TitleBottom, TitleTop);
   TitleTextY = static_cast<Word>(TitleHeight / 2 + TitleTop - h / 2);
   if (Shown == 0) return;
   HideMouse();
   SetFillStyle(FillPattern, TitleBarColor);
-  Bar(Diff(TitleLeft, 1), TitleTop, TitleRight, TitleBottom);
-  Word x = Sum(TitleLeft, 1);
+  Bar(WordSub(TitleLeft, 1), TitleTop, TitleRight, TitleBottom);
+  Word x = WordAdd(TitleLeft, 1);
   for (char c : Title.View()) {
     const std::string_view glyph(&c, 1);
     const Word w = static_cast<Word>(TextWidth(glyph));
-    if (Sum(w, x) >= TitleRight) continue;  // does not fit: skipped
+    if (WordAdd(w, x) >= TitleRight) continue;  // does not fit: skipped
     SetColor(ShadowColor);
-    OutTextXY(Diff(x, 1), Diff(TitleTextY, 1), glyph);
+    OutTextXY(WordSub(x, 1), WordSub(TitleTextY, 1), glyph);
     SetColor(DefaultTextStyle.Color);
     OutTextXY(x, TitleTextY, glyph);
-    x = Sum(x, w);
+    x = WordAdd(x, w);
   }
   ShowMouse();
 }
@@ -122,11 +116,11 @@ void Window::TakeSaveUnder() {
     const Word middle = MiddleX();
     // Each half gets a block of the larger half's size, so neither overflows.
     SaveSize = std::max(ImageSize(Left, Top, middle, Bottom),
-                        ImageSize(Sum(middle, 1), Top, Right, Bottom));
+                        ImageSize(WordAdd(middle, 1), Top, Right, Bottom));
     SaveBuffer = GetMem(SaveSize);
     GetImage(Left, Top, middle, Bottom, SaveBuffer);
     SaveBuffer2 = GetMem(SaveSize);
-    GetImage(Sum(middle, 1), Top, Right, Bottom, SaveBuffer2);
+    GetImage(WordAdd(middle, 1), Top, Right, Bottom, SaveBuffer2);
   } else {
     SaveSize = ImageSize(Left, Top, Right, Bottom);
     SaveBuffer = GetMem(SaveSize);
@@ -197,8 +191,8 @@ void Window::DrawFrame() {
 void Window::DrawTitleLines() {
   if (MouseInTitleBar()) HideMouse();
   SetColor(LineColor);
-  Line(TitleLeft, TitleBottom, Diff(Right, 2), TitleBottom);
-  Line(Sum(Left, 2), TitleTop, Diff(Right, 2), TitleTop);
+  Line(TitleLeft, TitleBottom, WordSub(Right, 2), TitleBottom);
+  Line(WordAdd(Left, 2), TitleTop, WordSub(Right, 2), TitleTop);
   Line(TitleRight, TitleTop, TitleRight, TitleBottom);
   ShowMouseIfHidden();
 }
@@ -208,13 +202,13 @@ void Window::DrawCloseBox(std::uint8_t state) {
   if (MouseInCloseBox()) HideMouse();
   const std::uint8_t first = state == 0 ? LightColor : ShadowColor;
   const std::uint8_t second = state == 0 ? ShadowColor : LightColor;
-  const Word left = Sum(TitleRight, 2), right = Diff(Right, 2);
+  const Word left = WordAdd(TitleRight, 2), right = WordSub(Right, 2);
   SetColor(first);
-  Line(left, Sum(TitleTop, 1), left, Diff(TitleBottom, 1));
-  Line(left, Sum(TitleTop, 1), right, Sum(TitleTop, 1));
+  Line(left, WordAdd(TitleTop, 1), left, WordSub(TitleBottom, 1));
+  Line(left, WordAdd(TitleTop, 1), right, WordAdd(TitleTop, 1));
   SetColor(second);
-  Line(right, TitleTop, right, Diff(TitleBottom, 1));
-  Line(left, Diff(TitleBottom, 1), right, Diff(TitleBottom, 1));
+  Line(right, TitleTop, right, WordSub(TitleBottom, 1));
+  Line(left, WordSub(TitleBottom, 1), right, WordSub(TitleBottom, 1));
   SetTextStyle(0, 0, DefaultTextStyle.CharSize);
   SetColor(InkColor);
   OutTextXY(static_cast<Word>((right + left) / 2 - TextWidth("X") / 2), TitleTextY, "x");
@@ -224,7 +218,7 @@ void Window::DrawCloseBox(std::uint8_t state) {
 void Window::DrawInnerFrame() {
   if (MouseInWindow()) HideMouse();
   SetColor(LineColor);
-  Rectangle(Sum(Left, 1), Sum(Top, 1), Diff(Right, 2), Diff(Bottom, 2));
+  Rectangle(WordAdd(Left, 1), WordAdd(Top, 1), WordSub(Right, 2), WordSub(Bottom, 2));
   ShowMouseIfHidden();
 }
 
@@ -240,8 +234,8 @@ bool Window::MouseInTitleBar() const {
 
 bool Window::MouseInCloseBox() const {
   const Word x = MouseX(), y = MouseY();
-  return Sum(TitleRight, 2) <= x && x <= Diff(Right, 2) && Sum(TitleTop, 1) <= y &&
-         y <= Diff(TitleBottom, 1);
+  return WordAdd(TitleRight, 2) <= x && x <= WordSub(Right, 2) && WordAdd(TitleTop, 1) <= y &&
+         y <= WordSub(TitleBottom, 1);
 }
 
 std::uint8_t Window::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t Code,
@@ -276,8 +270,8 @@ bool Window::TrackCloseBox() {
 }
 
 void Window::StartDrag() {
-  GripX = Diff(MouseX(), Left);
-  GripY = Diff(MouseY(), Top);
+  GripX = WordSub(MouseX(), Left);
+  GripY = WordSub(MouseY(), Top);
   LastX = MouseX();
   LastY = MouseY();
 }
@@ -286,7 +280,7 @@ void Window::DragTo(Word x, Word y) {
   if (x == LastX && y == LastY) return;
   LastX = x;
   LastY = y;
-  MoveTo(Diff(x, GripX), Diff(y, GripY));
+  MoveTo(WordSub(x, GripX), WordSub(y, GripY));
 }
 
 void Window::MoveTo(Word x, Word y) {
