@@ -1,0 +1,884 @@
+// agenda as a user sees it: a window at (20, 20) titled "Kestrovan Agenda
+// v0.1" with an empty list on the left, and on the right a line holding one
+// space above the buttons "Agregar", "Eliminar" and "Salir". A text typed
+// into the line goes to the top of the list when "Agregar" is pressed, and
+// the line is cleared again; "Eliminar" and Escape do nothing; "Salir" and
+// the close box end the program and put the desktop back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "guikit/platform/font.h"
+#include "support/run_program.h"
+#include "support/screen_facts.h"
+
+namespace guikit::testing {
+namespace {
+
+using platform::IndexedImage;
+
+constexpr int kScreenW = 640, kScreenH = 480;
+// The program starts the graphics once, in the toolkit's initialisation.
+constexpr char kStartLine[] = "Modo Grafico [ OK ]\n";
+constexpr char kTitle[] = "Kestrovan Agenda v0.1";
+
+constexpr std::uint8_t kBlack = 0, kBlue = 1, kLightGrey = 7, kWhite = 15;
+constexpr std::uint8_t kNoColour = 0xFF;
+
+struct Rect {
+  int left, top, right, bottom;
+};
+
+std::string At(int x, int y) {
+  return std::to_string(x) + " " + std::to_string(y);
+}
+
+// The window's outer rectangle; its client area is (23, 41)-(296, 203).
+constexpr Rect kWindow = {20, 20, 300, 207};
+// The list box: 110 x 150 at (5, 10) of the client area; ten rows of 15
+// pixels whose tops start 3 below its top edge; text from x = 33.
+constexpr Rect kList = {28, 51, 138, 201};
+constexpr int kRows = 10, kFirstRowTop = 54, kRowPitch = 15, kItemTextX = 33;
+// The item text stays left of x2 - 2, or of x2 - 20 when the scroll bar shows.
+constexpr int kTextLimit = 136, kTextLimitWithBar = 118;
+// The input line: 120 pixels wide at (130, 15), 22 high, with its 8-pixel
+// cells starting at x1 + 5 on the text row.
+constexpr Rect kLine = {153, 56, 273, 78};
+constexpr int kLineCells = 14, kFirstCellX = 158, kLineTextY = 63;
+
+struct ButtonFacts {
+  const char* caption;  // code page 437
+  Rect rect;
+};
+// Eleven characters each: 114 x 22 pixels.
+constexpr ButtonFacts kAdd = {"\x01 Agregar  ", {153, 91, 267, 113}};
+constexpr ButtonFacts kDelete = {"\x02 Eliminar ", {153, 131, 267, 153}};
+constexpr ButtonFacts kExit = {" -> Salir  ", {153, 171, 267, 193}};
+
+// Points well inside the targets, clear of the 1-based hit tests' edges.
+const std::string kOnLine = At(213, 67);
+const std::string kOnAdd = At(210, 102);
+const std::string kOnDelete = At(210, 142);
+const std::string kOnExit = At(210, 182);
+const std::string kOnCloseBox = At(290, 30);  // the box spans (282, 23)-(298, 38)
+const std::string kOnBody = At(200, 122);     // between "Agregar" and "Eliminar"
+std::string OnRow(int row) {
+  return At(60, kFirstRowTop + kRowPitch * row + 4);
+}
+
+int RowTop(int row) {
+  return kFirstRowTop + kRowPitch * row;
+}
+
+// ---------------------------------------------------------------------------
+// What the screen should show.
+
+enum class Look { kRaised, kHighlighted };
+
+// How a row of the list was last painted, when not with the rest of the list:
+// on the blue bar with white text, or cleared to white with black text; both
+// carry their text one pixel lower than the rows painted with the list. An
+// outlined row is a cleared one with a dotted outline in the drawing colour
+// that was current, so its outline may be black or white.
+enum class Mark { kSelected, kCleared, kOutlined };
+
+struct ListLook {
+  std::vector<std::string> entries;  // newest first, as stored
+  int top = 0;                       // the entry shown in the first row
+  std::map<int, Mark> marks;         // by row
+};
+
+struct LineLook {
+  std::string cells = " ";  // the text shown from the first visible character
+  int cursor = -1;          // the cell under the block cursor, -1 for none
+};
+
+struct Screen {
+  ListLook list;
+  LineLook line;
+  Look add = Look::kRaised, del = Look::kRaised, exit = Look::kRaised;
+
+  Screen& Entries(std::vector<std::string> e) {
+    list.entries = std::move(e);
+    return *this;
+  }
+  Screen& Top(int t) {
+    list.top = t;
+    return *this;
+  }
+  Screen& Marks(std::map<int, Mark> m) {
+    list.marks = std::move(m);
+    return *this;
+  }
+  Screen& Line(std::string cells, int cursor) {
+    line = {std::move(cells), cursor};
+    return *this;
+  }
+  Screen& Cursor(int cell) {
+    line.cursor = cell;
+    return *this;
+  }
+  Screen& Highlight(Look Screen::*button) {
+    this->*button = Look::kHighlighted;
+    return *this;
+  }
+};
+
+// A picture of the screen built from the facts, each pixel with the part it
+// belongs to for the messages, and for a few pixels a second colour that is
+// as right as the first.
+class Picture {
+ public:
+  Picture()
+      : colour_(kScreenW * kScreenH),
+        other_(kScreenW * kScreenH, kNoColour),
+        part_(kScreenW * kScreenH, "the desktop") {
+    for (int y = 0; y < kScreenH; ++y) {
+      for (int x = 0; x < kScreenW; ++x)
+        colour_[Index(x, y)] = DesktopColor(x, y);
+    }
+  }
+
+  void Fill(const Rect& r, std::uint8_t c, const char* part) {
+    for (int y = r.top; y <= r.bottom; ++y) {
+      for (int x = r.left; x <= r.right; ++x)
+        Set(x, y, c, part);
+    }
+  }
+
+  // The set pixels of a character's glyph with its top left corner at (x, y).
+  void Glyph(int x, int y, char code, std::uint8_t c, const char* part) {
+    const platform::Glyph& g = platform::GlyphFor(static_cast<std::uint8_t>(code));
+    for (int row = 0; row < platform::kGlyphSize; ++row) {
+      for (int col = 0; col < platform::kGlyphSize; ++col) {
+        if ((g[row] >> (7 - col)) & 1) Set(x + col, y + row, c, part);
+      }
+    }
+  }
+
+  // Colour c is as right as the one already in the picture over r.
+  void Allow(const Rect& r, std::uint8_t c) {
+    for (int y = r.top; y <= r.bottom; ++y) {
+      for (int x = r.left; x <= r.right; ++x)
+        other_[Index(x, y)] = c;
+    }
+  }
+
+  bool Matches(int x, int y, std::uint8_t c) const {
+    return c == colour_[Index(x, y)] || c == other_[Index(x, y)];
+  }
+  std::uint8_t Colour(int x, int y) const { return colour_[Index(x, y)]; }
+  const char* Part(int x, int y) const { return part_[Index(x, y)]; }
+
+ private:
+  static int Index(int x, int y) { return y * kScreenW + x; }
+  void Set(int x, int y, std::uint8_t c, const char* part) {
+    if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return;
+    colour_[Index(x, y)] = c;
+    other_[Index(x, y)] = kNoColour;
+    part_[Index(x, y)] = part;
+  }
+
+  std::vector<std::uint8_t> colour_, other_;
+  std::vector<const char*> part_;
+};
+
+// The window: light top and left edges under dark right and bottom ones, a
+// light grey body, the blue title bar with the white title over its black
+// shadow, the title bar's black lines and the raised close box with its "x".
+void DrawWindow(Picture& p) {
+  const int l = kWindow.left, t = kWindow.top, r = kWindow.right, b = kWindow.bottom;
+  p.Fill(kWindow, kLightGrey, "the window body");
+  p.Fill({l, t, r, t}, kWhite, "the window's top edge");
+  p.Fill({l, t, l, b}, kWhite, "the window's left edge");
+  p.Fill({r, t, r, b}, kBlack, "the window's right edge");
+  p.Fill({l, b, r, b}, kBlack, "the window's bottom edge");
+  p.Fill({l + 2, t + 2, r - 20, t + 19}, kBlue, "the title bar");
+  for (int i = 0; kTitle[i] != '\0'; ++i) {
+    const int x = l + 4 + 8 * i, y = t + 6;
+    p.Glyph(x - 1, y - 1, kTitle[i], kBlack, "the title's shadow");
+    p.Glyph(x, y, kTitle[i], kWhite, "the title");
+  }
+  p.Fill({l + 3, t + 19, r - 2, t + 19}, kBlack, "the line under the title bar");
+  p.Fill({l + 2, t + 2, r - 2, t + 2}, kBlack, "the line over the title bar");
+  p.Fill({r - 20, t + 2, r - 20, t + 19}, kBlack, "the line between title and close box");
+  p.Fill({r - 18, t + 3, r - 18, t + 18}, kWhite, "the close box's left line");
+  p.Fill({r - 18, t + 3, r - 2, t + 3}, kWhite, "the close box's top line");
+  p.Fill({r - 2, t + 2, r - 2, t + 18}, kBlack, "the close box's right line");
+  p.Fill({r - 18, t + 18, r - 2, t + 18}, kBlack, "the close box's bottom line");
+  p.Glyph(r - 14, t + 6, 'x', kBlack, "the close box's x");
+}
+
+// A raised button: light outer and dark inner frame (both black when
+// highlighted), light top and left and dark right and bottom lines inside
+// them, and the black caption centred on the light grey face.
+void DrawButton(Picture& p, const ButtonFacts& button, Look look) {
+  const int l = button.rect.left, t = button.rect.top, r = button.rect.right,
+            b = button.rect.bottom;
+  const bool high = look == Look::kHighlighted;
+  p.Fill(button.rect, kLightGrey, button.caption);
+  p.Fill({l, t, r, t}, high ? kBlack : kWhite, "a button's outer frame");
+  p.Fill({l, b, r, b}, high ? kBlack : kWhite, "a button's outer frame");
+  p.Fill({l, t, l, b}, high ? kBlack : kWhite, "a button's outer frame");
+  p.Fill({r, t, r, b}, high ? kBlack : kWhite, "a button's outer frame");
+  p.Fill({l + 1, t + 1, r - 1, t + 1}, kBlack, "a button's inner frame");
+  p.Fill({l + 1, b - 1, r - 1, b - 1}, kBlack, "a button's inner frame");
+  p.Fill({l + 1, t + 1, l + 1, b - 1}, kBlack, "a button's inner frame");
+  p.Fill({r - 1, t + 1, r - 1, b - 1}, kBlack, "a button's inner frame");
+  p.Fill({l + 2, t + 2, r - 2, t + 2}, kWhite, "a button's light top line");
+  p.Fill({l + 2, t + 2, l + 2, b - 2}, kWhite, "a button's light left line");
+  p.Fill({r - 2, t + 2, r - 2, b - 2}, kBlack, "a button's dark right line");
+  p.Fill({l + 2, b - 2, r - 2, b - 2}, kBlack, "a button's dark bottom line");
+  const int n = static_cast<int>(std::char_traits<char>::length(button.caption));
+  const int mid_x = (l + r) / 2, mid_y = (t + b) / 2;
+  for (int i = 0; i < n; ++i)
+    p.Glyph(mid_x - 4 * n + 8 * i, mid_y - 4, button.caption[i], kBlack, button.caption);
+}
+
+// The input line: white field, light outer and black inner frame, black
+// top and left and white right and bottom lines inside them; the black text
+// one character a cell, and the block cursor in black with the character
+// under it in white.
+void DrawLine(Picture& p, const LineLook& line) {
+  const int l = kLine.left, t = kLine.top, r = kLine.right, b = kLine.bottom;
+  p.Fill(kLine, kWhite, "the input line");
+  p.Fill({l, t, r, t}, kWhite, "the line's outer frame");
+  p.Fill({l, b, r, b}, kWhite, "the line's outer frame");
+  p.Fill({l, t, l, b}, kWhite, "the line's outer frame");
+  p.Fill({r, t, r, b}, kWhite, "the line's outer frame");
+  p.Fill({l + 1, t + 1, r - 1, t + 1}, kBlack, "the line's inner frame");
+  p.Fill({l + 1, b - 1, r - 1, b - 1}, kBlack, "the line's inner frame");
+  p.Fill({l + 1, t + 1, l + 1, b - 1}, kBlack, "the line's inner frame");
+  p.Fill({r - 1, t + 1, r - 1, b - 1}, kBlack, "the line's inner frame");
+  p.Fill({l + 2, t + 2, r - 2, t + 2}, kBlack, "the line's dark top line");
+  p.Fill({l + 2, t + 2, l + 2, b - 2}, kBlack, "the line's dark left line");
+  p.Fill({r - 2, t + 2, r - 2, b - 2}, kWhite, "the line's light right line");
+  p.Fill({l + 2, b - 2, r - 2, b - 2}, kWhite, "the line's light bottom line");
+  for (int i = 0; i < static_cast<int>(line.cells.size()) && i < kLineCells; ++i)
+    p.Glyph(kFirstCellX + 8 * i, kLineTextY, line.cells[i], kBlack, "the line's text");
+  if (line.cursor < 0) return;
+  const int x = kFirstCellX + 8 * line.cursor;
+  p.Glyph(x, kLineTextY, static_cast<char>(219), kBlack, "the line's cursor");
+  if (line.cursor < static_cast<int>(line.cells.size()))
+    p.Glyph(x, kLineTextY, line.cells[line.cursor], kWhite, "the character under the cursor");
+}
+
+// An item's text from x = 33 at row top y, a character only while it ends
+// left of the text limit.
+void DrawItemText(Picture& p, const std::string& text, int y, int limit, std::uint8_t c) {
+  int x = kItemTextX;
+  for (char ch : text) {
+    if (x + 8 >= limit) continue;
+    p.Glyph(x, y, ch, c, "an entry's text");
+    x += 8;
+  }
+}
+
+// An arrow button of the scroll bar, raised; its arrow is checked apart.
+void DrawArrowButton(Picture& p, const Rect& b) {
+  p.Fill({b.left, b.top, b.right, b.top}, kWhite, "an arrow button's light top line");
+  p.Fill({b.left, b.top, b.left, b.bottom}, kWhite, "an arrow button's light left line");
+  p.Fill({b.left, b.bottom, b.right, b.bottom}, kBlack, "an arrow button's dark bottom line");
+  p.Fill({b.right, b.top, b.right, b.bottom}, kBlack, "an arrow button's dark right line");
+  p.Allow({b.left + 1, b.top + 1, b.right - 1, b.bottom - 1}, kBlack);
+}
+
+constexpr Rect kUpButton = {119, 161, 135, 179}, kDownButton = {119, 181, 135, 198};
+
+// The list box: white, a raised ridge for a frame (light outside at the top
+// and left, dark inside there, the reverse at the bottom and right), the
+// entries from the top one down, one a row, the marked rows, and the sunken
+// light grey scroll bar with its two arrow buttons when the entries do not
+// all fit.
+void DrawList(Picture& p, const ListLook& list) {
+  const int l = kList.left, t = kList.top, r = kList.right, b = kList.bottom;
+  const int count = static_cast<int>(list.entries.size());
+  const bool bar = count > kRows;
+  const int limit = bar ? kTextLimitWithBar : kTextLimit;
+  p.Fill(kList, kWhite, "the list");
+  p.Fill({l, t, r, t}, kWhite, "the list's light top edge");
+  p.Fill({l, t, l, b}, kWhite, "the list's light left edge");
+  p.Fill({l + 1, b - 1, r - 1, b - 1}, kWhite, "the list's light inner bottom line");
+  p.Fill({r - 1, t + 1, r - 1, b - 1}, kWhite, "the list's light inner right line");
+  p.Fill({l, b, r, b}, kBlack, "the list's dark bottom edge");
+  p.Fill({r, t, r, b}, kBlack, "the list's dark right edge");
+  p.Fill({l + 1, t + 1, r - 1, t + 1}, kBlack, "the list's dark inner top line");
+  p.Fill({l + 1, t + 1, l + 1, b - 1}, kBlack, "the list's dark inner left line");
+  for (int row = 0; row < kRows && list.top + row < count; ++row) {
+    if (list.marks.count(row) == 0)
+      DrawItemText(p, list.entries[list.top + row], RowTop(row), limit, kBlack);
+  }
+  for (const auto& [row, mark] : list.marks) {
+    const Rect band = {l + 3, RowTop(row), limit - 1, RowTop(row) + 10};
+    const bool has_entry = list.top + row < count;
+    p.Fill(band, mark == Mark::kSelected && has_entry ? kBlue : kWhite, "a marked row");
+    if (has_entry) {
+      DrawItemText(p, list.entries[list.top + row], RowTop(row) + 1, limit,
+                   mark == Mark::kSelected ? kWhite : kBlack);
+    }
+    if (mark == Mark::kOutlined || !has_entry) {
+      p.Allow({band.left, band.top, band.right, band.top}, kBlack);
+      p.Allow({band.left, band.bottom, band.right, band.bottom}, kBlack);
+      p.Allow({band.left, band.top, band.left, band.bottom}, kBlack);
+      p.Allow({band.right, band.top, band.right, band.bottom}, kBlack);
+    }
+  }
+  if (!bar) return;
+  p.Fill({limit, t + 2, r - 2, b - 2}, kLightGrey, "the scroll bar");
+  p.Fill({limit, t + 2, r - 2, t + 2}, kBlack, "the scroll bar's dark top line");
+  p.Fill({limit, t + 2, limit, b - 2}, kBlack, "the scroll bar's dark left line");
+  p.Fill({limit, b - 2, r - 2, b - 2}, kWhite, "the scroll bar's light bottom line");
+  p.Fill({r - 2, t + 2, r - 2, b - 2}, kWhite, "the scroll bar's light right line");
+  DrawArrowButton(p, kUpButton);
+  DrawArrowButton(p, kDownButton);
+}
+
+std::string Describe(const Screen& s) {
+  std::string d = "entries [";
+  for (const std::string& e : s.list.entries)
+    d += "\"" + e + "\" ";
+  d += "] from " + std::to_string(s.list.top) + ", line \"" + s.line.cells + "\" cursor " +
+       std::to_string(s.line.cursor);
+  return d;
+}
+
+// Every pixel of the screen against the picture the facts give; the first
+// differences are named by the part they belong to.
+void ExpectScreen(const IndexedImage& image, const Screen& s) {
+  Picture p;
+  DrawWindow(p);
+  DrawList(p, s.list);
+  DrawLine(p, s.line);
+  DrawButton(p, kAdd, s.add);
+  DrawButton(p, kDelete, s.del);
+  DrawButton(p, kExit, s.exit);
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < kScreenH; ++y) {
+    for (int x = 0; x < kScreenW; ++x) {
+      const std::uint8_t got = image.At(x, y);
+      if (p.Matches(x, y, got)) continue;
+      if (++wrong <= 8) {
+        first += "\n  (" + std::to_string(x) + ", " + std::to_string(y) + ") in " + p.Part(x, y) +
+                 " is " + std::to_string(got) + ", should be " + std::to_string(p.Colour(x, y));
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << Describe(s) << ": " << wrong << " pixels differ; the first:" << first;
+}
+
+// The arrow of a scroll-bar button: exactly the pixels of the font's
+// triangle glyph turned a quarter turn counter-clockwise, in black, inside
+// the button.
+void ExpectArrow(const IndexedImage& image, const Rect& button, std::uint8_t code,
+                 const char* what) {
+  std::set<std::pair<int, int>> want, got;
+  const platform::Glyph& g = platform::GlyphFor(code);
+  for (int row = 0; row < platform::kGlyphSize; ++row) {
+    for (int col = 0; col < platform::kGlyphSize; ++col) {
+      if ((g[row] >> (7 - col)) & 1) want.insert({row, 7 - col});
+    }
+  }
+  for (int y = button.top + 1; y < button.bottom; ++y) {
+    for (int x = button.left + 1; x < button.right; ++x) {
+      if (image.At(x, y) == kBlack) got.insert({x, y});
+    }
+  }
+  ASSERT_FALSE(want.empty());
+  ASSERT_EQ(got.size(), want.size()) << what << ": black pixels inside the button";
+  const auto shift = [](const std::set<std::pair<int, int>>& s) {
+    int min_x = s.begin()->first, min_y = s.begin()->second;
+    for (const auto& [x, y] : s)
+      min_x = std::min(min_x, x), min_y = std::min(min_y, y);
+    std::set<std::pair<int, int>> out;
+    for (const auto& [x, y] : s)
+      out.insert({x - min_x, y - min_y});
+    return out;
+  };
+  EXPECT_EQ(shift(got), shift(want)) << what << " is not the turned triangle";
+}
+
+// A dotted outline around a row's band: each of its four sides has ink and
+// gaps.
+void ExpectDottedOutline(const IndexedImage& image, int row, int limit) {
+  const int l = kList.left + 3, r = limit - 1, t = RowTop(row), b = RowTop(row) + 10;
+  struct Side {
+    const char* name;
+    Rect r;
+  };
+  for (const Side& side : {Side{"top", {l, t, r, t}}, Side{"bottom", {l, b, r, b}},
+                           Side{"left", {l, t, l, b}}, Side{"right", {r, t, r, b}}}) {
+    int ink = 0, gaps = 0;
+    for (int y = side.r.top; y <= side.r.bottom; ++y) {
+      for (int x = side.r.left; x <= side.r.right; ++x)
+        (image.At(x, y) == kWhite ? gaps : ink) += 1;
+    }
+    EXPECT_GT(ink, 0) << "the outline's " << side.name << " side on row " << row << " has no ink";
+    EXPECT_GT(gaps, 0) << "the outline's " << side.name << " side on row " << row
+                       << " is not dotted";
+  }
+}
+
+void ExpectBareDesktop(const IndexedImage& image, const std::string& what) {
+  const Difference d = DifferenceFromDesktop(image);
+  EXPECT_EQ(d.count, 0) << what << " is not the bare desktop: " << Describe(d);
+}
+
+void ExpectSame(const IndexedImage& a, const IndexedImage& b, const std::string& what) {
+  const Difference d = DifferenceBetween(a, b);
+  EXPECT_EQ(d.count, 0) << what << ": " << Describe(d);
+}
+
+void ExpectStillRunningAtTheEnd(const RunResult& run) {
+  EXPECT_EQ(run.exit_code, 3) << "the program ended before its script did; stderr: " << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, kStartLine);
+}
+
+void ExpectEndedByItself(const RunResult& run) {
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, kStartLine);
+}
+
+// The stored form of a text typed into the fresh line: typing goes in front
+// of its one space.
+std::string Typed(const std::string& text) {
+  return text + " ";
+}
+
+// Script pieces.
+std::string Click(const std::string& where) {
+  return "click " + where + "\n";
+}
+std::string Key(const std::string& name, int times = 1) {
+  std::string s;
+  for (int i = 0; i < times; ++i)
+    s += "key " + name + "\n";
+  return s;
+}
+std::string Type(const std::string& text) {
+  return "type " + text + "\n";
+}
+std::string Shot(const std::string& name) {
+  return "shot " + name + "\n";
+}
+// A press on a button dragged off onto the body and released there.
+std::string PressReleasedElsewhere(const std::string& where) {
+  return "move " + where + "\npress\nmove " + kOnBody + "\nrelease\n";
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(Agenda, StartsWithAnEmptyListALineOfOneSpaceAndThreeRaisedButtons) {
+  TempDir dir;
+  const RunResult run = RunHeadless("agenda", "move 500 400\nwait 20\n" + Shot("start.png"), dir);
+  ExpectStillRunningAtTheEnd(run);
+  const IndexedImage start = LoadShot(dir, "start.png");
+  ExpectScreen(start, {});
+  // A few of the facts on their own, so that a wrong place reads plainly.
+  EXPECT_EQ(start.At(28, 51), kWhite) << "the list's top left corner";
+  EXPECT_EQ(start.At(138, 201), kBlack) << "the list's bottom right corner";
+  EXPECT_EQ(start.At(139, 120), kLightGrey) << "the body right of the list";
+  EXPECT_EQ(start.At(153, 56), kWhite) << "the line's top left corner";
+  EXPECT_EQ(start.At(272, 77), kBlack) << "the line's inner frame, bottom right";
+  EXPECT_EQ(start.At(274, 67), kLightGrey) << "the body right of the line";
+  EXPECT_EQ(start.At(267, 113), kWhite) << "the bottom right corner of Agregar";
+  EXPECT_EQ(start.At(153, 131), kWhite) << "the top left corner of Eliminar";
+  EXPECT_EQ(start.At(153, 194), kLightGrey) << "the body under Salir";
+  ExpectSame(start, LoadShot(dir, "final.png"), "final screen against the start");
+}
+
+// However the text gets into the line and however the add button is
+// pressed, the entry shows in the first row and the line holds its single
+// space again, with the cursor at the start when the line has the focus.
+TEST(Agenda, AddsTheLineTextAsTheFirstEntryAndClearsTheLine) {
+  struct Case {
+    const char* what;
+    std::string script;  // "typed.png" is shot before the add, if at all
+    std::optional<Screen> typed;
+    Screen added;
+  };
+  const Screen uno_typed = Screen().Marks({{0, Mark::kOutlined}}).Line(Typed("Uno"), 3);
+  const std::vector<Case> cases = {
+      {"typed after a click into the line, added by a click",
+       Click(kOnLine) + Type("Uno") + Shot("typed.png") + Click(kOnAdd), uno_typed,
+       Screen().Entries({Typed("Uno")})},
+      {"typed after two Tabs, added by a click",
+       Key("Tab", 2) + Type("Uno") + Shot("typed.png") + Click(kOnAdd), uno_typed,
+       Screen().Entries({Typed("Uno")}).Cursor(0)},
+      {"nothing typed, added by a click", Click(kOnAdd), {}, Screen().Entries({" "})},
+      {"typed after two Tabs, added by Enter after a third Tab",
+       Key("Tab", 2) + Type("Uno") + Key("Tab") + Shot("typed.png") + Key("Enter"),
+       Screen().Marks({{0, Mark::kOutlined}}).Line(Typed("Uno"), -1).Highlight(&Screen::add),
+       Screen().Entries({Typed("Uno")}).Highlight(&Screen::add)},
+      {"nothing typed, added by Enter after three Tabs",
+       Key("Tab", 3) + Key("Enter"),
+       {},
+       Screen().Entries({" "}).Highlight(&Screen::add)},
+      {"nothing typed, added by Enter once a press released elsewhere made it Current",
+       PressReleasedElsewhere(kOnAdd) + Shot("typed.png") + Key("Enter"),
+       Screen().Marks({{0, Mark::kOutlined}}), Screen().Entries({" "})},
+      {"typed after a click into the line, added by Enter once a press released elsewhere made "
+       "it Current",
+       Click(kOnLine) + Type("Uno") + PressReleasedElsewhere(kOnAdd) + Key("Enter"),
+       {},
+       Screen().Entries({Typed("Uno")})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless("agenda", c.script + Shot("added.png"), dir);
+    ExpectStillRunningAtTheEnd(run);
+    if (c.typed) {
+      SCOPED_TRACE("before the add");
+      ExpectScreen(LoadShot(dir, "typed.png"), *c.typed);
+    }
+    ExpectScreen(LoadShot(dir, "added.png"), c.added);
+  }
+}
+
+// Each entry goes into the first row and pushes the older ones down a row;
+// the line starts afresh each time, so the next text typed shows from its
+// first cell with the cursor behind it.
+TEST(Agenda, PutsEachNewEntryAboveTheOlderOnes) {
+  TempDir dir;
+  const RunResult run =
+      RunHeadless("agenda",
+                  Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Shot("one.png") + Type("Dos") +
+                      Click(kOnAdd) + Shot("two.png") + Type("Tres") + Click(kOnAdd) +
+                      Shot("three.png") + Type("X") + Shot("typing.png"),
+                  dir);
+  ExpectStillRunningAtTheEnd(run);
+  const std::vector<std::string> three = {Typed("Tres"), Typed("Dos"), Typed("Uno")};
+  {
+    SCOPED_TRACE("after one add");
+    ExpectScreen(LoadShot(dir, "one.png"), Screen().Entries({Typed("Uno")}));
+  }
+  {
+    SCOPED_TRACE("after two adds");
+    ExpectScreen(LoadShot(dir, "two.png"), Screen().Entries({Typed("Dos"), Typed("Uno")}));
+  }
+  {
+    SCOPED_TRACE("after three adds");
+    ExpectScreen(LoadShot(dir, "three.png"), Screen().Entries(three));
+  }
+  {
+    SCOPED_TRACE("typing after the third add");
+    ExpectScreen(LoadShot(dir, "typing.png"), Screen().Entries(three).Line(Typed("X"), 1));
+  }
+}
+
+// Ten entries fill the ten rows without a scroll bar; the eleventh brings
+// the scroll bar with its two arrow buttons, the rows show the newest ten,
+// and a Down on the last row scrolls the list by one entry.
+TEST(Agenda, ShowsTheScrollBarFromTheEleventhEntryOn) {
+  const std::vector<std::string> names = {"Lunes",   "Martes", "Miercoles", "Jueves",
+                                          "Viernes", "Sabado", "Domingo",   "Enero",
+                                          "Febrero", "Marzo",  "Abril"};
+  std::string script = Click(kOnLine);
+  std::vector<std::string> entries;  // newest first
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    script += Type(names[i]) + Click(kOnAdd);
+    entries.insert(entries.begin(), Typed(names[i]));
+    if (entries.size() == 10) script += Shot("ten.png");
+  }
+  script += Shot("eleven.png") + Click(OnRow(9)) + Shot("picked.png") + Key("Down") +
+            Shot("scrolled.png") + Key("Down") + Shot("at_the_end.png");
+  TempDir dir;
+  const RunResult run = RunHeadless("agenda", script, dir);
+  ExpectStillRunningAtTheEnd(run);
+
+  const std::vector<std::string> ten(entries.begin() + 1, entries.end());
+  const IndexedImage ten_shot = LoadShot(dir, "ten.png");
+  {
+    SCOPED_TRACE("ten entries");
+    ExpectScreen(ten_shot, Screen().Entries(ten));
+    EXPECT_EQ(ten_shot.At(120, 170), kWhite) << "where the scroll bar would be";
+  }
+  const IndexedImage eleven = LoadShot(dir, "eleven.png");
+  {
+    SCOPED_TRACE("eleven entries");
+    ExpectScreen(eleven, Screen().Entries(entries));
+    EXPECT_EQ(eleven.At(125, 100), kLightGrey) << "the scroll bar's trough";
+    ExpectArrow(eleven, kUpButton, 16, "the up button's arrow");
+    ExpectArrow(eleven, kDownButton, 17, "the down button's arrow");
+  }
+  {
+    SCOPED_TRACE("the tenth row picked");
+    ExpectScreen(LoadShot(dir, "picked.png"),
+                 Screen().Entries(entries).Marks({{0, Mark::kCleared}, {9, Mark::kSelected}}));
+  }
+  const Screen scrolled = Screen().Entries(entries).Top(1).Marks({{9, Mark::kSelected}});
+  {
+    SCOPED_TRACE("Down on the tenth row");
+    ExpectScreen(LoadShot(dir, "scrolled.png"), scrolled);
+  }
+  {
+    SCOPED_TRACE("Down on the last entry");
+    ExpectScreen(LoadShot(dir, "at_the_end.png"), scrolled);
+  }
+}
+
+// An entry wider than the list shows only the characters that end left of
+// the text limit: twelve without the scroll bar, ten with it. The line
+// scrolls one character at a time while it is typed.
+TEST(Agenda, CutsAnEntryWiderThanTheListAtTheTextLimit) {
+  const std::string text = "ABCDEFGHIJKLMNOPQ";
+  struct Case {
+    const char* what;
+    int blanks_before;  // entries of one space added first
+    int limit;
+    int shown;
+  };
+  for (const Case& c : {Case{"without the scroll bar", 0, kTextLimit, 12},
+                        Case{"with the scroll bar", 10, kTextLimitWithBar, 10}}) {
+    SCOPED_TRACE(c.what);
+    std::string script;
+    std::vector<std::string> entries;
+    for (int i = 0; i < c.blanks_before; ++i) {
+      script += Click(kOnAdd);
+      entries.push_back(" ");
+    }
+    script += Click(kOnLine) + Type(text) + Shot("typed.png") + Click(kOnAdd) + Shot("added.png");
+    TempDir dir;
+    const RunResult run = RunHeadless("agenda", script, dir);
+    ExpectStillRunningAtTheEnd(run);
+    {
+      SCOPED_TRACE("typed");
+      ExpectScreen(
+          LoadShot(dir, "typed.png"),
+          Screen().Entries(entries).Marks({{0, Mark::kOutlined}}).Line(Typed(text).substr(4), 13));
+    }
+    entries.insert(entries.begin(), Typed(text));
+    const IndexedImage added = LoadShot(dir, "added.png");
+    ExpectScreen(added, Screen().Entries(entries));
+    // The row's last character ends just left of the limit; nothing is right of it.
+    const int last_left = kItemTextX + 8 * (c.shown - 1);
+    int ink_after = 0, ink_in_last = 0;
+    for (int y = RowTop(0); y < RowTop(0) + 8; ++y) {
+      for (int x = last_left; x < c.limit; ++x)
+        (x < last_left + 8 ? ink_in_last : ink_after) += added.At(x, y) == kBlack;
+    }
+    EXPECT_GT(ink_in_last, 0) << "character " << c.shown << " ('" << text[c.shown - 1]
+                              << "') missing at x = " << last_left;
+    EXPECT_EQ(ink_after, 0) << "ink right of character " << c.shown << " in the first row";
+  }
+}
+
+// A click on the delete button, Enter on it, and Escape whichever control
+// is Current leave the screen as it was, and the text in the line and the
+// entries are still there for the next add.
+TEST(Agenda, TheDeleteButtonAndEscapeChangeNothing) {
+  const std::string setup =
+      Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Type("Dos") + Click(kOnAdd) + Type("Tres");
+  const std::vector<std::string> three = {Typed("Tres"), Typed("Dos"), Typed("Uno")};
+  struct Case {
+    const char* what;
+    std::string before;  // after the setup, before the shot
+    std::string action;
+    Screen added;  // after a click on the add button that follows
+  };
+  const std::vector<Case> cases = {
+      {"a click on the delete button", Click(kOnBody), Click(kOnDelete), Screen().Entries(three)},
+      {"a click on the delete button with the list Current", Click(OnRow(1)) + Click(kOnBody),
+       Click(kOnDelete), Screen().Entries(three)},
+      {"Enter on the delete button", Key("Tab", 3), Key("Enter"),
+       Screen().Entries(three).Highlight(&Screen::del)},
+      {"Escape with the line Current", "", Key("Esc"), Screen().Entries(three)},
+      {"Escape with the line focused", Key("Tab"), Key("Esc"), Screen().Entries(three).Cursor(0)},
+      {"Escape with the list Current", Click(OnRow(0)), Key("Esc"), Screen().Entries(three)},
+      {"Escape with the list focused", Click(OnRow(0)) + Key("Tab"), Key("Esc"),
+       Screen().Entries(three).Marks({{0, Mark::kSelected}})},
+      {"Escape with the add button Current", Key("Tab", 2), Key("Esc"),
+       Screen().Entries(three).Highlight(&Screen::add)},
+      {"Escape with the delete button Current", Key("Tab", 3), Key("Esc"),
+       Screen().Entries(three).Highlight(&Screen::del)},
+      {"Escape with the exit button Current", Key("Tab", 4), Key("Esc"),
+       Screen().Entries(three).Highlight(&Screen::exit)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless("agenda",
+                                      setup + c.before + Shot("before.png") + c.action +
+                                          Shot("after.png") + Click(kOnAdd) + Shot("added.png"),
+                                      dir);
+    ExpectStillRunningAtTheEnd(run);
+    const IndexedImage before = LoadShot(dir, "before.png");
+    ExpectSame(before, LoadShot(dir, "after.png"), "the screen after against the one before");
+    ExpectScreen(LoadShot(dir, "added.png"), c.added);
+  }
+}
+
+// The first Tab gives the empty list the focus, a dotted outline one text
+// line high at its first row; the second moves the focus on to the line,
+// which shows its cursor at the start; the next three highlight the buttons
+// in turn. The sixth wraps round to the list, which takes the focus again,
+// and the walk goes on from there; Salir still ends the program after it.
+TEST(Agenda, TabWalksFromTheListToTheLineAndAlongTheButtons) {
+  TempDir dir;
+  std::string script;
+  for (int i = 1; i <= 8; ++i)
+    script += Key("Tab") + Shot("tab" + std::to_string(i) + ".png");
+  const RunResult run = RunHeadless("agenda", script + Click(kOnExit), dir);
+  ExpectEndedByItself(run);
+  ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
+  const Screen outlined = Screen().Marks({{0, Mark::kOutlined}});
+  const std::vector<Screen> screens = {
+      outlined,
+      Screen(outlined).Cursor(0),
+      Screen(outlined).Highlight(&Screen::add),
+      Screen(outlined).Highlight(&Screen::del),
+      Screen(outlined).Highlight(&Screen::exit),
+      outlined,
+      Screen(outlined).Cursor(0),
+      Screen(outlined).Highlight(&Screen::add),
+  };
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    SCOPED_TRACE("after Tab " + std::to_string(i + 1));
+    ExpectScreen(LoadShot(dir, "tab" + std::to_string(i + 1) + ".png"), screens[i]);
+  }
+  {
+    SCOPED_TRACE("after the first Tab");
+    ExpectDottedOutline(LoadShot(dir, "tab1.png"), 0, kTextLimit);
+  }
+  {
+    SCOPED_TRACE("after the sixth Tab");
+    ExpectDottedOutline(LoadShot(dir, "tab6.png"), 0, kTextLimit);
+  }
+}
+
+// At the start the list is Current: entries added by clicks on the add
+// button leave it so, and the arrow keys move the blue bar along them; the
+// line is not touched.
+TEST(Agenda, ArrowKeysMoveInTheListFromTheStart) {
+  TempDir dir;
+  const RunResult run =
+      RunHeadless("agenda",
+                  Click(kOnAdd) + Click(kOnAdd) + Click(kOnAdd) + Shot("added.png") + Key("Down") +
+                      Shot("down1.png") + Key("Down") + Shot("down2.png") + Key("Down") +
+                      Shot("down3.png") + Key("Up") + Shot("up.png"),
+                  dir);
+  ExpectStillRunningAtTheEnd(run);
+  const std::vector<std::string> blanks = {" ", " ", " "};
+  struct Step {
+    const char* shot;
+    std::map<int, Mark> marks;
+  };
+  const std::vector<Step> steps = {
+      {"added.png", {}},
+      {"down1.png", {{0, Mark::kCleared}, {1, Mark::kSelected}}},
+      {"down2.png", {{0, Mark::kCleared}, {1, Mark::kCleared}, {2, Mark::kSelected}}},
+      {"down3.png", {{0, Mark::kCleared}, {1, Mark::kCleared}, {2, Mark::kSelected}}},
+      {"up.png", {{0, Mark::kCleared}, {1, Mark::kSelected}, {2, Mark::kCleared}}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.shot);
+    ExpectScreen(LoadShot(dir, s.shot), Screen().Entries(blanks).Marks(s.marks));
+  }
+}
+
+// A click on an entry picks it and makes the list Current: the arrow keys
+// then move in the list, typed characters reach neither the list nor the
+// line, and the next add takes the line's single space.
+TEST(Agenda, AClickOnAnEntryMakesTheListCurrent) {
+  TempDir dir;
+  const RunResult run =
+      RunHeadless("agenda",
+                  Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Type("Dos") + Click(kOnAdd) +
+                      Type("Tres") + Click(kOnAdd) + Click(OnRow(1)) + Shot("picked.png") +
+                      Key("Down") + Shot("down.png") + Type("Z") + Shot("typed.png") + Key("Up") +
+                      Key("Up") + Shot("up.png") + Click(kOnAdd) + Shot("added.png"),
+                  dir);
+  ExpectStillRunningAtTheEnd(run);
+  const std::vector<std::string> three = {Typed("Tres"), Typed("Dos"), Typed("Uno")};
+  const Screen down = Screen().Entries(three).Marks(
+      {{0, Mark::kCleared}, {1, Mark::kCleared}, {2, Mark::kSelected}});
+  {
+    SCOPED_TRACE("after the click on \"Dos\"");
+    ExpectScreen(LoadShot(dir, "picked.png"),
+                 Screen().Entries(three).Marks({{0, Mark::kCleared}, {1, Mark::kSelected}}));
+  }
+  {
+    SCOPED_TRACE("after Down");
+    ExpectScreen(LoadShot(dir, "down.png"), down);
+  }
+  {
+    SCOPED_TRACE("after typing");
+    ExpectScreen(LoadShot(dir, "typed.png"), down);
+  }
+  {
+    SCOPED_TRACE("after Up twice");
+    ExpectScreen(LoadShot(dir, "up.png"),
+                 Screen().Entries(three).Marks(
+                     {{0, Mark::kSelected}, {1, Mark::kCleared}, {2, Mark::kCleared}}));
+  }
+  {
+    SCOPED_TRACE("after an add");
+    ExpectScreen(LoadShot(dir, "added.png"),
+                 Screen().Entries({" ", Typed("Tres"), Typed("Dos"), Typed("Uno")}));
+  }
+}
+
+// The exit button (clicked, or Enter while it is Current) and the close box
+// end the program with exit code 0 and put the bare desktop back, whichever
+// control is Current at the time.
+TEST(Agenda, TheExitButtonAndTheCloseBoxEndTheProgramWhicheverControlIsCurrent) {
+  struct Setup {
+    const char* what;
+    std::string script;
+  };
+  const std::vector<Setup> setups = {
+      {"the empty list at the start", ""},
+      {"the list with entries and the focus", Click(kOnAdd) + Click(kOnAdd) + Key("Tab")},
+      {"the list after a click on an entry",
+       Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Click(OnRow(0))},
+      {"the list after a Down", Click(kOnAdd) + Click(kOnAdd) + Key("Down")},
+      {"the line after a click", Click(kOnLine) + Type("Uno")},
+      {"the line with the focus", Key("Tab", 2) + Type("Uno")},
+      {"the add button", Key("Tab", 3)},
+      {"the add button after a press released elsewhere", PressReleasedElsewhere(kOnAdd)},
+      {"the delete button", Key("Tab", 4)},
+      {"the exit button", Key("Tab", 5)},
+      {"the list after the Tab walk came round to it again", Key("Tab", 6)},
+  };
+  struct Ending {
+    const char* what;
+    std::string script;
+  };
+  const std::vector<Ending> endings = {{"a click on Salir", Click(kOnExit)},
+                                       {"a click on the close box", Click(kOnCloseBox)}};
+  for (const Setup& s : setups) {
+    for (const Ending& e : endings) {
+      SCOPED_TRACE(std::string(e.what) + " with " + s.what + " Current");
+      TempDir dir;
+      const RunResult run = RunHeadless("agenda", s.script + e.script, dir);
+      ExpectEndedByItself(run);
+      ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
+    }
+  }
+  const std::vector<Ending> enters = {
+      {"Enter after five Tabs", Key("Tab", 5) + Key("Enter")},
+      {"Enter once a press on Salir released elsewhere made it Current",
+       PressReleasedElsewhere(kOnExit) + Key("Enter")},
+      {"Enter after an entry was added from the line and four Tabs",
+       Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Key("Tab", 4) + Key("Enter")},
+  };
+  for (const Ending& e : enters) {
+    SCOPED_TRACE(e.what);
+    TempDir dir;
+    const RunResult run = RunHeadless("agenda", e.script, dir);
+    ExpectEndedByItself(run);
+    ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
+  }
+}
+
+}  // namespace
+}  // namespace guikit::testing
