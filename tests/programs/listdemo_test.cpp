@@ -1,0 +1,779 @@
+// listdemo as a user sees it: a window at (100, 100) titled "Ejemplo de una
+// lista" with a list box of nine computer parts (seven rows and a scroll bar),
+// a label that reads "Caben: 7" until the list first reports a command and
+// then shows the current item's position and text, and an "Aceptar" button.
+// The label has the focus at the start; the arrow keys reach the list only
+// after two Tabs, while clicks on items and on the arrow buttons work at any
+// time without moving the focus. "Aceptar", Escape and the close box end the
+// program and put the desktop back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "guikit/platform/font.h"
+#include "support/run_program.h"
+#include "support/screen_facts.h"
+
+namespace guikit::testing {
+namespace {
+
+using platform::IndexedImage;
+
+constexpr int kScreenW = 640, kScreenH = 480;
+// The toolkit starts the graphics once; the program does not start them again.
+constexpr char kStartLine[] = "Modo Grafico [ OK ]\n";
+constexpr char kTitle[] = "Ejemplo de una lista";
+constexpr char kCount[] = "Caben: 7";
+
+constexpr std::uint8_t kBlack = 0, kBlue = 1, kLightGrey = 7, kWhite = 15;
+// A pixel of the picture whose colour is not fixed (see where it is used).
+constexpr std::uint8_t kAnyColour = 255;
+
+struct Rect {
+  int left, top, right, bottom;
+  Rect Moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+};
+
+std::string At(int x, int y) {
+  return std::to_string(x) + " " + std::to_string(y);
+}
+
+std::string Name(const Rect& r) {
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
+         std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+// The window and its controls as the program first shows them.
+constexpr Rect kWindow = {100, 100, 400, 267};
+constexpr Rect kList = {104, 126, 204, 236};
+constexpr int kRowCount = 7, kFirstRowTop = 129, kRowPitch = 15;
+constexpr int kBarLeft = 107;    // the selection bar's left edge
+constexpr int kTextLeft = 109;   // where an item's text starts
+constexpr int kTextRight = 184;  // text stays left of it; the scroll bar starts there
+constexpr Rect kUpButton = {185, 196, 201, 214};
+constexpr Rect kDownButton = {185, 216, 201, 233};
+constexpr Rect kAceptar = {253, 241, 328, 263};
+constexpr Rect kLabel = {213, 146, 393, 168};
+// The label's text: 8-pixel cells from one inside its left edge, on the row
+// that centres it; the cells that end before its right edge.
+constexpr int kLabelTextX = 214, kLabelTextY = 153, kLabelCells = 22;
+
+// The items from position 1 to 9.
+constexpr std::array<const char*, 9> kItems = {"Memoria",  "Disco Duro", "Procesador",
+                                               "Disquete", "Cornetas",   "Unidad de CDROM",
+                                               "Mouse",    "Teclado",    "Monitor"};
+
+// Points well inside the targets, clear of the 1-based hit tests' edges.
+std::string OnRow(int row, int dx = 0, int dy = 0) {
+  return At(140 + dx, kFirstRowTop + kRowPitch * row + 3 + dy);
+}
+const std::string kOnUpButton = At(193, 205);
+const std::string kOnDownButton = At(193, 224);
+const std::string kOnAceptar = At(290, 252);
+std::string OnCloseBox(int dx = 0, int dy = 0) {
+  return At(390 + dx, 110 + dy);
+}
+
+// What the screen should show. The list's rows are given by one character
+// each, from the first row down; rows past the end of the string are '.':
+//   '.'  as the whole list paints it: the item's text on white at the row top
+//   'l'  painted again without the highlight: the text one pixel lower
+//   'S'  highlighted: white text one pixel lower on the blue selection bar
+//   'd'  painted again without the highlight and with a dotted outline, whose
+//        colour is that of the last drawing and so not fixed here
+struct Screen {
+  int dx = 0, dy = 0;  // how far the window was moved from its first place
+  int top = 0;         // position - 1 of the item in the first row
+  std::string rows = "";
+  std::string label = kCount;
+  bool aceptar_focused = false;
+};
+
+std::string Explain(const Screen& s) {
+  return "window moved by (" + std::to_string(s.dx) + ", " + std::to_string(s.dy) +
+         "), first row \"" + kItems[static_cast<std::size_t>(s.top)] + "\", rows \"" + s.rows +
+         "\", label \"" + s.label + "\", Aceptar " + (s.aceptar_focused ? "focused" : "plain");
+}
+
+// A picture of the screen built from the facts, each pixel with the name of
+// the part it belongs to for the messages.
+class Picture {
+ public:
+  Picture() : colour_(kScreenW * kScreenH), part_(kScreenW * kScreenH, "the desktop") {
+    for (int y = 0; y < kScreenH; ++y) {
+      for (int x = 0; x < kScreenW; ++x)
+        colour_[Index(x, y)] = DesktopColor(x, y);
+    }
+  }
+
+  void Fill(const Rect& r, std::uint8_t c, const char* part) {
+    for (int y = r.top; y <= r.bottom; ++y) {
+      for (int x = r.left; x <= r.right; ++x)
+        Set(x, y, c, part);
+    }
+  }
+
+  void Outline(const Rect& r, std::uint8_t c, const char* part) {
+    Fill({r.left, r.top, r.right, r.top}, c, part);
+    Fill({r.left, r.bottom, r.right, r.bottom}, c, part);
+    Fill({r.left, r.top, r.left, r.bottom}, c, part);
+    Fill({r.right, r.top, r.right, r.bottom}, c, part);
+  }
+
+  // The set pixels of a character's glyph with its top left corner at (x, y).
+  void Glyph(int x, int y, char code, std::uint8_t c, const char* part) {
+    const platform::Glyph& g = platform::GlyphFor(static_cast<std::uint8_t>(code));
+    for (int row = 0; row < platform::kGlyphSize; ++row) {
+      for (int col = 0; col < platform::kGlyphSize; ++col) {
+        if ((g[row] >> (7 - col)) & 1) Set(x + col, y + row, c, part);
+      }
+    }
+  }
+
+  std::uint8_t Colour(int x, int y) const { return colour_[Index(x, y)]; }
+  const char* Part(int x, int y) const { return part_[Index(x, y)]; }
+
+ private:
+  static int Index(int x, int y) { return y * kScreenW + x; }
+  void Set(int x, int y, std::uint8_t c, const char* part) {
+    if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return;
+    colour_[Index(x, y)] = c;
+    part_[Index(x, y)] = part;
+  }
+
+  std::vector<std::uint8_t> colour_;
+  std::vector<const char*> part_;
+};
+
+// The window: light top and left edges under dark right and bottom ones, a
+// light grey body, the blue title bar with the white title over its black
+// shadow, the title bar's black lines, and the raised close box with its "x".
+void DrawWindow(Picture& p, const Rect& w) {
+  const int l = w.left, t = w.top, r = w.right, b = w.bottom;
+  p.Fill(w, kLightGrey, "the window body");
+  p.Fill({l, t, r, t}, kWhite, "the window's top edge");
+  p.Fill({l, t, l, b}, kWhite, "the window's left edge");
+  p.Fill({r, t, r, b}, kBlack, "the window's right edge");
+  p.Fill({l, b, r, b}, kBlack, "the window's bottom edge");
+  p.Fill({l + 2, t + 2, r - 20, t + 19}, kBlue, "the title bar");
+  for (int i = 0; kTitle[i] != '\0'; ++i) {
+    const int x = l + 4 + 8 * i, y = t + 6;
+    p.Glyph(x - 1, y - 1, kTitle[i], kBlack, "the title's shadow");
+    p.Glyph(x, y, kTitle[i], kWhite, "the title");
+  }
+  p.Fill({l + 3, t + 19, r - 2, t + 19}, kBlack, "the line under the title bar");
+  p.Fill({l + 2, t + 2, r - 2, t + 2}, kBlack, "the line over the title bar");
+  p.Fill({r - 20, t + 2, r - 20, t + 19}, kBlack, "the line between title and close box");
+  p.Fill({r - 18, t + 3, r - 18, t + 18}, kWhite, "the close box's left line");
+  p.Fill({r - 18, t + 3, r - 2, t + 3}, kWhite, "the close box's top line");
+  p.Fill({r - 2, t + 2, r - 2, t + 18}, kBlack, "the close box's right line");
+  p.Fill({r - 18, t + 18, r - 2, t + 18}, kBlack, "the close box's bottom line");
+  p.Glyph(r - 14, t + 6, 'x', kBlack, "the close box's x");
+}
+
+// An item's text from (x, y), one character at a time while the character
+// ends left of the text limit.
+void DrawItemText(Picture& p, int x, int y, int text_right, const char* text, std::uint8_t c) {
+  for (int i = 0; text[i] != '\0' && x + 8 < text_right; ++i, x += 8)
+    p.Glyph(x, y, text[i], c, text);
+}
+
+// The list box: white, with a raised ridge (light outer top and left, dark
+// outer bottom and right, and the reverse one pixel inside), the rows as the
+// screen says, and the sunken scroll bar trough with the two raised arrow
+// buttons at its foot. The arrows inside the buttons are checked on their own
+// (ExpectArrow), so their insides are left open here.
+void DrawList(Picture& p, const Screen& s) {
+  const Rect box = kList.Moved(s.dx, s.dy);
+  const int l = box.left, t = box.top, r = box.right, b = box.bottom;
+  const int text_right = kTextRight + s.dx;
+  p.Fill(box, kWhite, "the list's background");
+  p.Fill({l, t, r, t}, kWhite, "the list's outer top edge");
+  p.Fill({l, t, l, b}, kWhite, "the list's outer left edge");
+  p.Fill({l + 1, b - 1, r - 1, b - 1}, kWhite, "the list's inner bottom edge");
+  p.Fill({r - 1, t + 1, r - 1, b - 1}, kWhite, "the list's inner right edge");
+  p.Fill({l, b, r, b}, kBlack, "the list's outer bottom edge");
+  p.Fill({r, t, r, b}, kBlack, "the list's outer right edge");
+  p.Fill({l + 1, t + 1, r - 1, t + 1}, kBlack, "the list's inner top edge");
+  p.Fill({l + 1, t + 1, l + 1, b - 1}, kBlack, "the list's inner left edge");
+  p.Fill({l + 2, t + 2, text_right - 1, b - 2}, kWhite, "the list's item area");
+
+  for (int row = 0; row < kRowCount; ++row) {
+    const int top = kFirstRowTop + kRowPitch * row + s.dy;
+    const char* text = kItems[static_cast<std::size_t>(s.top + row)];
+    const char look = row < static_cast<int>(s.rows.size()) ? s.rows[row] : '.';
+    const Rect bar = {kBarLeft + s.dx, top, text_right - 1, top + 10};
+    const int x = kTextLeft + s.dx;
+    switch (look) {
+      case '.':
+        DrawItemText(p, x, top, text_right, text, kBlack);
+        break;
+      case 'l':
+      case 'd':
+        p.Fill(bar, kWhite, "a row painted again without the highlight");
+        if (look == 'd') p.Outline(bar, kAnyColour, "a dotted row outline");
+        DrawItemText(p, x, top + 1, text_right, text, kBlack);
+        break;
+      case 'S':
+        p.Fill(bar, kBlue, "the selection bar");
+        DrawItemText(p, x, top + 1, text_right, text, kWhite);
+        break;
+      default:
+        ADD_FAILURE() << "unknown row look '" << look << "'";
+    }
+  }
+
+  p.Fill({text_right, t + 2, r - 2, b - 2}, kLightGrey, "the scroll bar's trough");
+  p.Fill({text_right, t + 2, r - 2, t + 2}, kBlack, "the trough's dark top line");
+  p.Fill({text_right, t + 2, text_right, b - 2}, kBlack, "the trough's dark left line");
+  p.Fill({text_right, b - 2, r - 2, b - 2}, kWhite, "the trough's light bottom line");
+  p.Fill({r - 2, t + 2, r - 2, b - 2}, kWhite, "the trough's light right line");
+  for (const Rect& button : {kUpButton.Moved(s.dx, s.dy), kDownButton.Moved(s.dx, s.dy)}) {
+    const int bl = button.left, bt = button.top, br = button.right, bb = button.bottom;
+    p.Fill({bl, bt, br, bt}, kWhite, "an arrow button's top line");
+    p.Fill({bl, bt, bl, bb}, kWhite, "an arrow button's left line");
+    p.Fill({bl, bb, br, bb}, kBlack, "an arrow button's bottom line");
+    p.Fill({br, bt, br, bb}, kBlack, "an arrow button's right line");
+    p.Fill({bl + 1, bt + 1, br - 1, bb - 1}, kAnyColour, "an arrow button's inside");
+  }
+}
+
+// "Aceptar": light grey face, a light outer frame (black with the focus
+// highlight) around a black inner one, light top and left lines under dark
+// right and bottom ones, and the black caption centred.
+void DrawAceptar(Picture& p, const Screen& s) {
+  const Rect b = kAceptar.Moved(s.dx, s.dy);
+  const int l = b.left, t = b.top, r = b.right, bt = b.bottom;
+  p.Fill(b, kLightGrey, "Aceptar's face");
+  p.Outline(b, s.aceptar_focused ? kBlack : kWhite, "Aceptar's outer frame");
+  p.Outline({l + 1, t + 1, r - 1, bt - 1}, kBlack, "Aceptar's inner frame");
+  p.Fill({l + 2, t + 2, r - 2, t + 2}, kWhite, "Aceptar's light top line");
+  p.Fill({l + 2, t + 2, l + 2, bt - 2}, kWhite, "Aceptar's light left line");
+  p.Fill({r - 2, t + 2, r - 2, bt - 2}, kBlack, "Aceptar's dark right line");
+  p.Fill({l + 2, bt - 2, r - 2, bt - 2}, kBlack, "Aceptar's dark bottom line");
+  const char* caption = "Aceptar";
+  const int x = (l + r) / 2 - 4 * 7, y = (t + bt) / 2 - 4;
+  for (int i = 0; caption[i] != '\0'; ++i)
+    p.Glyph(x + 8 * i, y, caption[i], kBlack, "Aceptar's caption");
+}
+
+// The label: a light grey panel, as the body around it, with its text in
+// black; characters that would reach its right edge are not drawn.
+void DrawLabel(Picture& p, const Screen& s) {
+  const Rect panel = kLabel.Moved(s.dx, s.dy);
+  p.Fill(panel, kLightGrey, "the label's panel");
+  for (std::size_t i = 0; i < s.label.size() && static_cast<int>(i) < kLabelCells; ++i) {
+    p.Glyph(kLabelTextX + s.dx + 8 * static_cast<int>(i), kLabelTextY + s.dy, s.label[i], kBlack,
+            "the label's text");
+  }
+}
+
+// The text in a row of 8x8 cells from (x, y), read back from the pixels of
+// colour ink: each cell gives the printable character whose glyph has exactly
+// that ink ('?' when none has), and the spaces at the end are dropped.
+std::string ReadText(const IndexedImage& image, int x, int y, int cells, std::uint8_t ink) {
+  std::string text;
+  for (int cell = 0; cell < cells; ++cell) {
+    platform::Glyph seen{};
+    for (int row = 0; row < platform::kGlyphSize; ++row) {
+      for (int col = 0; col < platform::kGlyphSize; ++col) {
+        if (image.At(x + 8 * cell + col, y + row) == ink)
+          seen[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80 >> col);
+      }
+    }
+    char found = '?';
+    for (int code = 32; code < 127; ++code) {
+      if (platform::GlyphFor(static_cast<std::uint8_t>(code)) == seen) {
+        found = static_cast<char>(code);
+        break;
+      }
+    }
+    text += found;
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The label's text as it reads on the screen.
+std::string LabelText(const IndexedImage& image, int dx = 0, int dy = 0) {
+  return ReadText(image, kLabelTextX + dx, kLabelTextY + dy, kLabelCells, kBlack);
+}
+
+// The inside of an arrow button: light grey, and black only where the glyph
+// of code lies, turned a quarter turn counter-clockwise (so that the
+// right-pointing triangle points up and the left-pointing one down), all of it
+// inside.
+void ExpectArrow(const IndexedImage& image, const Rect& button, std::uint8_t code,
+                 const char* what) {
+  SCOPED_TRACE(std::string(what) + " " + Name(button));
+  const Rect inside = {button.left + 1, button.top + 1, button.right - 1, button.bottom - 1};
+  // The turned glyph: its column c is the original's row c standing on its
+  // left end, so that bit 0 (the rightmost pixel) comes to the top.
+  const platform::Glyph& g = platform::GlyphFor(code);
+  auto turned = [&](int col, int row) { return ((g[col] >> row) & 1) != 0; };
+  Rect ink = {1000, 1000, -1, -1}, want = {1000, 1000, -1, -1};
+  for (int y = inside.top; y <= inside.bottom; ++y) {
+    for (int x = inside.left; x <= inside.right; ++x) {
+      if (image.At(x, y) != kBlack) continue;
+      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x),
+             std::max(ink.bottom, y)};
+    }
+  }
+  for (int row = 0; row < platform::kGlyphSize; ++row) {
+    for (int col = 0; col < platform::kGlyphSize; ++col) {
+      if (!turned(col, row)) continue;
+      want = {std::min(want.left, col), std::min(want.top, row), std::max(want.right, col),
+              std::max(want.bottom, row)};
+    }
+  }
+  ASSERT_GE(want.right, 0) << "the font has no ink for code " << int(code);
+  ASSERT_GE(ink.right, 0) << "no arrow drawn";
+  const int ox = ink.left - want.left, oy = ink.top - want.top;
+  for (int y = inside.top; y <= inside.bottom; ++y) {
+    for (int x = inside.left; x <= inside.right; ++x) {
+      const int col = x - ox, row = y - oy;
+      const bool in_glyph = col >= 0 && col < 8 && row >= 0 && row < 8 && turned(col, row);
+      const std::uint8_t c = image.At(x, y);
+      if (c == (in_glyph ? kBlack : kLightGrey)) continue;
+      ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(c) << ", should be "
+                    << (in_glyph ? "the arrow's black" : "the light grey around the arrow")
+                    << "; the arrow's ink spans " << Name(ink);
+      return;
+    }
+  }
+}
+
+// Every pixel of the screen against the picture the facts give; the first
+// differences are named by the part they belong to. The label's text and the
+// arrows are also read on their own, so that a wrong one reads plainly.
+void ExpectScreen(const IndexedImage& image, const Screen& s) {
+  SCOPED_TRACE(Explain(s));
+  EXPECT_EQ(LabelText(image, s.dx, s.dy), s.label) << "the label's text";
+  Picture p;
+  DrawWindow(p, kWindow.Moved(s.dx, s.dy));
+  DrawList(p, s);
+  DrawAceptar(p, s);
+  DrawLabel(p, s);
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < kScreenH; ++y) {
+    for (int x = 0; x < kScreenW; ++x) {
+      const std::uint8_t got = image.At(x, y), want = p.Colour(x, y);
+      if (got == want || want == kAnyColour) continue;
+      if (++wrong <= 8) {
+        first += "\n  (" + std::to_string(x) + ", " + std::to_string(y) + ") in " + p.Part(x, y) +
+                 " is " + std::to_string(got) + ", should be " + std::to_string(want);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << wrong << " pixels differ; the first:" << first;
+  ExpectArrow(image, kUpButton.Moved(s.dx, s.dy), 16, "the up button's arrow");
+  ExpectArrow(image, kDownButton.Moved(s.dx, s.dy), 17, "the down button's arrow");
+}
+
+void ExpectBareDesktop(const IndexedImage& image, const std::string& what) {
+  const Difference d = DifferenceFromDesktop(image);
+  EXPECT_EQ(d.count, 0) << what << " is not the bare desktop: " << Describe(d);
+}
+
+void ExpectSame(const IndexedImage& a, const IndexedImage& b, const std::string& what) {
+  const Difference d = DifferenceBetween(a, b);
+  EXPECT_EQ(d.count, 0) << what << ": " << Describe(d);
+}
+
+void ExpectStillRunningAtTheEnd(const RunResult& run) {
+  EXPECT_EQ(run.exit_code, 3) << "the program ended before its script did; stderr: " << run.err;
+  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, kStartLine);
+}
+
+void ExpectEndedByItself(const RunResult& run) {
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, kStartLine);
+}
+
+std::string Repeat(const std::string& line, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i)
+    s += line;
+  return s;
+}
+
+// One step of a walk through the list: the first row's item, the rows, and
+// what the label reads afterwards.
+struct Step {
+  int top;
+  const char* rows;
+  const char* label;
+};
+
+// From the first item, one Down (a key or an arrow button) at a time: the
+// highlight walks to the seventh row, then the list scrolls under it; on
+// "Monitor" nothing moves and the label shows it again.
+constexpr std::array<Step, 9> kDownWalk = {{
+    {0, "lS", "2. Disco Duro"},
+    {0, "llS", "3. Procesador"},
+    {0, "lllS", "4. Disquete"},
+    {0, "llllS", "5. Cornetas"},
+    {0, "lllllS", "6. Unidad de CDROM"},
+    {0, "llllllS", "7. Mouse"},
+    {1, "......S", "8. Teclado"},
+    {2, "......S", "9. Monitor"},
+    {2, "......S", "9. Monitor"},
+}};
+
+// From "Monitor" at the foot of the scrolled list, one Up at a time: the
+// highlight walks to the first row, then the list scrolls back under it; on
+// "Memoria" nothing moves and the label shows it again.
+constexpr std::array<Step, 9> kUpWalk = {{
+    {2, ".....Sl", "8. Teclado"},
+    {2, "....Sll", "7. Mouse"},
+    {2, "...Slll", "6. Unidad de CDROM"},
+    {2, "..Sllll", "5. Cornetas"},
+    {2, ".Slllll", "4. Disquete"},
+    {2, "Sllllll", "3. Procesador"},
+    {1, "S", "2. Disco Duro"},
+    {0, "S", "1. Memoria"},
+    {0, "S", "1. Memoria"},
+}};
+
+// Runs a script made of the actions of a walk, with a shot after each, and
+// checks every shot against the walk's steps.
+void ExpectWalk(const std::string& before, const std::string& action,
+                const std::array<Step, 9>& walk, const std::string& what) {
+  SCOPED_TRACE(what);
+  TempDir dir;
+  std::string script = before;
+  for (std::size_t i = 0; i < walk.size(); ++i)
+    script += action + "shot step" + std::to_string(i + 1) + ".png\n";
+  const RunResult run = RunHeadless("listdemo", script, dir);
+  ExpectStillRunningAtTheEnd(run);
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    SCOPED_TRACE("after " + std::to_string(i + 1) + " of them");
+    ExpectScreen(LoadShot(dir, "step" + std::to_string(i + 1) + ".png"),
+                 {.top = walk[i].top, .rows = walk[i].rows, .label = walk[i].label});
+  }
+}
+
+TEST(Listdemo, StartsWithTheCountInTheLabelAndNineItemsBehindAScrollBar) {
+  TempDir dir;
+  const RunResult run = RunHeadless("listdemo", "move 500 400\nwait 20\nshot start.png\n", dir);
+  ExpectStillRunningAtTheEnd(run);
+  const IndexedImage start = LoadShot(dir, "start.png");
+  ExpectScreen(start, {});
+  EXPECT_EQ(LabelText(start), "Caben: 7");
+  // A few facts on their own, so that a wrong place reads plainly.
+  EXPECT_EQ(start.At(104, 126), kWhite) << "the list's top left corner";
+  EXPECT_EQ(start.At(103, 126), kLightGrey) << "the client area's first column, left of the list";
+  EXPECT_EQ(start.At(204, 236), kBlack) << "the list's bottom right corner";
+  EXPECT_EQ(start.At(205, 200), kLightGrey) << "the body right of the list";
+  EXPECT_EQ(start.At(184, 180), kBlack) << "the trough's left line, 20 left of the list's right";
+  EXPECT_EQ(start.At(183, 180), kWhite) << "the item area next to the trough";
+  EXPECT_EQ(start.At(110, 220), kBlack) << "the seventh row's text (\"Mouse\")";
+  EXPECT_EQ(ReadText(start, kTextLeft, 129, 9, kBlack), "Memoria") << "the first row";
+  EXPECT_EQ(ReadText(start, kTextLeft, 144, 9, kBlack), "Disco Dur")
+      << "the second row, cut at the scroll bar";
+  EXPECT_EQ(ReadText(start, kTextLeft, 219, 9, kBlack), "Mouse") << "the seventh row";
+  ExpectSame(start, LoadShot(dir, "final.png"), "final screen against the start");
+}
+
+// A click on an item makes it current, highlighted, and shown in the label;
+// the row it leaves is painted again without the highlight. A click between
+// rows or on the trough picks nothing and highlights the current row again.
+// None of these takes the focus from the label, so the arrow keys after them
+// change nothing.
+TEST(Listdemo, AClickOnAnItemShowsItsPositionAndTextInTheLabel) {
+  struct Case {
+    const char* what;
+    std::string script;
+    Screen screen;
+  };
+  const std::vector<Case> cases = {
+      {"a click on Disquete", "click " + OnRow(3) + "\n", {.rows = "l..S", .label = "4. Disquete"}},
+      {"a click on Memoria", "click " + OnRow(0) + "\n", {.rows = "S", .label = "1. Memoria"}},
+      {"a click on Memoria after Disquete",
+       "click " + OnRow(3) + "\nclick " + OnRow(0) + "\n",
+       {.rows = "S..l", .label = "1. Memoria"}},
+      {"a click on Mouse in the last row",
+       "click " + OnRow(6) + "\n",
+       {.rows = "l.....S", .label = "7. Mouse"}},
+      {"a click at the right end of Procesador's row",
+       "click 181 162\n",
+       {.rows = "l.S", .label = "3. Procesador"}},
+      {"a press on Memoria released on Disquete",
+       "move " + OnRow(0) + "\npress\nmove " + OnRow(3) + "\nrelease\n",
+       {.rows = "l..S", .label = "4. Disquete"}},
+      {"a click between Memoria and Disco Duro", "click 140 140\n", {.rows = "S"}},
+      {"a click between Disquete and Cornetas after Disquete",
+       "click " + OnRow(3) + "\nclick 140 185\n",
+       {.rows = "l..S", .label = "4. Disquete"}},
+      {"a click on the trough above the arrow buttons", "click 193 150\n", {.rows = "S"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless(
+        "listdemo", c.script + "shot after.png\nkey Down\nkey Up\nkey Down\nshot keys.png\n", dir);
+    ExpectStillRunningAtTheEnd(run);
+    const IndexedImage after = LoadShot(dir, "after.png");
+    ExpectScreen(after, c.screen);
+    ExpectSame(after, LoadShot(dir, "keys.png"), "the screen after arrow keys against before");
+  }
+}
+
+// The chain runs label, Aceptar, list, and the label has the focus at the
+// start: the first Tab highlights Aceptar, the second takes its highlight and
+// gives the list the focus, which highlights "Memoria"; the third gives it
+// back to Aceptar and leaves the list's row outlined. Only the list takes the
+// arrow keys, and Enter does nothing where it reaches no button.
+TEST(Listdemo, TabWalksFromTheLabelToAceptarToTheListAndOnlyTheListTakesTheArrowKeys) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    Screen screen;
+  };
+  const std::vector<Case> cases = {
+      {"no key", "", {}},
+      {"Down and Up with the label focused", "key Down\nkey Up\nkey Down\n", {}},
+      {"Enter with the label focused", "key Enter\n", {}},
+      {"one Tab", "key Tab\n", {.aceptar_focused = true}},
+      {"Down and Up with Aceptar focused",
+       "key Tab\nkey Down\nkey Up\nkey Down\n",
+       {.aceptar_focused = true}},
+      {"two Tabs", "key Tab\nkey Tab\n", {.rows = "S"}},
+      {"Enter with the list focused", "key Tab\nkey Tab\nkey Enter\n", {.rows = "S"}},
+      {"Up on Memoria with the list focused",
+       "key Tab\nkey Tab\nkey Up\n",
+       {.rows = "S", .label = "1. Memoria"}},
+      {"three Tabs", "key Tab\nkey Tab\nkey Tab\n", {.rows = "d", .aceptar_focused = true}},
+      {"Down after three Tabs",
+       "key Tab\nkey Tab\nkey Tab\nkey Down\n",
+       {.rows = "d", .aceptar_focused = true}},
+      {"four Tabs", "key Tab\nkey Tab\nkey Tab\nkey Tab\n", {.rows = "S"}},
+      {"Down after four Tabs",
+       "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Down\n",
+       {.rows = "lS", .label = "2. Disco Duro"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run =
+        RunHeadless("listdemo", "move 500 400\n" + c.keys + "shot after.png\n", dir);
+    ExpectStillRunningAtTheEnd(run);
+    ExpectScreen(LoadShot(dir, "after.png"), c.screen);
+  }
+}
+
+// With the list focused, Down walks the highlight to the seventh row and
+// then scrolls ("8. Teclado" after seven), and Up walks it back; Down on
+// "Monitor" and Up on "Memoria" move nothing and show the same text again.
+TEST(Listdemo, ArrowKeysWalkTheListAndScrollItAtBothEnds) {
+  const std::string focus = "move 500 400\nkey Tab\nkey Tab\n";
+  ExpectWalk(focus, "key Down\n", kDownWalk, "Down keys from Memoria");
+  ExpectWalk(focus + Repeat("key Down\n", 8), "key Up\n", kUpWalk, "Up keys from Monitor");
+}
+
+// Each click on an arrow button moves the current item one step, as the
+// arrow keys do, whichever control has the focus.
+TEST(Listdemo, EachClickOnAnArrowButtonMovesTheCurrentItemOneStep) {
+  const std::string down = "click " + kOnDownButton + "\n", up = "click " + kOnUpButton + "\n";
+  ExpectWalk("", down, kDownWalk, "clicks on the down button from the start");
+  ExpectWalk("key Tab\nkey Tab\n", down, kDownWalk,
+             "clicks on the down button with the list focused");
+  ExpectWalk(Repeat(down, 8), up, kUpWalk, "clicks on the up button from Monitor");
+
+  // The up button on the first item moves nothing, draws no highlight and
+  // shows "Memoria"; the arrow keys after a click on either button still go
+  // to the label.
+  struct Case {
+    const char* what;
+    std::string script;
+    Screen screen;
+  };
+  const std::vector<Case> cases = {
+      {"the up button at the start", up, {.label = "1. Memoria"}},
+      {"the down button and Down", down + "key Down\n", {.rows = "lS", .label = "2. Disco Duro"}},
+      {"the down button, the up button and Up",
+       down + up + "key Up\nkey Down\n",
+       {.rows = "Sl", .label = "1. Memoria"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless("listdemo", c.script + "shot after.png\n", dir);
+    ExpectStillRunningAtTheEnd(run);
+    ExpectScreen(LoadShot(dir, "after.png"), c.screen);
+  }
+}
+
+// A held left button is reported on every event step, and each step on the
+// down button shows it pressed for 100 milliseconds and moves one item: the
+// press itself makes the first step, every later script action comes after
+// one more, and the label follows each.
+TEST(Listdemo, HoldingTheDownButtonStepsOneItemPerEventStep) {
+  for (const int held_shots : {3, 9}) {
+    SCOPED_TRACE(std::to_string(held_shots) + " shots while held");
+    TempDir dir;
+    std::string script = "move " + kOnDownButton + "\npress\n";
+    for (int i = 1; i <= held_shots; ++i)
+      script += "shot held" + std::to_string(i) + ".png\n";
+    script += "release\nshot released.png\nwait 300\nshot later.png\n";
+    const RunResult run = RunHeadless("listdemo", script, dir);
+    ExpectStillRunningAtTheEnd(run);
+    for (int i = 1; i <= held_shots; ++i) {
+      SCOPED_TRACE("after " + std::to_string(i) + " steps");
+      const Step& s = kDownWalk[static_cast<std::size_t>(i - 1)];
+      ExpectScreen(LoadShot(dir, "held" + std::to_string(i) + ".png"),
+                   {.top = s.top, .rows = s.rows, .label = s.label});
+    }
+    const Step& s = kDownWalk[static_cast<std::size_t>(std::min(held_shots, 8))];
+    const IndexedImage released = LoadShot(dir, "released.png");
+    {
+      SCOPED_TRACE("after the release, one step more");
+      ExpectScreen(released, {.top = s.top, .rows = s.rows, .label = s.label});
+    }
+    ExpectSame(released, LoadShot(dir, "later.png"), "the screen a while after the release");
+  }
+}
+
+// A click hands its command to the window and leaves the focus where it was:
+// on the list, which then goes on from the clicked item with the arrow keys;
+// on Aceptar, which keeps its highlight and ignores them.
+TEST(Listdemo, AClickLeavesTheFocusWhereItWas) {
+  struct Case {
+    const char* what;
+    std::string script;
+    Screen screen;
+  };
+  const std::vector<Case> cases = {
+      {"Disquete clicked with the list focused, then Down",
+       "key Tab\nkey Tab\nclick " + OnRow(3) + "\nkey Down\n",
+       {.rows = "l..lS", .label = "5. Cornetas"}},
+      {"the down button clicked with the list focused, then Down",
+       "key Tab\nkey Tab\nclick " + kOnDownButton + "\nkey Down\n",
+       {.rows = "llS", .label = "3. Procesador"}},
+      {"Cornetas clicked with the list focused, then Up twice",
+       "key Tab\nkey Tab\nclick " + OnRow(4) + "\nkey Up\nkey Up\n",
+       {.rows = "l.Sll", .label = "3. Procesador"}},
+      {"Disquete clicked with Aceptar focused, then Down",
+       "key Tab\nclick " + OnRow(3) + "\nkey Down\n",
+       {.rows = "l..S", .label = "4. Disquete", .aceptar_focused = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless("listdemo", c.script + "shot after.png\n", dir);
+    ExpectStillRunningAtTheEnd(run);
+    ExpectScreen(LoadShot(dir, "after.png"), c.screen);
+  }
+}
+
+// Dragging the title bar repaints the window and its controls at the new
+// place. The list keeps its first row and its current item, highlighted only
+// if the list has the focus; the drag's click, outside the list, then paints
+// the current row again with a dotted outline. The list goes on from there
+// at its new place, and the close box there ends the program.
+TEST(Listdemo, ADragKeepsTheListsScrollPositionAndCurrentItem) {
+  constexpr int dx = 50, dy = 60;
+  const std::string drag =
+      "move 200 110\npress\nmove " + At(200 + dx, 110 + dy) + "\nrelease\nshot moved.png\n";
+  struct Case {
+    const char* what;
+    std::string before, after;
+    Screen moved, then;
+  };
+  const std::vector<Case> cases = {
+      {"at the start, then a click on Cornetas",
+       "",
+       "click " + OnRow(4, dx, dy) + "\n",
+       {.dx = dx, .dy = dy, .rows = "d"},
+       {.dx = dx, .dy = dy, .rows = "l...S", .label = "5. Cornetas"}},
+      {"after a click on Disquete, then a click on the down button",
+       "click " + OnRow(3) + "\n",
+       "click " + At(193 + dx, 224 + dy) + "\n",
+       {.dx = dx, .dy = dy, .rows = "...d", .label = "4. Disquete"},
+       {.dx = dx, .dy = dy, .rows = "...lS", .label = "5. Cornetas"}},
+      {"with the list focused and scrolled to Teclado, then Down and Up",
+       "key Tab\nkey Tab\n" + Repeat("key Down\n", 7),
+       "key Down\nkey Up\n",
+       {.dx = dx, .dy = dy, .top = 1, .rows = "......d", .label = "8. Teclado"},
+       {.dx = dx, .dy = dy, .top = 2, .rows = ".....Sl", .label = "8. Teclado"}},
+      {"with Aceptar focused, then a click on Memoria",
+       "key Tab\n",
+       "click " + OnRow(0, dx, dy) + "\n",
+       {.dx = dx, .dy = dy, .rows = "d", .aceptar_focused = true},
+       {.dx = dx, .dy = dy, .rows = "S", .label = "1. Memoria", .aceptar_focused = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("dragged ") + c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless(
+        "listdemo", c.before + drag + c.after + "shot then.png\nclick " + OnCloseBox(dx, dy) + "\n",
+        dir);
+    ExpectEndedByItself(run);
+    {
+      SCOPED_TRACE("after the drag");
+      ExpectScreen(LoadShot(dir, "moved.png"), c.moved);
+    }
+    {
+      SCOPED_TRACE("after " + c.after);
+      ExpectScreen(LoadShot(dir, "then.png"), c.then);
+    }
+    ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the moved window");
+  }
+}
+
+// "Aceptar" (clicked, or Enter while it has the focus), Escape from any
+// state and the close box end the program with code 0; the controls and the
+// window put back what was under them, and no row of the list is left on the
+// desktop, also when the list had the focus.
+TEST(Listdemo, AceptarEscapeAndTheCloseBoxEndTheProgramWithTheBareDesktop) {
+  const std::string focus_list = "key Tab\nkey Tab\n";
+  const std::string scrolled = focus_list + Repeat("key Down\n", 8);
+  const std::string close = "click " + OnCloseBox() + "\n";
+  struct Case {
+    const char* what;
+    std::string script;
+  };
+  const std::vector<Case> cases = {
+      {"Aceptar at the start", "click " + kOnAceptar + "\n"},
+      {"Enter on Aceptar after one Tab", "key Tab\nkey Enter\n"},
+      {"Enter on Aceptar after a click on Disquete",
+       "key Tab\nclick " + OnRow(3) + "\nkey Enter\n"},
+      {"Aceptar with the list focused", focus_list + "click " + kOnAceptar + "\n"},
+      {"Aceptar with the list scrolled", scrolled + "click " + kOnAceptar + "\n"},
+      {"Aceptar after a click on Disquete", "click " + OnRow(3) + "\nclick " + kOnAceptar + "\n"},
+      {"Escape at the start", "key Esc\n"},
+      {"Escape after one Tab", "key Tab\nkey Esc\n"},
+      {"Escape with the list focused", focus_list + "key Esc\n"},
+      {"Escape with the list scrolled", scrolled + "key Esc\n"},
+      {"Escape after three Tabs", "key Tab\nkey Tab\nkey Tab\nkey Esc\n"},
+      {"Escape after a click on Disquete", "click " + OnRow(3) + "\nkey Esc\n"},
+      {"Escape after the down button was held",
+       "move " + kOnDownButton + "\npress\nwait 50\nrelease\nkey Esc\n"},
+      {"Escape after a press on Aceptar released elsewhere",
+       "move " + kOnAceptar + "\npress\nmove 500 400\nrelease\nkey Esc\n"},
+      {"the close box at the start", close},
+      {"the close box after one Tab", "key Tab\n" + close},
+      {"the close box with the list focused", focus_list + close},
+      {"the close box with the list focused on Cornetas",
+       focus_list + Repeat("key Down\n", 4) + close},
+      {"the close box with the list scrolled", scrolled + close},
+      {"the close box after a click on Disquete", "click " + OnRow(3) + "\n" + close},
+      {"the close box with the list focused after a click on Disquete",
+       focus_list + "click " + OnRow(3) + "\n" + close},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless("listdemo", c.script, dir);
+    ExpectEndedByItself(run);
+    ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
+  }
+}
+
+}  // namespace
+}  // namespace guikit::testing
