@@ -180,6 +180,14 @@ std::string LineParser::ParseClick(const std::vector<std::string_view>& args) {
   return {};
 }
 
+// A word between double quotes, for messages.
+std::string Quoted(std::string_view word) {
+  std::string quoted(1, '"');
+  quoted.append(word);
+  quoted += '"';
+  return quoted;
+}
+
 std::string LineParser::ParseKey(const std::vector<std::string_view>& args) {
   if (args.size() != 1) {
     return "expected \"key NAME\" with NAME one character or a key name such as Enter, "
@@ -200,14 +208,14 @@ std::string LineParser::ParseKey(const std::vector<std::string_view>& args) {
     key = KeystrokeFor(*named, modifier);
   } else if (const auto decoded = DecodeUtf8(name); decoded && decoded->size() == 1) {
     const auto code = UnicodeToCp437((*decoded)[0]);
-    if (!code) return "\"" + std::string(name) + "\" is not in code page 437";
+    if (!code) return Quoted(name) + " is not in code page 437";
     key = KeystrokeForChar(*code, modifier);
   } else {
-    return "unknown key \"" + std::string(args[0]) +
-           "\"; expected one character or a key name such as Enter, Esc, Tab, Up or F1, "
+    return "unknown key " + Quoted(args[0]) +
+           "; expected one character or a key name such as Enter, Esc, Tab, Up or F1, "
            "optionally after Shift-, Ctrl- or Alt-";
   }
-  if (!key) return "\"" + std::string(args[0]) + "\" gives no keystroke";
+  if (!key) return Quoted(args[0]) + " gives no keystroke";
   AddKey(*key);
   return {};
 }
