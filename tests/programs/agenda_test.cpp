@@ -17,28 +17,16 @@
 
 #include "guikit/platform/font.h"
 #include "support/run_program.h"
-#include "support/screen_facts.h"
+#include "support/screen_model.h"
 
 namespace guikit::testing {
 namespace {
 
 using platform::IndexedImage;
 
-constexpr int kScreenW = 640, kScreenH = 480;
 // The program starts the graphics once, in the toolkit's initialisation.
 constexpr char kStartLine[] = "Modo Grafico [ OK ]\n";
 constexpr char kTitle[] = "Kestrovan Agenda v0.1";
-
-constexpr std::uint8_t kBlack = 0, kBlue = 1, kLightGrey = 7, kWhite = 15;
-constexpr std::uint8_t kNoColour = 0xFF;
-
-struct Rect {
-  int left, top, right, bottom;
-};
-
-std::string At(int x, int y) {
-  return std::to_string(x) + " " + std::to_string(y);
-}
 
 // The window's outer rectangle; its client area is (23, 41)-(296, 203).
 constexpr Rect kWindow = {20, 20, 300, 207};
@@ -79,8 +67,6 @@ int RowTop(int row) {
 
 // ---------------------------------------------------------------------------
 // What the screen should show.
-
-enum class Look { kRaised, kHighlighted };
 
 // How a row of the list was last painted, when not with the rest of the list:
 // on the blue bar with white text, or cleared to white with black text; both
@@ -130,117 +116,6 @@ struct Screen {
     return *this;
   }
 };
-
-// A picture of the screen built from the facts, each pixel with the part it
-// belongs to for the messages, and for a few pixels a second colour that is
-// as right as the first.
-class Picture {
- public:
-  Picture()
-      : colour_(kScreenW * kScreenH),
-        other_(kScreenW * kScreenH, kNoColour),
-        part_(kScreenW * kScreenH, "the desktop") {
-    for (int y = 0; y < kScreenH; ++y) {
-      for (int x = 0; x < kScreenW; ++x)
-        colour_[Index(x, y)] = DesktopColor(x, y);
-    }
-  }
-
-  void Fill(const Rect& r, std::uint8_t c, const char* part) {
-    for (int y = r.top; y <= r.bottom; ++y) {
-      for (int x = r.left; x <= r.right; ++x)
-        Set(x, y, c, part);
-    }
-  }
-
-  // The set pixels of a character's glyph with its top left corner at (x, y).
-  void Glyph(int x, int y, char code, std::uint8_t c, const char* part) {
-    const platform::Glyph& g = platform::GlyphFor(static_cast<std::uint8_t>(code));
-    for (int row = 0; row < platform::kGlyphSize; ++row) {
-      for (int col = 0; col < platform::kGlyphSize; ++col) {
-        if ((g[row] >> (7 - col)) & 1) Set(x + col, y + row, c, part);
-      }
-    }
-  }
-
-  // Colour c is as right as the one already in the picture over r.
-  void Allow(const Rect& r, std::uint8_t c) {
-    for (int y = r.top; y <= r.bottom; ++y) {
-      for (int x = r.left; x <= r.right; ++x)
-        other_[Index(x, y)] = c;
-    }
-  }
-
-  bool Matches(int x, int y, std::uint8_t c) const {
-    return c == colour_[Index(x, y)] || c == other_[Index(x, y)];
-  }
-  std::uint8_t Colour(int x, int y) const { return colour_[Index(x, y)]; }
-  const char* Part(int x, int y) const { return part_[Index(x, y)]; }
-
- private:
-  static int Index(int x, int y) { return y * kScreenW + x; }
-  void Set(int x, int y, std::uint8_t c, const char* part) {
-    if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return;
-    colour_[Index(x, y)] = c;
-    other_[Index(x, y)] = kNoColour;
-    part_[Index(x, y)] = part;
-  }
-
-  std::vector<std::uint8_t> colour_, other_;
-  std::vector<const char*> part_;
-};
-
-// The window: light top and left edges under dark right and bottom ones, a
-// light grey body, the blue title bar with the white title over its black
-// shadow, the title bar's black lines and the raised close box with its "x".
-void DrawWindow(Picture& p) {
-  const int l = kWindow.left, t = kWindow.top, r = kWindow.right, b = kWindow.bottom;
-  p.Fill(kWindow, kLightGrey, "the window body");
-  p.Fill({l, t, r, t}, kWhite, "the window's top edge");
-  p.Fill({l, t, l, b}, kWhite, "the window's left edge");
-  p.Fill({r, t, r, b}, kBlack, "the window's right edge");
-  p.Fill({l, b, r, b}, kBlack, "the window's bottom edge");
-  p.Fill({l + 2, t + 2, r - 20, t + 19}, kBlue, "the title bar");
-  for (int i = 0; kTitle[i] != '\0'; ++i) {
-    const int x = l + 4 + 8 * i, y = t + 6;
-    p.Glyph(x - 1, y - 1, kTitle[i], kBlack, "the title's shadow");
-    p.Glyph(x, y, kTitle[i], kWhite, "the title");
-  }
-  p.Fill({l + 3, t + 19, r - 2, t + 19}, kBlack, "the line under the title bar");
-  p.Fill({l + 2, t + 2, r - 2, t + 2}, kBlack, "the line over the title bar");
-  p.Fill({r - 20, t + 2, r - 20, t + 19}, kBlack, "the line between title and close box");
-  p.Fill({r - 18, t + 3, r - 18, t + 18}, kWhite, "the close box's left line");
-  p.Fill({r - 18, t + 3, r - 2, t + 3}, kWhite, "the close box's top line");
-  p.Fill({r - 2, t + 2, r - 2, t + 18}, kBlack, "the close box's right line");
-  p.Fill({r - 18, t + 18, r - 2, t + 18}, kBlack, "the close box's bottom line");
-  p.Glyph(r - 14, t + 6, 'x', kBlack, "the close box's x");
-}
-
-// A raised button: light outer and dark inner frame (both black when
-// highlighted), light top and left and dark right and bottom lines inside
-// them, and the black caption centred on the light grey face.
-void DrawButton(Picture& p, const ButtonFacts& button, Look look) {
-  const int l = button.rect.left, t = button.rect.top, r = button.rect.right,
-            b = button.rect.bottom;
-  const bool high = look == Look::kHighlighted;
-  p.Fill(button.rect, kLightGrey, button.caption);
-  p.Fill({l, t, r, t}, high ? kBlack : kWhite, "a button's outer frame");
-  p.Fill({l, b, r, b}, high ? kBlack : kWhite, "a button's outer frame");
-  p.Fill({l, t, l, b}, high ? kBlack : kWhite, "a button's outer frame");
-  p.Fill({r, t, r, b}, high ? kBlack : kWhite, "a button's outer frame");
-  p.Fill({l + 1, t + 1, r - 1, t + 1}, kBlack, "a button's inner frame");
-  p.Fill({l + 1, b - 1, r - 1, b - 1}, kBlack, "a button's inner frame");
-  p.Fill({l + 1, t + 1, l + 1, b - 1}, kBlack, "a button's inner frame");
-  p.Fill({r - 1, t + 1, r - 1, b - 1}, kBlack, "a button's inner frame");
-  p.Fill({l + 2, t + 2, r - 2, t + 2}, kWhite, "a button's light top line");
-  p.Fill({l + 2, t + 2, l + 2, b - 2}, kWhite, "a button's light left line");
-  p.Fill({r - 2, t + 2, r - 2, b - 2}, kBlack, "a button's dark right line");
-  p.Fill({l + 2, b - 2, r - 2, b - 2}, kBlack, "a button's dark bottom line");
-  const int n = static_cast<int>(std::char_traits<char>::length(button.caption));
-  const int mid_x = (l + r) / 2, mid_y = (t + b) / 2;
-  for (int i = 0; i < n; ++i)
-    p.Glyph(mid_x - 4 * n + 8 * i, mid_y - 4, button.caption[i], kBlack, button.caption);
-}
 
 // The input line: white field, light outer and black inner frame, black
 // top and left and white right and bottom lines inside them; the black text
@@ -353,25 +228,13 @@ std::string Describe(const Screen& s) {
 // differences are named by the part they belong to.
 void ExpectScreen(const IndexedImage& image, const Screen& s) {
   Picture p;
-  DrawWindow(p);
+  DrawWindow(p, kWindow, kTitle);
   DrawList(p, s.list);
   DrawLine(p, s.line);
-  DrawButton(p, kAdd, s.add);
-  DrawButton(p, kDelete, s.del);
-  DrawButton(p, kExit, s.exit);
-  int wrong = 0;
-  std::string first;
-  for (int y = 0; y < kScreenH; ++y) {
-    for (int x = 0; x < kScreenW; ++x) {
-      const std::uint8_t got = image.At(x, y);
-      if (p.Matches(x, y, got)) continue;
-      if (++wrong <= 8) {
-        first += "\n  (" + std::to_string(x) + ", " + std::to_string(y) + ") in " + p.Part(x, y) +
-                 " is " + std::to_string(got) + ", should be " + std::to_string(p.Colour(x, y));
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0) << Describe(s) << ": " << wrong << " pixels differ; the first:" << first;
+  DrawButton(p, kAdd.rect, kAdd.caption, s.add);
+  DrawButton(p, kDelete.rect, kDelete.caption, s.del);
+  DrawButton(p, kExit.rect, kExit.caption, s.exit);
+  ExpectPicture(image, p, Describe(s));
 }
 
 // The arrow of a scroll-bar button: exactly the pixels of the font's
@@ -426,49 +289,12 @@ void ExpectDottedOutline(const IndexedImage& image, int row, int limit) {
   }
 }
 
-void ExpectBareDesktop(const IndexedImage& image, const std::string& what) {
-  const Difference d = DifferenceFromDesktop(image);
-  EXPECT_EQ(d.count, 0) << what << " is not the bare desktop: " << Describe(d);
-}
-
-void ExpectSame(const IndexedImage& a, const IndexedImage& b, const std::string& what) {
-  const Difference d = DifferenceBetween(a, b);
-  EXPECT_EQ(d.count, 0) << what << ": " << Describe(d);
-}
-
-void ExpectStillRunningAtTheEnd(const RunResult& run) {
-  EXPECT_EQ(run.exit_code, 3) << "the program ended before its script did; stderr: " << run.err;
-  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, kStartLine);
-}
-
-void ExpectEndedByItself(const RunResult& run) {
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, kStartLine);
-}
-
 // The stored form of a text typed into the fresh line: typing goes in front
 // of its one space.
 std::string Typed(const std::string& text) {
   return text + " ";
 }
 
-// Script pieces.
-std::string Click(const std::string& where) {
-  return "click " + where + "\n";
-}
-std::string Key(const std::string& name, int times = 1) {
-  std::string s;
-  for (int i = 0; i < times; ++i)
-    s += "key " + name + "\n";
-  return s;
-}
-std::string Type(const std::string& text) {
-  return "type " + text + "\n";
-}
-std::string Shot(const std::string& name) {
-  return "shot " + name + "\n";
-}
 // A press on a button dragged off onto the body and released there.
 std::string PressReleasedElsewhere(const std::string& where) {
   return "move " + where + "\npress\nmove " + kOnBody + "\nrelease\n";
@@ -479,7 +305,7 @@ std::string PressReleasedElsewhere(const std::string& where) {
 TEST(Agenda, StartsWithAnEmptyListALineOfOneSpaceAndThreeRaisedButtons) {
   TempDir dir;
   const RunResult run = RunHeadless("agenda", "move 500 400\nwait 20\n" + Shot("start.png"), dir);
-  ExpectStillRunningAtTheEnd(run);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
   const IndexedImage start = LoadShot(dir, "start.png");
   ExpectScreen(start, {});
   // A few of the facts on their own, so that a wrong place reads plainly.
@@ -535,7 +361,7 @@ TEST(Agenda, AddsTheLineTextAsTheFirstEntryAndClearsTheLine) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const RunResult run = RunHeadless("agenda", c.script + Shot("added.png"), dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
     if (c.typed) {
       SCOPED_TRACE("before the add");
       ExpectScreen(LoadShot(dir, "typed.png"), *c.typed);
@@ -555,7 +381,7 @@ TEST(Agenda, PutsEachNewEntryAboveTheOlderOnes) {
                       Click(kOnAdd) + Shot("two.png") + Type("Tres") + Click(kOnAdd) +
                       Shot("three.png") + Type("X") + Shot("typing.png"),
                   dir);
-  ExpectStillRunningAtTheEnd(run);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
   const std::vector<std::string> three = {Typed("Tres"), Typed("Dos"), Typed("Uno")};
   {
     SCOPED_TRACE("after one add");
@@ -593,7 +419,7 @@ TEST(Agenda, ShowsTheScrollBarFromTheEleventhEntryOn) {
             Shot("scrolled.png") + Key("Down") + Shot("at_the_end.png");
   TempDir dir;
   const RunResult run = RunHeadless("agenda", script, dir);
-  ExpectStillRunningAtTheEnd(run);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
 
   const std::vector<std::string> ten(entries.begin() + 1, entries.end());
   const IndexedImage ten_shot = LoadShot(dir, "ten.png");
@@ -649,7 +475,7 @@ TEST(Agenda, CutsAnEntryWiderThanTheListAtTheTextLimit) {
     script += Click(kOnLine) + Type(text) + Shot("typed.png") + Click(kOnAdd) + Shot("added.png");
     TempDir dir;
     const RunResult run = RunHeadless("agenda", script, dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
     {
       SCOPED_TRACE("typed");
       ExpectScreen(
@@ -710,7 +536,7 @@ TEST(Agenda, TheDeleteButtonAndEscapeChangeNothing) {
                                       setup + c.before + Shot("before.png") + c.action +
                                           Shot("after.png") + Click(kOnAdd) + Shot("added.png"),
                                       dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
     const IndexedImage before = LoadShot(dir, "before.png");
     ExpectSame(before, LoadShot(dir, "after.png"), "the screen after against the one before");
     ExpectScreen(LoadShot(dir, "added.png"), c.added);
@@ -728,7 +554,7 @@ TEST(Agenda, TabWalksFromTheListToTheLineAndAlongTheButtons) {
   for (int i = 1; i <= 8; ++i)
     script += Key("Tab") + Shot("tab" + std::to_string(i) + ".png");
   const RunResult run = RunHeadless("agenda", script + Click(kOnExit), dir);
-  ExpectEndedByItself(run);
+  ExpectEndedByItself(run, kStartLine);
   ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
   const Screen outlined = Screen().Marks({{0, Mark::kOutlined}});
   const std::vector<Screen> screens = {
@@ -766,7 +592,7 @@ TEST(Agenda, ArrowKeysMoveInTheListFromTheStart) {
                       Shot("down1.png") + Key("Down") + Shot("down2.png") + Key("Down") +
                       Shot("down3.png") + Key("Up") + Shot("up.png"),
                   dir);
-  ExpectStillRunningAtTheEnd(run);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
   const std::vector<std::string> blanks = {" ", " ", " "};
   struct Step {
     const char* shot;
@@ -797,7 +623,7 @@ TEST(Agenda, AClickOnAnEntryMakesTheListCurrent) {
                       Key("Down") + Shot("down.png") + Type("Z") + Shot("typed.png") + Key("Up") +
                       Key("Up") + Shot("up.png") + Click(kOnAdd) + Shot("added.png"),
                   dir);
-  ExpectStillRunningAtTheEnd(run);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
   const std::vector<std::string> three = {Typed("Tres"), Typed("Dos"), Typed("Uno")};
   const Screen down = Screen().Entries(three).Marks(
       {{0, Mark::kCleared}, {1, Mark::kCleared}, {2, Mark::kSelected}});
@@ -860,7 +686,7 @@ TEST(Agenda, TheExitButtonAndTheCloseBoxEndTheProgramWhicheverControlIsCurrent) 
       SCOPED_TRACE(std::string(e.what) + " with " + s.what + " Current");
       TempDir dir;
       const RunResult run = RunHeadless("agenda", s.script + e.script, dir);
-      ExpectEndedByItself(run);
+      ExpectEndedByItself(run, kStartLine);
       ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
     }
   }
@@ -875,7 +701,7 @@ TEST(Agenda, TheExitButtonAndTheCloseBoxEndTheProgramWhicheverControlIsCurrent) 
     SCOPED_TRACE(e.what);
     TempDir dir;
     const RunResult run = RunHeadless("agenda", e.script, dir);
-    ExpectEndedByItself(run);
+    ExpectEndedByItself(run, kStartLine);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
   }
 }

@@ -16,36 +16,17 @@
 
 #include "guikit/platform/font.h"
 #include "support/run_program.h"
-#include "support/screen_facts.h"
+#include "support/screen_model.h"
 
 namespace guikit::testing {
 namespace {
 
 using platform::IndexedImage;
 
-constexpr int kScreenW = 640, kScreenH = 480;
 // The toolkit starts the graphics once; the program does not start them again.
 constexpr char kStartLine[] = "Modo Grafico [ OK ]\n";
 constexpr char kTitle[] = "Ejemplo de una lista";
 constexpr char kCount[] = "Caben: 7";
-
-constexpr std::uint8_t kBlack = 0, kBlue = 1, kLightGrey = 7, kWhite = 15;
-// A pixel of the picture whose colour is not fixed (see where it is used).
-constexpr std::uint8_t kAnyColour = 255;
-
-struct Rect {
-  int left, top, right, bottom;
-  Rect Moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-};
-
-std::string At(int x, int y) {
-  return std::to_string(x) + " " + std::to_string(y);
-}
-
-std::string Name(const Rect& r) {
-  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
-         std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-}
 
 // The window and its controls as the program first shows them.
 constexpr Rect kWindow = {100, 100, 400, 267};
@@ -97,82 +78,6 @@ std::string Explain(const Screen& s) {
   return "window moved by (" + std::to_string(s.dx) + ", " + std::to_string(s.dy) +
          "), first row \"" + kItems[static_cast<std::size_t>(s.top)] + "\", rows \"" + s.rows +
          "\", label \"" + s.label + "\", Aceptar " + (s.aceptar_focused ? "focused" : "plain");
-}
-
-// A picture of the screen built from the facts, each pixel with the name of
-// the part it belongs to for the messages.
-class Picture {
- public:
-  Picture() : colour_(kScreenW * kScreenH), part_(kScreenW * kScreenH, "the desktop") {
-    for (int y = 0; y < kScreenH; ++y) {
-      for (int x = 0; x < kScreenW; ++x)
-        colour_[Index(x, y)] = DesktopColor(x, y);
-    }
-  }
-
-  void Fill(const Rect& r, std::uint8_t c, const char* part) {
-    for (int y = r.top; y <= r.bottom; ++y) {
-      for (int x = r.left; x <= r.right; ++x)
-        Set(x, y, c, part);
-    }
-  }
-
-  void Outline(const Rect& r, std::uint8_t c, const char* part) {
-    Fill({r.left, r.top, r.right, r.top}, c, part);
-    Fill({r.left, r.bottom, r.right, r.bottom}, c, part);
-    Fill({r.left, r.top, r.left, r.bottom}, c, part);
-    Fill({r.right, r.top, r.right, r.bottom}, c, part);
-  }
-
-  // The set pixels of a character's glyph with its top left corner at (x, y).
-  void Glyph(int x, int y, char code, std::uint8_t c, const char* part) {
-    const platform::Glyph& g = platform::GlyphFor(static_cast<std::uint8_t>(code));
-    for (int row = 0; row < platform::kGlyphSize; ++row) {
-      for (int col = 0; col < platform::kGlyphSize; ++col) {
-        if ((g[row] >> (7 - col)) & 1) Set(x + col, y + row, c, part);
-      }
-    }
-  }
-
-  std::uint8_t Colour(int x, int y) const { return colour_[Index(x, y)]; }
-  const char* Part(int x, int y) const { return part_[Index(x, y)]; }
-
- private:
-  static int Index(int x, int y) { return y * kScreenW + x; }
-  void Set(int x, int y, std::uint8_t c, const char* part) {
-    if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return;
-    colour_[Index(x, y)] = c;
-    part_[Index(x, y)] = part;
-  }
-
-  std::vector<std::uint8_t> colour_;
-  std::vector<const char*> part_;
-};
-
-// The window: light top and left edges under dark right and bottom ones, a
-// light grey body, the blue title bar with the white title over its black
-// shadow, the title bar's black lines, and the raised close box with its "x".
-void DrawWindow(Picture& p, const Rect& w) {
-  const int l = w.left, t = w.top, r = w.right, b = w.bottom;
-  p.Fill(w, kLightGrey, "the window body");
-  p.Fill({l, t, r, t}, kWhite, "the window's top edge");
-  p.Fill({l, t, l, b}, kWhite, "the window's left edge");
-  p.Fill({r, t, r, b}, kBlack, "the window's right edge");
-  p.Fill({l, b, r, b}, kBlack, "the window's bottom edge");
-  p.Fill({l + 2, t + 2, r - 20, t + 19}, kBlue, "the title bar");
-  for (int i = 0; kTitle[i] != '\0'; ++i) {
-    const int x = l + 4 + 8 * i, y = t + 6;
-    p.Glyph(x - 1, y - 1, kTitle[i], kBlack, "the title's shadow");
-    p.Glyph(x, y, kTitle[i], kWhite, "the title");
-  }
-  p.Fill({l + 3, t + 19, r - 2, t + 19}, kBlack, "the line under the title bar");
-  p.Fill({l + 2, t + 2, r - 2, t + 2}, kBlack, "the line over the title bar");
-  p.Fill({r - 20, t + 2, r - 20, t + 19}, kBlack, "the line between title and close box");
-  p.Fill({r - 18, t + 3, r - 18, t + 18}, kWhite, "the close box's left line");
-  p.Fill({r - 18, t + 3, r - 2, t + 3}, kWhite, "the close box's top line");
-  p.Fill({r - 2, t + 2, r - 2, t + 18}, kBlack, "the close box's right line");
-  p.Fill({r - 18, t + 18, r - 2, t + 18}, kBlack, "the close box's bottom line");
-  p.Glyph(r - 14, t + 6, 'x', kBlack, "the close box's x");
 }
 
 // An item's text from (x, y), one character at a time while the character
@@ -240,25 +145,6 @@ void DrawList(Picture& p, const Screen& s) {
     p.Fill({br, bt, br, bb}, kBlack, "an arrow button's right line");
     p.Fill({bl + 1, bt + 1, br - 1, bb - 1}, kAnyColour, "an arrow button's inside");
   }
-}
-
-// "Aceptar": light grey face, a light outer frame (black with the focus
-// highlight) around a black inner one, light top and left lines under dark
-// right and bottom ones, and the black caption centred.
-void DrawAceptar(Picture& p, const Screen& s) {
-  const Rect b = kAceptar.Moved(s.dx, s.dy);
-  const int l = b.left, t = b.top, r = b.right, bt = b.bottom;
-  p.Fill(b, kLightGrey, "Aceptar's face");
-  p.Outline(b, s.aceptar_focused ? kBlack : kWhite, "Aceptar's outer frame");
-  p.Outline({l + 1, t + 1, r - 1, bt - 1}, kBlack, "Aceptar's inner frame");
-  p.Fill({l + 2, t + 2, r - 2, t + 2}, kWhite, "Aceptar's light top line");
-  p.Fill({l + 2, t + 2, l + 2, bt - 2}, kWhite, "Aceptar's light left line");
-  p.Fill({r - 2, t + 2, r - 2, bt - 2}, kBlack, "Aceptar's dark right line");
-  p.Fill({l + 2, bt - 2, r - 2, bt - 2}, kBlack, "Aceptar's dark bottom line");
-  const char* caption = "Aceptar";
-  const int x = (l + r) / 2 - 4 * 7, y = (t + bt) / 2 - 4;
-  for (int i = 0; caption[i] != '\0'; ++i)
-    p.Glyph(x + 8 * i, y, caption[i], kBlack, "Aceptar's caption");
 }
 
 // The label: a light grey panel, as the body around it, with its text in
@@ -353,53 +239,14 @@ void ExpectScreen(const IndexedImage& image, const Screen& s) {
   SCOPED_TRACE(Explain(s));
   EXPECT_EQ(LabelText(image, s.dx, s.dy), s.label) << "the label's text";
   Picture p;
-  DrawWindow(p, kWindow.Moved(s.dx, s.dy));
+  DrawWindow(p, kWindow.Moved(s.dx, s.dy), kTitle);
   DrawList(p, s);
-  DrawAceptar(p, s);
+  DrawButton(p, kAceptar.Moved(s.dx, s.dy), "Aceptar",
+             s.aceptar_focused ? Look::kHighlighted : Look::kRaised);
   DrawLabel(p, s);
-  int wrong = 0;
-  std::string first;
-  for (int y = 0; y < kScreenH; ++y) {
-    for (int x = 0; x < kScreenW; ++x) {
-      const std::uint8_t got = image.At(x, y), want = p.Colour(x, y);
-      if (got == want || want == kAnyColour) continue;
-      if (++wrong <= 8) {
-        first += "\n  (" + std::to_string(x) + ", " + std::to_string(y) + ") in " + p.Part(x, y) +
-                 " is " + std::to_string(got) + ", should be " + std::to_string(want);
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0) << wrong << " pixels differ; the first:" << first;
+  ExpectPicture(image, p, "the screen");
   ExpectArrow(image, kUpButton.Moved(s.dx, s.dy), 16, "the up button's arrow");
   ExpectArrow(image, kDownButton.Moved(s.dx, s.dy), 17, "the down button's arrow");
-}
-
-void ExpectBareDesktop(const IndexedImage& image, const std::string& what) {
-  const Difference d = DifferenceFromDesktop(image);
-  EXPECT_EQ(d.count, 0) << what << " is not the bare desktop: " << Describe(d);
-}
-
-void ExpectSame(const IndexedImage& a, const IndexedImage& b, const std::string& what) {
-  const Difference d = DifferenceBetween(a, b);
-  EXPECT_EQ(d.count, 0) << what << ": " << Describe(d);
-}
-
-void ExpectStillRunningAtTheEnd(const RunResult& run) {
-  EXPECT_EQ(run.exit_code, 3) << "the program ended before its script did; stderr: " << run.err;
-  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, kStartLine);
-}
-
-void ExpectEndedByItself(const RunResult& run) {
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, kStartLine);
-}
-
-std::string Repeat(const std::string& line, int times) {
-  std::string s;
-  for (int i = 0; i < times; ++i)
-    s += line;
-  return s;
 }
 
 // One step of a walk through the list: the first row's item, the rows, and
@@ -450,7 +297,7 @@ void ExpectWalk(const std::string& before, const std::string& action,
   for (std::size_t i = 0; i < walk.size(); ++i)
     script += action + "shot step" + std::to_string(i + 1) + ".png\n";
   const RunResult run = RunHeadless("listdemo", script, dir);
-  ExpectStillRunningAtTheEnd(run);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
   for (std::size_t i = 0; i < walk.size(); ++i) {
     SCOPED_TRACE("after " + std::to_string(i + 1) + " of them");
     ExpectScreen(LoadShot(dir, "step" + std::to_string(i + 1) + ".png"),
@@ -461,7 +308,7 @@ void ExpectWalk(const std::string& before, const std::string& action,
 TEST(Listdemo, StartsWithTheCountInTheLabelAndNineItemsBehindAScrollBar) {
   TempDir dir;
   const RunResult run = RunHeadless("listdemo", "move 500 400\nwait 20\nshot start.png\n", dir);
-  ExpectStillRunningAtTheEnd(run);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
   const IndexedImage start = LoadShot(dir, "start.png");
   ExpectScreen(start, {});
   EXPECT_EQ(LabelText(start), "Caben: 7");
@@ -517,7 +364,7 @@ TEST(Listdemo, AClickOnAnItemShowsItsPositionAndTextInTheLabel) {
     TempDir dir;
     const RunResult run = RunHeadless(
         "listdemo", c.script + "shot after.png\nkey Down\nkey Up\nkey Down\nshot keys.png\n", dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
     const IndexedImage after = LoadShot(dir, "after.png");
     ExpectScreen(after, c.screen);
     ExpectSame(after, LoadShot(dir, "keys.png"), "the screen after arrow keys against before");
@@ -562,7 +409,7 @@ TEST(Listdemo, TabWalksFromTheLabelToAceptarToTheListAndOnlyTheListTakesTheArrow
     TempDir dir;
     const RunResult run =
         RunHeadless("listdemo", "move 500 400\n" + c.keys + "shot after.png\n", dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
     ExpectScreen(LoadShot(dir, "after.png"), c.screen);
   }
 }
@@ -604,7 +451,7 @@ TEST(Listdemo, EachClickOnAnArrowButtonMovesTheCurrentItemOneStep) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const RunResult run = RunHeadless("listdemo", c.script + "shot after.png\n", dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
     ExpectScreen(LoadShot(dir, "after.png"), c.screen);
   }
 }
@@ -622,7 +469,7 @@ TEST(Listdemo, HoldingTheDownButtonStepsOneItemPerEventStep) {
       script += "shot held" + std::to_string(i) + ".png\n";
     script += "release\nshot released.png\nwait 300\nshot later.png\n";
     const RunResult run = RunHeadless("listdemo", script, dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
     for (int i = 1; i <= held_shots; ++i) {
       SCOPED_TRACE("after " + std::to_string(i) + " steps");
       const Step& s = kDownWalk[static_cast<std::size_t>(i - 1)];
@@ -666,7 +513,7 @@ TEST(Listdemo, AClickLeavesTheFocusWhereItWas) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const RunResult run = RunHeadless("listdemo", c.script + "shot after.png\n", dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
     ExpectScreen(LoadShot(dir, "after.png"), c.screen);
   }
 }
@@ -713,7 +560,7 @@ TEST(Listdemo, ADragKeepsTheListsScrollPositionAndCurrentItem) {
     const RunResult run = RunHeadless(
         "listdemo", c.before + drag + c.after + "shot then.png\nclick " + OnCloseBox(dx, dy) + "\n",
         dir);
-    ExpectEndedByItself(run);
+    ExpectEndedByItself(run, kStartLine);
     {
       SCOPED_TRACE("after the drag");
       ExpectScreen(LoadShot(dir, "moved.png"), c.moved);
@@ -770,7 +617,7 @@ TEST(Listdemo, AceptarEscapeAndTheCloseBoxEndTheProgramWithTheBareDesktop) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const RunResult run = RunHeadless("listdemo", c.script, dir);
-    ExpectEndedByItself(run);
+    ExpectEndedByItself(run, kStartLine);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
   }
 }

@@ -17,28 +17,15 @@
 #include "guikit/platform/font.h"
 #include "guikit/platform/heap.h"
 #include "support/run_program.h"
-#include "support/screen_facts.h"
+#include "support/screen_model.h"
 
 namespace guikit::testing {
 namespace {
 
 using platform::IndexedImage;
 
-constexpr int kScreenW = 640, kScreenH = 480;
 // The graphics start once before the program and once more from it.
 constexpr char kStartLines[] = "Modo Grafico [ OK ]\nModo Grafico [ OK ]\n";
-
-constexpr std::uint8_t kBlack = 0, kBlue = 1, kLightGrey = 7, kWhite = 15;
-
-struct Rect {
-  int left, top, right, bottom;
-  int MidX() const { return (left + right) / 2; }
-  int MidY() const { return (top + bottom) / 2; }
-};
-
-std::string At(int x, int y) {
-  return std::to_string(x) + " " + std::to_string(y);
-}
 
 // The main window and its controls.
 constexpr Rect kWindow = {10, 10, 300, 137};
@@ -76,13 +63,6 @@ const std::string kOnMainTitle = At(100, 20);
 const std::string kOnMainClose = At(290, 20);
 const std::string kOnBoxClose = At(390, 210);
 
-std::string Repeat(const std::string& line, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i)
-    s += line;
-  return s;
-}
-
 // What the input line shows: its text from the first character on and, when
 // the cursor is drawn, the text position under it (0: no cursor).
 struct Line {
@@ -99,118 +79,6 @@ struct Screen {
   std::optional<std::string> message = std::nullopt;  // the box is open with this message
   bool aceptar_highlighted = false;
 };
-
-// A picture of the screen built from the facts, each pixel with the name of
-// the part it belongs to for the messages.
-class Picture {
- public:
-  Picture() : colour_(kScreenW * kScreenH), part_(kScreenW * kScreenH, 0) {
-    names_.push_back("the desktop");
-    for (int y = 0; y < kScreenH; ++y) {
-      for (int x = 0; x < kScreenW; ++x)
-        colour_[Index(x, y)] = DesktopColor(x, y);
-    }
-  }
-
-  void Fill(const Rect& r, std::uint8_t c, const std::string& part) {
-    const int name = Name(part);
-    for (int y = r.top; y <= r.bottom; ++y) {
-      for (int x = r.left; x <= r.right; ++x)
-        Set(x, y, c, name);
-    }
-  }
-
-  // The four sides of r.
-  void Frame(const Rect& r, std::uint8_t c, const std::string& part) {
-    Fill({r.left, r.top, r.right, r.top}, c, part);
-    Fill({r.left, r.bottom, r.right, r.bottom}, c, part);
-    Fill({r.left, r.top, r.left, r.bottom}, c, part);
-    Fill({r.right, r.top, r.right, r.bottom}, c, part);
-  }
-
-  // The set pixels of a character's glyph with its top left corner at (x, y).
-  void Glyph(int x, int y, char code, std::uint8_t c, const std::string& part) {
-    const int name = Name(part);
-    const platform::Glyph& g = platform::GlyphFor(static_cast<std::uint8_t>(code));
-    for (int row = 0; row < platform::kGlyphSize; ++row) {
-      for (int col = 0; col < platform::kGlyphSize; ++col) {
-        if ((g[row] >> (7 - col)) & 1) Set(x + col, y + row, c, name);
-      }
-    }
-  }
-
-  std::uint8_t Colour(int x, int y) const { return colour_[Index(x, y)]; }
-  const std::string& Part(int x, int y) const { return names_[part_[Index(x, y)]]; }
-
- private:
-  static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y * kScreenW + x); }
-  int Name(const std::string& part) {
-    if (names_.back() != part) names_.push_back(part);
-    return static_cast<int>(names_.size() - 1);
-  }
-  void Set(int x, int y, std::uint8_t c, int name) {
-    if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return;
-    colour_[Index(x, y)] = c;
-    part_[Index(x, y)] = name;
-  }
-
-  std::vector<std::uint8_t> colour_;
-  std::vector<int> part_;
-  std::vector<std::string> names_;
-};
-
-std::string Quoted(char c) {
-  return std::string("'") + c + "'";
-}
-
-// A window: light top and left edges under dark right and bottom ones, a
-// light grey body, the blue title bar with the white title over its black
-// shadow as far as the characters fit before the close box, the title bar's
-// black lines, and the raised close box with its black "x".
-void DrawWindow(Picture& p, const Rect& w, const std::string& title, const std::string& name) {
-  const int l = w.left, t = w.top, r = w.right, b = w.bottom;
-  p.Fill(w, kLightGrey, name + "'s body");
-  p.Fill({l, t, r, t}, kWhite, name + "'s top edge");
-  p.Fill({l, t, l, b}, kWhite, name + "'s left edge");
-  p.Fill({r, t, r, b}, kBlack, name + "'s right edge");
-  p.Fill({l, b, r, b}, kBlack, name + "'s bottom edge");
-  p.Fill({l + 2, t + 2, r - 20, t + 19}, kBlue, name + "'s title bar");
-  int x = l + 4;
-  for (const char c : title) {
-    if (x + 8 >= r - 20) continue;  // does not fit: skipped
-    p.Glyph(x - 1, t + 5, c, kBlack, name + "'s title shadow " + Quoted(c));
-    p.Glyph(x, t + 6, c, kWhite, name + "'s title " + Quoted(c));
-    x += 8;
-  }
-  p.Fill({l + 3, t + 19, r - 2, t + 19}, kBlack, name + "'s line under the title bar");
-  p.Fill({l + 2, t + 2, r - 2, t + 2}, kBlack, name + "'s line over the title bar");
-  p.Fill({r - 20, t + 2, r - 20, t + 19}, kBlack, name + "'s line left of the close box");
-  p.Fill({r - 18, t + 3, r - 18, t + 18}, kWhite, name + "'s close box left line");
-  p.Fill({r - 18, t + 3, r - 2, t + 3}, kWhite, name + "'s close box top line");
-  p.Fill({r - 2, t + 2, r - 2, t + 18}, kBlack, name + "'s close box right line");
-  p.Fill({r - 18, t + 18, r - 2, t + 18}, kBlack, name + "'s close box bottom line");
-  p.Glyph(r - 14, t + 6, 'x', kBlack, name + "'s close box x");
-}
-
-// A raised button: light outer and dark inner frame (both black with the
-// highlight), light top and left lines under dark right and bottom ones two
-// inside, the light grey face and the black caption centred on it.
-void DrawButton(Picture& p, const Rect& b, const std::string& caption, bool highlighted) {
-  const std::string name = "button \"" + caption + "\"";
-  const int l = b.left, t = b.top, r = b.right, bt = b.bottom;
-  p.Fill(b, kLightGrey, name);
-  p.Frame(b, highlighted ? kBlack : kWhite, name + "'s outer frame");
-  p.Frame({l + 1, t + 1, r - 1, bt - 1}, kBlack, name + "'s inner frame");
-  p.Fill({l + 2, t + 2, r - 2, t + 2}, kWhite, name + "'s light top line");
-  p.Fill({l + 2, t + 2, l + 2, bt - 2}, kWhite, name + "'s light left line");
-  p.Fill({r - 2, t + 2, r - 2, bt - 2}, kBlack, name + "'s dark right line");
-  p.Fill({l + 2, bt - 2, r - 2, bt - 2}, kBlack, name + "'s dark bottom line");
-  const int n = static_cast<int>(caption.size());
-  for (int i = 0; i < n; ++i) {
-    p.Glyph(b.MidX() - 4 * n + 8 * i, b.MidY() - 4, caption[static_cast<std::size_t>(i)], kBlack,
-            name + "'s caption " + Quoted(caption[static_cast<std::size_t>(i)]));
-  }
-}
 
 // The memory label: light grey like the body, the black text from one pixel
 // inside, cut after the last character that ends before the right edge.
@@ -231,8 +99,8 @@ void DrawMemoryLabel(Picture& p, const std::string& text) {
 void DrawEntryLine(Picture& p, const Line& line) {
   const int l = kEntryLine.left, t = kEntryLine.top, r = kEntryLine.right, b = kEntryLine.bottom;
   p.Fill(kEntryLine, kWhite, "the input line's field");
-  p.Frame(kEntryLine, kWhite, "the input line's light frame");
-  p.Frame({l + 1, t + 1, r - 1, b - 1}, kBlack, "the input line's dark frame");
+  p.Outline(kEntryLine, kWhite, "the input line's light frame");
+  p.Outline({l + 1, t + 1, r - 1, b - 1}, kBlack, "the input line's dark frame");
   p.Fill({l + 2, t + 2, r - 2, t + 2}, kBlack, "the input line's dark top line");
   p.Fill({l + 2, t + 2, l + 2, b - 2}, kBlack, "the input line's dark left line");
   p.Fill({r - 2, t + 2, r - 2, b - 2}, kWhite, "the input line's light right line");
@@ -264,7 +132,7 @@ void DrawMessageBox(Picture& p, const std::string& message, bool aceptar_highlig
             "the message's row " + std::to_string(row + 1) + " cell " + std::to_string(cell + 1) +
                 " " + Quoted(message[i]));
   }
-  DrawButton(p, kAceptar, "Aceptar", aceptar_highlighted);
+  DrawButton(p, kAceptar, "Aceptar", aceptar_highlighted ? Look::kHighlighted : Look::kRaised);
 }
 
 // Every pixel of the screen against the picture the facts give; the first
@@ -273,25 +141,13 @@ void ExpectScreen(const IndexedImage& image, const Screen& s) {
   Picture p;
   DrawWindow(p, kWindow, kTitle, "the window");
   DrawMemoryLabel(p, s.label);
-  DrawButton(p, kShowButton, "->", s.show_highlighted);
+  DrawButton(p, kShowButton, "->", s.show_highlighted ? Look::kHighlighted : Look::kRaised);
   DrawEntryLine(p, s.line);
   if (s.message) DrawMessageBox(p, *s.message, s.aceptar_highlighted);
-  int wrong = 0;
-  std::string first;
-  for (int y = 0; y < kScreenH; ++y) {
-    for (int x = 0; x < kScreenW; ++x) {
-      const std::uint8_t got = image.At(x, y), want = p.Colour(x, y);
-      if (got == want) continue;
-      if (++wrong <= 8) {
-        first += "\n  (" + std::to_string(x) + ", " + std::to_string(y) + ") in " + p.Part(x, y) +
-                 " is " + std::to_string(got) + ", should be " + std::to_string(want);
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "label \"" << s.label << "\", line \"" << s.line.text << "\" (cursor "
-                      << s.line.cursor << "), "
-                      << (s.message ? "the box open with \"" + *s.message + "\"" : "no box") << ": "
-                      << wrong << " pixels differ; the first:" << first;
+  ExpectPicture(image, p,
+                "label \"" + s.label + "\", line \"" + s.line.text + "\" (cursor " +
+                    std::to_string(s.line.cursor) + "), " +
+                    (s.message ? "the box open with \"" + *s.message + "\"" : "no box"));
 }
 
 // The code whose glyph is exactly the ink of colour c in the 8 x 8 cell at
@@ -414,27 +270,6 @@ CycleFigures ExpectCycle(const IndexedImage& open, Screen open_screen, const Ind
   return figures;
 }
 
-void ExpectBareDesktop(const IndexedImage& image, const std::string& what) {
-  const Difference d = DifferenceFromDesktop(image);
-  EXPECT_EQ(d.count, 0) << what << " is not the bare desktop: " << Describe(d);
-}
-
-void ExpectSame(const IndexedImage& a, const IndexedImage& b, const std::string& what) {
-  const Difference d = DifferenceBetween(a, b);
-  EXPECT_EQ(d.count, 0) << what << ": " << Describe(d);
-}
-
-void ExpectStillRunningAtTheEnd(const RunResult& run) {
-  EXPECT_EQ(run.exit_code, 3) << "the program ended before its script did; stderr: " << run.err;
-  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, kStartLines);
-}
-
-void ExpectEndedByItself(const RunResult& run) {
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, kStartLines);
-}
-
 // The label is Current at the start and takes nothing: typed characters,
 // Enter and the editing keys leave the line and the whole screen as it was.
 TEST(Memdemo, StartsWithTheLabelCurrentSoTypingChangesNothing) {
@@ -445,7 +280,7 @@ TEST(Memdemo, StartsWithTheLabelCurrentSoTypingChangesNothing) {
     const RunResult run = RunHeadless(
         "memdemo",
         std::string("move 500 400\nwait 20\nshot start.png\n") + keys + "shot after.png\n", dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLines);
     const IndexedImage start = LoadShot(dir, "start.png");
     EXPECT_EQ(ReadMemoryLabel(start), kStartLabel);
     ExpectScreen(start, {});
@@ -467,7 +302,7 @@ TEST(Memdemo, TabMovesTheFocusToTheButtonThenToTheLineAndBack) {
                                     "key Tab\nshot tab3.png\n"
                                     "type q\nshot after.png\n",
                                     dir);
-  ExpectStillRunningAtTheEnd(run);
+  ExpectStillRunningAtTheEnd(run, kStartLines);
   const std::string typed = std::string("Z") + kStartText;
   {
     SCOPED_TRACE("after one Tab");
@@ -512,7 +347,7 @@ TEST(Memdemo, TheArrowButtonOpensTheBoxWithTheLinesTextAndShowsTheFreeFigure) {
     TempDir dir;
     const RunResult run =
         RunHeadless("memdemo", c.open + "shot open.png\nkey Esc\nshot closed.png\n", dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLines);
     const Screen closed = {.show_highlighted = c.show_highlighted};
     Screen open = closed;
     open.message = kStartText;
@@ -558,7 +393,7 @@ TEST(Memdemo, TheBoxShowsTheLinesTextInRowsOf17Characters) {
                     "key Tab\nkey Tab\n" + c.edits + "shot edited.png\nclick " + kOnShow +
                         "\nshot open.png\nclick " + kOnAceptar + "\nshot closed.png\n",
                     dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLines);
     {
       SCOPED_TRACE("after the edits");
       ExpectScreen(LoadShot(dir, "edited.png"), {.line = c.edited});
@@ -591,7 +426,7 @@ TEST(Memdemo, RepeatedCyclesShowTheSamePairOfFigures) {
     script += cycle;
   }
   const RunResult run = RunHeadless("memdemo", script, dir);
-  ExpectStillRunningAtTheEnd(run);
+  ExpectStillRunningAtTheEnd(run, kStartLines);
   // The button keeps its highlight: a click on it does not take the focus
   // away, and it stays Current for the next Enter.
   const Screen closed = {.show_highlighted = true};
@@ -656,7 +491,7 @@ TEST(Memdemo, TheBoxClosesByAceptarEscapeOrItsCloseBox) {
     for (std::size_t i = 0; i < c.steps.size(); ++i)
       script += c.steps[i].action + "shot step" + std::to_string(i) + ".png\n";
     const RunResult run = RunHeadless("memdemo", script, dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLines);
     const IndexedImage open = LoadShot(dir, "open.png");
     const Screen closed = {.show_highlighted = true};
     Screen open_screen = closed;
@@ -705,7 +540,7 @@ TEST(Memdemo, WhileTheBoxIsOpenTheMainWindowGetsNoEvents) {
                     "key Tab\nkey Tab\nclick " + kOnShow + "\nshot open.png\n" + c.action +
                         "shot during.png\nkey Esc\nshot closed.png\ntype Z\nshot typed.png\n",
                     dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLines);
     const IndexedImage open = LoadShot(dir, "open.png");
     const IndexedImage closed = LoadShot(dir, "closed.png");
     ExpectSame(open, LoadShot(dir, "during.png"), "the screen after the action against before");
@@ -750,7 +585,7 @@ TEST(Memdemo, EscapeAndTheCloseBoxEndTheProgramWithTheBareDesktop) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const RunResult run = RunHeadless("memdemo", c.script, dir);
-    ExpectEndedByItself(run);
+    ExpectEndedByItself(run, kStartLines);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
   }
 }

@@ -6,35 +6,21 @@
 // close box ends the program and puts the desktop back.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "guikit/platform/font.h"
 #include "support/run_program.h"
-#include "support/screen_facts.h"
+#include "support/screen_model.h"
 
 namespace guikit::testing {
 namespace {
 
 using platform::IndexedImage;
 
-constexpr int kScreenW = 640, kScreenH = 480;
 // The graphics start once before the program and once more from it.
 constexpr char kStartLines[] = "Modo Grafico [ OK ]\nModo Grafico [ OK ]\n";
 constexpr char kTitle[] = "Ejemplos (Kestrovan) Menus";
-
-constexpr std::uint8_t kBlack = 0, kBlue = 1, kLightGrey = 7, kWhite = 15;
-
-struct Rect {
-  int left, top, right, bottom;
-};
-
-std::string At(int x, int y) {
-  return std::to_string(x) + " " + std::to_string(y);
-}
 
 // The window's outer rectangle as the program first shows it.
 constexpr Rect kWindow = {15, 15, 515, 232};
@@ -67,81 +53,11 @@ struct Screen {
   int pressed = kNone;
 };
 
-// A picture of the screen built from the facts of the window and the bar,
-// each pixel with the name of the part it belongs to for the messages.
-class Picture {
- public:
-  Picture() : colour_(kScreenW * kScreenH), part_(kScreenW * kScreenH, "the desktop") {
-    for (int y = 0; y < kScreenH; ++y) {
-      for (int x = 0; x < kScreenW; ++x)
-        colour_[Index(x, y)] = DesktopColor(x, y);
-    }
-  }
-
-  void Fill(const Rect& r, std::uint8_t c, const char* part) {
-    for (int y = r.top; y <= r.bottom; ++y) {
-      for (int x = r.left; x <= r.right; ++x)
-        Set(x, y, c, part);
-    }
-  }
-
-  // The set pixels of a character's glyph with its top left corner at (x, y).
-  void Glyph(int x, int y, char code, std::uint8_t c, const char* part) {
-    const platform::Glyph& g = platform::GlyphFor(static_cast<std::uint8_t>(code));
-    for (int row = 0; row < platform::kGlyphSize; ++row) {
-      for (int col = 0; col < platform::kGlyphSize; ++col) {
-        if ((g[row] >> (7 - col)) & 1) Set(x + col, y + row, c, part);
-      }
-    }
-  }
-
-  std::uint8_t Colour(int x, int y) const { return colour_[Index(x, y)]; }
-  const char* Part(int x, int y) const { return part_[Index(x, y)]; }
-
- private:
-  static int Index(int x, int y) { return y * kScreenW + x; }
-  void Set(int x, int y, std::uint8_t c, const char* part) {
-    if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return;
-    colour_[Index(x, y)] = c;
-    part_[Index(x, y)] = part;
-  }
-
-  std::vector<std::uint8_t> colour_;
-  std::vector<const char*> part_;
-};
-
-// The window: light top and left edges under dark right and bottom ones, a
-// light grey body, the blue title bar with the white title over its black
-// shadow character by character, the title bar's black lines, and the
-// raised close box with its black "x".
-void DrawWindow(Picture& p, const Rect& w) {
-  const int l = w.left, t = w.top, r = w.right, b = w.bottom;
-  p.Fill(w, kLightGrey, "the window body");
-  p.Fill({l, t, r, t}, kWhite, "the window's top edge");
-  p.Fill({l, t, l, b}, kWhite, "the window's left edge");
-  p.Fill({r, t, r, b}, kBlack, "the window's right edge");
-  p.Fill({l, b, r, b}, kBlack, "the window's bottom edge");
-  p.Fill({l + 2, t + 2, r - 20, t + 19}, kBlue, "the title bar");
-  for (int i = 0; kTitle[i] != '\0'; ++i) {
-    const int x = l + 4 + 8 * i, y = t + 6;
-    p.Glyph(x - 1, y - 1, kTitle[i], kBlack, "the title's shadow");
-    p.Glyph(x, y, kTitle[i], kWhite, "the title");
-  }
-  p.Fill({l + 3, t + 19, r - 2, t + 19}, kBlack, "the line under the title bar");
-  p.Fill({l + 2, t + 2, r - 2, t + 2}, kBlack, "the line over the title bar");
-  p.Fill({r - 20, t + 2, r - 20, t + 19}, kBlack, "the line between title and close box");
-  p.Fill({r - 18, t + 3, r - 18, t + 18}, kWhite, "the close box's left line");
-  p.Fill({r - 18, t + 3, r - 2, t + 3}, kWhite, "the close box's top line");
-  p.Fill({r - 2, t + 2, r - 2, t + 18}, kBlack, "the close box's right line");
-  p.Fill({r - 18, t + 18, r - 2, t + 18}, kBlack, "the close box's bottom line");
-  p.Glyph(r - 14, t + 6, 'x', kBlack, "the close box's x");
-}
-
 // The bar: the light grey strip etched black over white at its top and its
 // bottom, the black captions, and the sunken outline of the pressed entry
 // (dark top and left lines under light right and bottom ones).
 void DrawBar(Picture& p, const Screen& s) {
-  const Rect bar = {kBar.left + s.dx, kBar.top + s.dy, kBar.right + s.dx, kBar.bottom + s.dy};
+  const Rect bar = kBar.Moved(s.dx, s.dy);
   p.Fill(bar, kLightGrey, "the bar's strip");
   p.Fill({bar.left, bar.top, bar.right, bar.top}, kBlack, "the bar's dark top row");
   p.Fill({bar.left, bar.top + 1, bar.right, bar.top + 1}, kWhite, "the bar's light top row");
@@ -166,53 +82,20 @@ void DrawBar(Picture& p, const Screen& s) {
 // differences are named by the part they belong to.
 void ExpectScreen(const IndexedImage& image, const Screen& s) {
   Picture p;
-  DrawWindow(
-      p, {kWindow.left + s.dx, kWindow.top + s.dy, kWindow.right + s.dx, kWindow.bottom + s.dy});
+  DrawWindow(p, kWindow.Moved(s.dx, s.dy), kTitle);
   DrawBar(p, s);
-  int wrong = 0;
-  std::string first;
-  for (int y = 0; y < kScreenH; ++y) {
-    for (int x = 0; x < kScreenW; ++x) {
-      const std::uint8_t got = image.At(x, y), want = p.Colour(x, y);
-      if (got == want) continue;
-      if (++wrong <= 8) {
-        first += "\n  (" + std::to_string(x) + ", " + std::to_string(y) + ") in " + p.Part(x, y) +
-                 " is " + std::to_string(got) + ", should be " + std::to_string(want);
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "the window moved by (" << s.dx << ", " << s.dy << ") with "
-                      << (s.pressed == kNone
-                              ? "no entry"
-                              : kEntries[static_cast<std::size_t>(s.pressed)].caption)
-                      << " pressed: " << wrong << " pixels differ; the first:" << first;
-}
-
-void ExpectBareDesktop(const IndexedImage& image, const std::string& what) {
-  const Difference d = DifferenceFromDesktop(image);
-  EXPECT_EQ(d.count, 0) << what << " is not the bare desktop: " << Describe(d);
-}
-
-void ExpectSame(const IndexedImage& a, const IndexedImage& b, const std::string& what) {
-  const Difference d = DifferenceBetween(a, b);
-  EXPECT_EQ(d.count, 0) << what << ": " << Describe(d);
-}
-
-void ExpectStillRunningAtTheEnd(const RunResult& run) {
-  EXPECT_EQ(run.exit_code, 3) << "the program ended before its script did; stderr: " << run.err;
-  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, kStartLines);
-}
-
-void ExpectEndedByItself(const RunResult& run) {
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, kStartLines);
+  ExpectPicture(image, p,
+                "the window moved by (" + std::to_string(s.dx) + ", " + std::to_string(s.dy) +
+                    ") with " +
+                    (s.pressed == kNone ? std::string("no entry")
+                                        : kEntries[static_cast<std::size_t>(s.pressed)].caption) +
+                    " pressed");
 }
 
 TEST(Menudemo, StartsWithTheBarAndItsThreeCaptionsAtTheTopOfTheWindow) {
   TempDir dir;
   const RunResult run = RunHeadless("menudemo", "move 400 300\nwait 20\nshot start.png\n", dir);
-  ExpectStillRunningAtTheEnd(run);
+  ExpectStillRunningAtTheEnd(run, kStartLines);
   const IndexedImage start = LoadShot(dir, "start.png");
   ExpectScreen(start, {});
   // A few of the bar's facts on their own, so that a wrong place reads plainly.
@@ -258,7 +141,7 @@ TEST(Menudemo, KeepsTheClickedEntryPressedAndTheOthersPlain) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const RunResult run = RunHeadless("menudemo", c.script + "shot after.png\n", dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLines);
     ExpectScreen(LoadShot(dir, "after.png"), {.pressed = c.pressed});
   }
 }
@@ -291,7 +174,7 @@ TEST(Menudemo, AClickOffTheEntriesWipesEveryOutline) {
     const RunResult run = RunHeadless(
         "menudemo",
         "click " + kOnEntry[kEdicion] + "\nshot before.png\n" + c.action + "shot after.png\n", dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLines);
     {
       SCOPED_TRACE("after the click on Edición");
       ExpectScreen(LoadShot(dir, "before.png"), {.pressed = kEdicion});
@@ -350,7 +233,7 @@ TEST(Menudemo, FollowsAHeldPressOffTheBarAndBackOntoIt) {
     for (std::size_t i = 0; i < c.steps.size(); ++i)
       script += c.steps[i].action + "shot step" + std::to_string(i) + ".png\n";
     const RunResult run = RunHeadless("menudemo", script, dir);
-    ExpectStillRunningAtTheEnd(run);
+    ExpectStillRunningAtTheEnd(run, kStartLines);
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
       SCOPED_TRACE("after " + c.steps[i].action);
       ExpectScreen(LoadShot(dir, "step" + std::to_string(i) + ".png"),
@@ -403,7 +286,7 @@ TEST(Menudemo, DraggingTheTitleBarRepaintsTheBarWithNoEntryPressed) {
       script += "move " + At(x, y) + "\n";
     script += "release\nshot moved.png\nclick " + At(kCloseX + c.dx, kCloseY + c.dy) + "\n";
     const RunResult run = RunHeadless("menudemo", script, dir);
-    ExpectEndedByItself(run);
+    ExpectEndedByItself(run, kStartLines);
     ExpectScreen(LoadShot(dir, "moved.png"), {.dx = c.dx, .dy = c.dy});
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the moved window");
   }
@@ -431,7 +314,7 @@ TEST(Menudemo, KeysChangeNothingNotEvenEscape) {
       TempDir dir;
       const RunResult run =
           RunHeadless("menudemo", c.before + "wait 20\nshot before.png\n" + keys, dir);
-      ExpectStillRunningAtTheEnd(run);
+      ExpectStillRunningAtTheEnd(run, kStartLines);
       const IndexedImage before = LoadShot(dir, "before.png");
       ExpectScreen(before, {.pressed = c.pressed});
       ExpectSame(before, LoadShot(dir, "final.png"), "the screen after the keys against before");
@@ -460,7 +343,7 @@ TEST(Menudemo, TheCloseBoxEndsTheProgramAndLeavesTheBareDesktop) {
     TempDir dir;
     const RunResult run =
         RunHeadless("menudemo", c.before + "click " + At(kCloseX, kCloseY) + "\n", dir);
-    ExpectEndedByItself(run);
+    ExpectEndedByItself(run, kStartLines);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
   }
 }

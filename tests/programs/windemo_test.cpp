@@ -3,193 +3,33 @@
 // the program and leaves the window on the screen.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "support/run_program.h"
-#include "support/screen_facts.h"
+#include "support/screen_model.h"
 
 namespace guikit::testing {
 namespace {
 
 using platform::IndexedImage;
 
-constexpr int kScreenW = 640, kScreenH = 480;
 constexpr char kStartLine[] = "Modo Grafico [ OK ]\n";
 constexpr char kTitle[] = "Kestrovan c.a.";
-
-// Colour numbers the window is drawn in.
-constexpr std::uint8_t kBlack = 0, kBlue = 1, kLightGrey = 7, kWhite = 15;
-
-struct Rect {
-  int left, top, right, bottom;
-};
 
 // The window as windemo first shows it.
 constexpr Rect kStartWindow = {10, 10, 160, 127};
 
-std::string Name(const Rect& r) {
-  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
-         std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-}
-
-// Pixels of the on-screen part of area (corners included) that are not colour c.
-Difference AreaDifference(const IndexedImage& image, const Rect& area, std::uint8_t c) {
-  Difference d;
-  for (int y = std::max(area.top, 0); y <= std::min(area.bottom, kScreenH - 1); ++y) {
-    for (int x = std::max(area.left, 0); x <= std::min(area.right, kScreenW - 1); ++x) {
-      if (image.At(x, y) == c) continue;
-      if (d.count++ == 0) d.first_x = x, d.first_y = y;
-    }
-  }
-  return d;
-}
-
-// Pixels outside r that differ from the bare desktop.
-Difference DesktopDifferenceOutside(const IndexedImage& image, const Rect& r) {
-  Difference d;
-  for (int y = 0; y < kScreenH; ++y) {
-    for (int x = 0; x < kScreenW; ++x) {
-      if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) continue;
-      if (image.At(x, y) == DesktopColor(x, y)) continue;
-      if (d.count++ == 0) d.first_x = x, d.first_y = y;
-    }
-  }
-  return d;
-}
-
-int CountColour(const IndexedImage& image, const Rect& area, std::uint8_t c) {
-  const Difference d = AreaDifference(image, area, c);
-  const int w = std::min(area.right, kScreenW - 1) - std::max(area.left, 0) + 1;
-  const int h = std::min(area.bottom, kScreenH - 1) - std::max(area.top, 0) + 1;
-  return w > 0 && h > 0 ? w * h - d.count : 0;
-}
-
-#define EXPECT_AREA(image, area, colour, what)                                                 \
-  do {                                                                                         \
-    const Difference d_ = AreaDifference(image, area, colour);                                 \
-    EXPECT_EQ(d_.count, 0) << what << " " << Name(area) << " should be colour " << int(colour) \
-                           << ": " << Describe(d_) << " (that one is "                         \
-                           << (d_.count ? int(image.At(d_.first_x, d_.first_y)) : -1) << ")";  \
-  } while (0)
-
-enum class CloseBox { kRaised, kPressed };
-
-// The close box at the right of the title bar: two light and two dark lines
-// (which pair is light tells raised from pressed) around an "x" in black.
-void ExpectCloseBox(const IndexedImage& image, const Rect& w, CloseBox state) {
-  const int l = w.right - 18, r = w.right - 2, t = w.top + 3, b = w.top + 18;
-  const std::uint8_t first = state == CloseBox::kRaised ? kWhite : kBlack;
-  const std::uint8_t second = state == CloseBox::kRaised ? kBlack : kWhite;
-  // The lower-right pair is drawn last and keeps the corners it shares.
-  EXPECT_AREA(image, (Rect{l, t, l, b - 1}), first, "close box left line");
-  EXPECT_AREA(image, (Rect{l, t, r - 1, t}), first, "close box top line");
-  EXPECT_AREA(image, (Rect{r, t - 1, r, b}), second, "close box right line");
-  EXPECT_AREA(image, (Rect{l, b, r, b}), second, "close box bottom line");
-
-  // Inside: the body colour, and the black "x" in the character cell at
-  // the box's middle less half a character, on the row of the title text.
-  const Rect inside = {l + 1, t + 1, r - 1, b - 1};
-  const Rect cell = {(l + r) / 2 - 4, w.top + 6, (l + r) / 2 + 3, w.top + 13};
-  for (int y = inside.top; y <= inside.bottom; ++y) {
-    for (int x = inside.left; x <= inside.right; ++x) {
-      const bool in_cell = x >= cell.left && x <= cell.right && y >= cell.top && y <= cell.bottom;
-      const std::uint8_t c = image.At(x, y);
-      if (c == kLightGrey || (in_cell && c == kBlack)) continue;
-      ADD_FAILURE() << "close box pixel (" << x << ", " << y << ") is " << int(c);
-      return;
-    }
-  }
-  EXPECT_GT(CountColour(image, cell, kBlack), 0)
-      << "no black \"x\" in the close box cell " << Name(cell);
-}
-
-// The title text: white characters 8 pixels apart from the title bar's left
-// edge + 1, with a black shadow one pixel up and left; only the characters
-// that end before the title bar's right line are drawn.
-void ExpectTitleText(const IndexedImage& image, const Rect& w) {
-  const int title_left = w.left + 3, title_right = w.right - 20, text_y = w.top + 6;
-  const Rect bar = {w.left + 2, w.top + 3, title_right - 1, w.top + 18};
-  int fitted = 0;
-  for (int x = title_left + 1; kTitle[fitted] != '\0' && x + 8 < title_right; x += 8)
-    ++fitted;
-  const int text_end = title_left + 1 + 8 * fitted;  // first column after the text
-
-  for (int y = bar.top; y <= bar.bottom; ++y) {
-    for (int x = bar.left; x <= bar.right; ++x) {
-      const std::uint8_t c = image.At(x, y);
-      bool fine = c == kBlue;
-      if (c == kWhite) {
-        // A character pixel, whose shadow was drawn before it.
-        const std::uint8_t up_left = image.At(x - 1, y - 1);
-        fine = x > title_left && x < text_end && y >= text_y && y < text_y + 8 &&
-               (up_left == kBlack || up_left == kWhite);
-      } else if (c == kBlack) {
-        fine = x >= title_left && x < text_end - 1 && y >= text_y - 1 && y < text_y + 7;
-      }
-      if (!fine) {
-        ADD_FAILURE() << "title bar pixel (" << x << ", " << y << ") is " << int(c) << "; the "
-                      << fitted << " characters that fit end before column " << text_end;
-        return;
-      }
-    }
-  }
-  for (int i = 0; i < fitted; ++i) {
-    const Rect cell = {title_left + 1 + 8 * i, text_y, title_left + 8 + 8 * i, text_y + 7};
-    const int white = CountColour(image, cell, kWhite);
-    if (kTitle[i] == ' ') {
-      EXPECT_EQ(white, 0) << "the blank of the title has white pixels in " << Name(cell);
-    } else {
-      EXPECT_GT(white, 0) << "character " << i << " ('" << kTitle[i]
-                          << "') of the title missing in " << Name(cell);
-    }
-  }
-  EXPECT_GT(CountColour(image, bar, kBlack), 0) << "the title has no shadow";
-}
-
-// Every pixel of a window with outer rectangle w, and the bare desktop around it.
-void ExpectWindowAt(const IndexedImage& image, const Rect& w, CloseBox state = CloseBox::kRaised) {
-  SCOPED_TRACE("window " + Name(w));
-  const int l = w.left, t = w.top, r = w.right, b = w.bottom;
-  // Frame: light top and left edges, then dark right and bottom edges over their ends.
-  EXPECT_AREA(image, (Rect{l, t, r - 1, t}), kWhite, "top edge");
-  EXPECT_AREA(image, (Rect{l, t, l, b - 1}), kWhite, "left edge");
-  EXPECT_AREA(image, (Rect{r, t, r, b}), kBlack, "right edge");
-  EXPECT_AREA(image, (Rect{l, b, r, b}), kBlack, "bottom edge");
-  // Body around the title bar and below it.
-  EXPECT_AREA(image, (Rect{l + 1, t + 1, r - 1, t + 1}), kLightGrey,
-              "body row above the title bar");
-  EXPECT_AREA(image, (Rect{l + 1, t + 1, l + 1, b - 1}), kLightGrey,
-              "body column left of the title bar");
-  EXPECT_AREA(image, (Rect{r - 1, t + 1, r - 1, b - 1}), kLightGrey,
-              "body column right of the close box");
-  EXPECT_AREA(image, (Rect{r - 19, t + 3, r - 19, t + 18}), kLightGrey, "gap before the close box");
-  EXPECT_AREA(image, (Rect{l + 1, t + 20, r - 1, b - 1}), kLightGrey, "body below the title bar");
-  // Title bar: its black lines, and the blue fill where no line covers it.
-  // The line over it stops one short: its last pixel is the close box's.
-  EXPECT_AREA(image, (Rect{l + 2, t + 2, r - 3, t + 2}), kBlack, "line over the title bar");
-  EXPECT_AREA(image, (Rect{l + 3, t + 19, r - 2, t + 19}), kBlack, "line under the title bar");
-  EXPECT_AREA(image, (Rect{r - 20, t + 2, r - 20, t + 19}), kBlack,
-              "line between title and close box");
-  EXPECT_AREA(image, (Rect{l + 2, t + 19, l + 2, t + 19}), kBlue,
-              "title bar corner left of its lower line");
-  ExpectTitleText(image, w);
-  ExpectCloseBox(image, w, state);
-  const Difference outside = DesktopDifferenceOutside(image, w);
-  EXPECT_EQ(outside.count, 0) << "outside the window: " << Describe(outside);
-}
-
-void ExpectBareDesktop(const IndexedImage& image, const std::string& what) {
-  const Difference d = DifferenceFromDesktop(image);
-  EXPECT_EQ(d.count, 0) << what << " is not the bare desktop: " << Describe(d);
-}
-
-void ExpectSame(const IndexedImage& a, const IndexedImage& b, const std::string& what) {
-  const Difference d = DifferenceBetween(a, b);
-  EXPECT_EQ(d.count, 0) << what << ": " << Describe(d);
+// Every pixel of a window with outer rectangle w and its close box in the
+// given state, and the bare desktop around it.
+void ExpectWindowAt(const IndexedImage& image, const Rect& w, CloseBox box = CloseBox::kRaised) {
+  Picture p;
+  DrawWindow(p, w, kTitle, "the window", box);
+  ExpectPicture(image, p,
+                "window " + Name(w) + " with its close box " +
+                    (box == CloseBox::kRaised ? "raised" : "pressed"));
 }
 
 bool Exists(const TempDir& dir, const std::string& name) {
@@ -301,9 +141,7 @@ TEST(Windemo, ReleasingOutsideTheCloseBoxKeepsTheWindowOpen) {
                                     "wait 20\nshot start.png\n"
                                     "move 150 20\npress\nmove 300 300\nrelease\nshot after.png\n",
                                     dir);
-  EXPECT_EQ(run.exit_code, 3) << run.err;
-  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, kStartLine);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
   const IndexedImage after = LoadShot(dir, "after.png");
   ExpectWindowAt(after, kStartWindow, CloseBox::kRaised);
   ExpectSame(LoadShot(dir, "start.png"), after,
@@ -392,9 +230,7 @@ TEST(Windemo, ABrokenScriptLineStopsBeforeTheProgramStarts) {
 TEST(Windemo, AScriptThatRunsOutEndsWithCodeThreeAndTheWindowOnTheFinalShot) {
   TempDir dir;
   const RunResult run = RunHeadless("windemo", "move 300 300\nkey a\n", dir);
-  EXPECT_EQ(run.exit_code, 3);
-  EXPECT_NE(run.err.find("script ended"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, kStartLine);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
   ExpectWindowAt(LoadShot(dir, "final.png"), kStartWindow);
 }
 
