@@ -16,42 +16,15 @@ namespace guikit {
 namespace {
 
 using platform::MouseButton;
+using testing::AreaIs;
 using testing::DifferenceFromDesktop;
 using testing::FakeMachine;
-
-// The whole screen as an image, to compare one moment with another.
-platform::IndexedImage Snapshot(const platform::Framebuffer& screen) {
-  platform::IndexedImage image;
-  image.width = platform::kScreenWidth;
-  image.height = platform::kScreenHeight;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x)
-      image.pixels.push_back(screen.Pixel(x, y));
-  }
-  return image;
-}
-
-::testing::AssertionResult SameScreen(const platform::IndexedImage& before,
-                                      const platform::Framebuffer& now) {
-  const testing::Difference d = testing::DifferenceBetween(before, Snapshot(now));
-  if (d.count == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << testing::Describe(d);
-}
-
-// Every pixel of the rectangle (x1, y1)-(x2, y2) has colour c.
-::testing::AssertionResult AreaIs(const platform::Framebuffer& s, int x1, int y1, int x2, int y2,
-                                  int c) {
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      if (s.Pixel(x, y) != c) {
-        return ::testing::AssertionFailure()
-               << "(" << x << ", " << y << ") is " << int{s.Pixel(x, y)} << ", not " << c << " in ("
-               << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
+using testing::Hold;
+using testing::HoldLeft;
+using testing::PointAt;
+using testing::RunInput;
+using testing::SameScreen;
+using testing::Snapshot;
 
 ::testing::AssertionResult AllOf(std::initializer_list<::testing::AssertionResult> parts) {
   for (const ::testing::AssertionResult& p : parts) {
@@ -135,11 +108,6 @@ platform::Framebuffer& Screen() {
   return platform::TheMachine().screen;
 }
 
-// Puts the pointer on a screen pixel without making an event of it; the
-// toolkit reads the position one-based.
-void PointAt(int x, int y) {
-  platform::TheMachine().mouse.MoveTo(x, y);
-}
 int CentreX(const Button& b) {
   return (b.Bounds.x1 + b.Bounds.x2) / 2;
 }
@@ -148,21 +116,6 @@ int CentreY(const Button& b) {
 }
 void PointInside(const Button& b) {
   PointAt(CentreX(b), CentreY(b));
-}
-void Hold(MouseButton button, bool down) {
-  platform::TheMachine().mouse.SetButton(button, down);
-}
-void HoldLeft(bool down) {
-  Hold(MouseButton::kLeft, down);
-}
-
-// Runs the window's loop until it closes or the input is used up.
-void RunInput(Window& w) {
-  try {
-    while (w.Execute() != 0) {
-    }
-  } catch (const testing::InputRanOut&) {
-  }
 }
 
 struct SizeCase {

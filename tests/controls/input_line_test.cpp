@@ -19,19 +19,13 @@ namespace guikit {
 namespace {
 
 using testing::FakeMachine;
+using testing::RunInput;
+using testing::SameScreen;
+using testing::Snapshot;
 
 constexpr int kCell = 8;
 constexpr std::uint8_t kCommand = 77;
 constexpr char kBlock = '\xDB';
-
-// The whole screen, pixel by pixel, to compare a later picture with.
-std::vector<std::uint8_t> Snapshot(const platform::Framebuffer& screen) {
-  std::vector<std::uint8_t> pixels;
-  for (int y = 0; y < platform::kScreenHeight; ++y)
-    for (int x = 0; x < platform::kScreenWidth; ++x)
-      pixels.push_back(screen.Pixel(x, y));
-  return pixels;
-}
 
 // Where the font puts ink for the character c, read from a screen of its own.
 std::array<std::array<bool, kCell>, kCell> Glyph(char c) {
@@ -806,11 +800,7 @@ TEST_F(InputLine, AClickInsideMakesTheLineTheWindowsCurrentControl) {
   window.Insert(&button);
   ASSERT_EQ(window.Current, &button);
   fm.Click(line.Bounds.x1 + 20, line.Bounds.y1 + 5);
-  try {
-    while (window.Execute() != 0) {
-    }
-  } catch (const testing::InputRanOut&) {
-  }
+  RunInput(window);
   EXPECT_EQ(window.Current, &line);
   ExpectCellsShowText(screen(), line, true);
   window.Done(0);
@@ -889,7 +879,7 @@ TEST_F(InputLine, ThePointerOverTheLineIsShownAgainAfterEachDrawing) {
 }
 
 TEST_F(InputLine, DoneRestoresTheScreenExactlyAndGivesBackTheSaveUnder) {
-  const std::vector<std::uint8_t> bare = Snapshot(screen());
+  const platform::IndexedImage bare = Snapshot(screen());
   const std::size_t free_before = MemAvail();
   InitWideLine("Hola");
   Offer(TabKey, false);
@@ -898,12 +888,12 @@ TEST_F(InputLine, DoneRestoresTheScreenExactlyAndGivesBackTheSaveUnder) {
   line.Done(0);
   EXPECT_EQ(line.Shown, 0);
   EXPECT_EQ(MemAvail(), free_before);
-  EXPECT_TRUE(Snapshot(screen()) == bare);
+  EXPECT_TRUE(SameScreen(bare, screen()));
   EXPECT_TRUE(mouse().PointerShown());
 }
 
 TEST_F(InputLine, ALineThatIsNotShownDrawsNothingAndTakesNoEvents) {
-  const std::vector<std::uint8_t> bare = Snapshot(screen());
+  const platform::IndexedImage bare = Snapshot(screen());
   InitWideLine("Hola");
   line.Done(0);
   line.Draw();
@@ -915,7 +905,7 @@ TEST_F(InputLine, ALineThatIsNotShownDrawsNothingAndTakesNoEvents) {
     EXPECT_EQ(a.handled, 0) << int{code};
   }
   EXPECT_EQ(std::string(line.GetText().View()), "Otra");
-  EXPECT_TRUE(Snapshot(screen()) == bare);
+  EXPECT_TRUE(SameScreen(bare, screen()));
 }
 
 TEST_F(InputLine, TheClickThatClosesTheWindowLeavesTheBareDesktop) {
@@ -927,11 +917,7 @@ TEST_F(InputLine, TheClickThatClosesTheWindowLeavesTheBareDesktop) {
   window.Insert(&line);
   ASSERT_EQ(window.Current, &line);
   fm.Click(150, 20);  // the close box
-  try {
-    while (window.Execute() != 0) {
-    }
-  } catch (const testing::InputRanOut&) {
-  }
+  RunInput(window);
   EXPECT_EQ(line.Shown, 0);
   EXPECT_EQ(window.Active, 0);
   const testing::Difference d = testing::DifferenceFromDesktop(screen());

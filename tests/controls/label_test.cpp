@@ -16,8 +16,13 @@
 namespace guikit {
 namespace {
 
-using platform::MouseButton;
+using testing::AreaIs;
 using testing::FakeMachine;
+using testing::HoldLeft;
+using testing::PointAt;
+using testing::RunInput;
+using testing::SameScreen;
+using testing::Snapshot;
 
 constexpr char kBlock = '\xDB';  // the full block: an 8 x 8 square in the default font
 
@@ -29,40 +34,9 @@ platform::Framebuffer& Screen() {
   return platform::TheMachine().screen;
 }
 
-// The whole screen as an image, to compare one moment with another.
-platform::IndexedImage Snapshot() {
-  platform::IndexedImage image;
-  image.width = platform::kScreenWidth;
-  image.height = platform::kScreenHeight;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x)
-      image.pixels.push_back(Screen().Pixel(x, y));
-  }
-  return image;
-}
-
-::testing::AssertionResult SameScreen(const platform::IndexedImage& before) {
-  const testing::Difference d = testing::DifferenceBetween(before, Snapshot());
-  if (d.count == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << testing::Describe(d);
-}
-
-// Every pixel of the rectangle (x1, y1)-(x2, y2) has colour c.
-::testing::AssertionResult AreaIs(int x1, int y1, int x2, int y2, int c) {
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      if (Screen().Pixel(x, y) != c) {
-        return ::testing::AssertionFailure()
-               << "(" << x << ", " << y << ") is " << int{Screen().Pixel(x, y)} << ", not " << c
-               << " in (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
+// Every pixel of the rectangle r on the current screen has colour c.
 ::testing::AssertionResult AreaIs(const Rect& r, int c) {
-  return AreaIs(r.x1, r.y1, r.x2, r.y2, c);
+  return AreaIs(Screen(), r.x1, r.y1, r.x2, r.y2, c);
 }
 
 // Every pixel of the rectangle is the bare desktop's.
@@ -75,19 +49,6 @@ platform::IndexedImage Snapshot() {
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-void PointAt(int x, int y) {
-  platform::TheMachine().mouse.MoveTo(x, y);
-}
-
-// Runs the window's loop until it closes or the input is used up.
-void RunInput(Window& w) {
-  try {
-    while (w.Execute() != 0) {
-    }
-  } catch (const testing::InputRanOut&) {
-  }
 }
 
 struct SizeCase {
@@ -178,14 +139,14 @@ TEST(Label, ASizeSetOnAShownLabelAppliesAtOnceButShowsOnlyAtTheNextDraw) {
   Label l;
   l.Init(10, 10, "Mem Disponible", nullptr);
   ASSERT_EQ(l.Bounds, (Rect{11, 11, 134, 33}));
-  const platform::IndexedImage before = Snapshot();
+  const platform::IndexedImage before = Snapshot(Screen());
 
   l.SetWidth(250);
   EXPECT_EQ(l.Width, 250);
-  EXPECT_TRUE(SameScreen(before)) << "no repaint";
+  EXPECT_TRUE(SameScreen(before, Screen())) << "no repaint";
   l.Draw();
   EXPECT_EQ(l.Bounds, (Rect{11, 11, 261, 33}));
-  EXPECT_TRUE(AreaIs(140, 11, 261, 33, 7)) << "the wider panel";
+  EXPECT_TRUE(AreaIs(Screen(), 140, 11, 261, 33, 7)) << "the wider panel";
 
   l.SetWidth(10);
   EXPECT_EQ(l.Width, 123) << "at most half: the automatic width at once";
@@ -243,11 +204,11 @@ TEST(Label, DrawsOneLineFromOnePixelInsideVerticallyCentredInItsTextColour) {
     l.Init(10, 10, Blocks(14), nullptr);
     // 14 blocks are 112 pixels: the panel is 123 x 22 at (11, 11); middle row 22.
     ASSERT_EQ(l.Bounds, (Rect{11, 11, 134, 33})) << c.what;
-    EXPECT_TRUE(AreaIs(12, 18, 123, 25, c.want_ink)) << c.what;
-    EXPECT_TRUE(AreaIs(11, 11, 134, 17, 7)) << c.what;   // above the text
-    EXPECT_TRUE(AreaIs(11, 26, 134, 33, 7)) << c.what;   // below it
-    EXPECT_TRUE(AreaIs(11, 18, 11, 25, 7)) << c.what;    // the left edge
-    EXPECT_TRUE(AreaIs(124, 18, 134, 25, 7)) << c.what;  // right of it
+    EXPECT_TRUE(AreaIs(Screen(), 12, 18, 123, 25, c.want_ink)) << c.what;
+    EXPECT_TRUE(AreaIs(Screen(), 11, 11, 134, 17, 7)) << c.what;   // above the text
+    EXPECT_TRUE(AreaIs(Screen(), 11, 26, 134, 33, 7)) << c.what;   // below it
+    EXPECT_TRUE(AreaIs(Screen(), 11, 18, 11, 25, 7)) << c.what;    // the left edge
+    EXPECT_TRUE(AreaIs(Screen(), 124, 18, 134, 25, 7)) << c.what;  // right of it
     l.Done(0);
   }
 }
@@ -271,8 +232,8 @@ TEST(Label, CutsALongLineAfterTheLastCharacterThatEndsBeforeItsRightEdge) {
     EXPECT_EQ(l.Bounds, bounds) << c.width;
     EXPECT_EQ(l.Width, c.width) << c.width;
     const int text_end = 12 + 8 * c.drawn - 1;
-    EXPECT_TRUE(AreaIs(12, 18, text_end, 25, 0)) << c.width;
-    EXPECT_TRUE(AreaIs(text_end + 1, 11, bounds.x2, 33, 7)) << c.width;
+    EXPECT_TRUE(AreaIs(Screen(), 12, 18, text_end, 25, 0)) << c.width;
+    EXPECT_TRUE(AreaIs(Screen(), text_end + 1, 11, bounds.x2, 33, 7)) << c.width;
     EXPECT_TRUE(AreaIsDesktop(bounds.x2 + 1, 11, bounds.x2 + 30, 33)) << c.width;
     l.Done(0);
   }
@@ -369,7 +330,7 @@ TEST(Label, AGridUsesOnlyCellsAndRowsThatBeginInsideItsLimits) {
     // A drawn cell is a black 8 x 8 square; the desktop has none.
     auto drawn = [](int column, int row) {
       const int x = 12 + 10 * column, y = 12 + 12 * row;
-      return static_cast<bool>(AreaIs(x, y, x + 7, y + 7, 0));
+      return static_cast<bool>(AreaIs(Screen(), x, y, x + 7, y + 7, 0));
     };
     int columns = 0, rows = 0;
     while (columns < 64 && drawn(columns, 0))
@@ -422,9 +383,9 @@ TEST(Label, NeverConsumesAnEvent) {
   l.Init(100, 100, "Mem Disponible", nullptr);
   PointAt(150, 110);
   ASSERT_TRUE(l.MouseInside());
-  const platform::IndexedImage before = Snapshot();
+  const platform::IndexedImage before = Snapshot(Screen());
   for (const Event& e : events) {
-    platform::TheMachine().mouse.SetButton(MouseButton::kLeft, e.left_down);
+    HoldLeft(e.left_down);
     ExtendedEvent = e.extended;
     std::uint8_t handled = 1;
     View& view = l;
@@ -436,9 +397,9 @@ TEST(Label, NeverConsumesAnEvent) {
     }
     EXPECT_EQ(handled, 0) << e.what;
     EXPECT_EQ(result, 0) << e.what;
-    platform::TheMachine().mouse.SetButton(MouseButton::kLeft, false);
+    HoldLeft(false);
   }
-  EXPECT_TRUE(SameScreen(before));
+  EXPECT_TRUE(SameScreen(before, Screen()));
   l.Done(0);
 }
 
@@ -503,13 +464,13 @@ TEST(Label, AClickOnItInAWindowChangesNeitherTheFocusNorTheOwner) {
   fm.Key(TabKey);  // the label lets it pass; the button takes the focus
   w.Execute();
   ASSERT_EQ(w.GetCurrent(), &ok);
-  const platform::IndexedImage before = Snapshot();
+  const platform::IndexedImage before = Snapshot(Screen());
   PointAt((label.Bounds.x1 + label.Bounds.x2) / 2, (label.Bounds.y1 + label.Bounds.y2) / 2);
   fm.Press().Release();
   RunInput(w);
   EXPECT_EQ(w.GetCurrent(), &ok);
   EXPECT_TRUE(w.results.empty());
-  EXPECT_TRUE(SameScreen(before));
+  EXPECT_TRUE(SameScreen(before, Screen()));
   w.Done(0);
 }
 
@@ -519,18 +480,18 @@ TEST(Label, DoneRestoresTheScreenBeneathExactlyAndGivesTheHeapBack) {
   // Without an owner, on the desktop; a grid and a single line.
   for (std::uint8_t mode : {0, 1}) {
     const std::size_t free_before = MemAvail();
-    const platform::IndexedImage before = Snapshot();
+    const platform::IndexedImage before = Snapshot(Screen());
     Label l;
     l.MultiLine = mode;
     l.SetWidth(180);
     l.SetHeight(55);
     l.Init(100, 100, "Mem Disponible", nullptr);
     EXPECT_LT(MemAvail(), free_before);
-    EXPECT_FALSE(SameScreen(before));
+    EXPECT_FALSE(SameScreen(before, Screen()));
     l.SetText(Blocks(40));
     l.Done(0);
     EXPECT_EQ(l.Shown, 0);
-    EXPECT_TRUE(SameScreen(before)) << "mode " << int{mode};
+    EXPECT_TRUE(SameScreen(before, Screen())) << "mode " << int{mode};
     EXPECT_EQ(MemAvail(), free_before) << "mode " << int{mode};
   }
   // In a window, over a patch painted on its body.
@@ -541,11 +502,11 @@ TEST(Label, DoneRestoresTheScreenBeneathExactlyAndGivesTheHeapBack) {
   SetFillStyle(SolidFill, 4);
   Bar(40, 55, 60, 70);
   const std::size_t free_before = MemAvail();
-  const platform::IndexedImage before = Snapshot();
+  const platform::IndexedImage before = Snapshot(Screen());
   Label l;
   l.Init(10, 10, "Mem Disponible", &w);
   l.Done(0);
-  EXPECT_TRUE(SameScreen(before)) << "in a window";
+  EXPECT_TRUE(SameScreen(before, Screen())) << "in a window";
   EXPECT_EQ(MemAvail(), free_before) << "in a window";
   w.Done(0);
 }

@@ -21,8 +21,12 @@ namespace guikit {
 namespace {
 
 using platform::MouseButton;
+using testing::AreaIs;
+using testing::CountOnRow;
 using testing::DifferenceFromDesktop;
 using testing::FakeMachine;
+using testing::SameScreen;
+using testing::Snapshot;
 
 constexpr std::uint8_t kMove = 2;
 constexpr std::uint8_t kClick = 3;
@@ -48,35 +52,6 @@ std::vector<std::string> Texts(const ListBox& list) {
   for (const ListItem* item = list.Items; item != nullptr; item = item->Next)
     texts.emplace_back(item->Text.View());
   return texts;
-}
-
-std::vector<std::uint8_t> Snapshot(const platform::Framebuffer& screen) {
-  std::vector<std::uint8_t> pixels;
-  for (int y = 0; y < platform::kScreenHeight; ++y)
-    pixels.insert(pixels.end(), screen.Row(y), screen.Row(y) + platform::kScreenWidth);
-  return pixels;
-}
-
-// Pixels of colour c on the row y from x1 to x2.
-int CountOnRow(const platform::Framebuffer& s, int x1, int x2, int y, int c) {
-  int n = 0;
-  for (int x = x1; x <= x2; ++x)
-    n += s.Pixel(x, y) == c;
-  return n;
-}
-
-// Every pixel of the rectangle (x1, y1)-(x2, y2) has colour c.
-::testing::AssertionResult AreaIs(const platform::Framebuffer& s, int x1, int y1, int x2, int y2,
-                                  int c) {
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      if (s.Pixel(x, y) != c) {
-        return ::testing::AssertionFailure()
-               << "(" << x << ", " << y << ") is " << int{s.Pixel(x, y)} << ", not " << c;
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
 }
 
 // A window that keeps every result its children hand it.
@@ -108,13 +83,7 @@ class ListBoxTest : public ::testing::Test {
     list.Init(1, 5, chain, &window);
     window.Insert(&list);
   }
-  void RunInput() {
-    try {
-      while (window.Execute() != 0) {
-      }
-    } catch (const testing::InputRanOut&) {
-    }
-  }
+  void RunInput() { testing::RunInput(window); }
   // Offers one event straight to the list box.
   std::uint8_t Offer(EventCode code, std::uint8_t extended, std::uint8_t& handled) {
     ExtendedEvent = extended;
@@ -603,11 +572,7 @@ TEST_F(ListBoxTest, AHeldArrowButtonMovesOneItemForEachEvent) {
     machine.Move(box.TextRight + 8, y).Press().Nothing(3).Release();
     const std::uint64_t ms = machine.input().NowMs();
     const std::size_t idle = machine.input().IdleSteps();
-    try {
-      while (w.Execute() != 0) {
-      }
-    } catch (const testing::InputRanOut&) {
-    }
+    testing::RunInput(w);
     EXPECT_EQ(box.GetIndex(), c.want_index);
     EXPECT_EQ(w.results, std::vector<std::uint8_t>(4, kMove));  // the press and three more
     // 100 ms of pressed display for each of the four events.
@@ -902,7 +867,7 @@ TEST_F(ListBoxTest, TabOnAnEmptyListOutlinesOneLineAtTheFirstRow) {
 
 TEST_F(ListBoxTest, PlainCharactersAndOtherExtendedCodesPassOver) {
   Open(Chain(kParts));
-  const std::vector<std::uint8_t> before = Snapshot(screen());
+  const platform::IndexedImage before = Snapshot(screen());
   const std::pair<EventCode, std::uint8_t> events[] = {
       {'a', 0}, {EnterKey, 0}, {DownKey, 0}, {LeftButton, 0}, {MoveDown, 1}, {HomeKey, 1}};
   for (const auto& [code, extended] : events) {
@@ -911,7 +876,7 @@ TEST_F(ListBoxTest, PlainCharactersAndOtherExtendedCodesPassOver) {
     EXPECT_EQ(handled, 0) << int{code};
   }
   EXPECT_EQ(list.GetIndex(), 1);
-  EXPECT_TRUE(Snapshot(screen()) == before);
+  EXPECT_TRUE(SameScreen(before, screen()));
 }
 
 // --- Repaints ----------------------------------------------------------------
@@ -955,11 +920,7 @@ TEST_F(ListBoxTest, ADraggedWindowKeepsTheCurrentItemOnTheHighlightedRow) {
       }
     });
     machine.Release();
-    try {
-      while (w.Execute() != 0) {
-      }
-    } catch (const testing::InputRanOut&) {
-    }
+    testing::RunInput(w);
     EXPECT_TRUE(looked);
     // The click that dragged reaches the list too, outside it: the row loses
     // its highlight but stays where it is.
@@ -1116,7 +1077,7 @@ TEST_F(ListBoxTest, ASecondDoneGivesBackNothing) {
 TEST_F(ListBoxTest, AHiddenListBoxIgnoresEventsAndDrawsNothing) {
   Open(Chain(kParts));
   window.Done(0);
-  const std::vector<std::uint8_t> before = Snapshot(screen());
+  const platform::IndexedImage before = Snapshot(screen());
   fm.machine().mouse.MoveTo(list.TextLeft + 10, Row(2) + 3);  // where a row was
   struct Event {
     EventCode code;
@@ -1130,7 +1091,7 @@ TEST_F(ListBoxTest, AHiddenListBoxIgnoresEventsAndDrawsNothing) {
   }
   EXPECT_EQ(list.Focused, 0);
   list.Draw();
-  EXPECT_TRUE(Snapshot(screen()) == before);
+  EXPECT_TRUE(SameScreen(before, screen()));
   EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
 }
 

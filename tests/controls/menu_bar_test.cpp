@@ -18,6 +18,7 @@ namespace {
 using platform::Framebuffer;
 using testing::Describe;
 using testing::Difference;
+using testing::DifferenceBetween;
 using testing::FakeMachine;
 
 constexpr char kEdicion[] = "Edici\xA2n";  // "Edición" in code page 437
@@ -47,18 +48,6 @@ Difference TextMismatch(const Framebuffer& screen, int x, int y, std::string_vie
         if (screen.Pixel(px, y + row) == (set ? ink : paper)) continue;
         if (d.count++ == 0) d.first_x = px, d.first_y = y + row;
       }
-    }
-  }
-  return d;
-}
-
-// Pixels that differ between two screens.
-Difference ScreenChanges(const Framebuffer& a, const Framebuffer& b) {
-  Difference d;
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x) {
-      if (a.Pixel(x, y) == b.Pixel(x, y)) continue;
-      if (d.count++ == 0) d.first_x = x, d.first_y = y;
     }
   }
   return d;
@@ -159,13 +148,7 @@ struct Scene {
     PressAndWalk(EntryX(entry), StripY());
   }
 
-  void RunWindow() {
-    try {
-      while (window.Execute() != 0) {
-      }
-    } catch (const testing::InputRanOut&) {
-    }
-  }
+  void RunWindow() { testing::RunInput(window); }
 
   FakeMachine fm;
   CountingWindow window;
@@ -486,7 +469,7 @@ TEST(MenuBar, LetsOtherEventsPassWithoutDrawing) {
       EXPECT_EQ(r, c.code) << c.what;
     }
     EXPECT_EQ(s.handled, c.want_handled) << c.what;
-    const Difference d = ScreenChanges(before, s.screen());
+    const Difference d = DifferenceBetween(before, s.screen());
     EXPECT_EQ(d.count, 0) << c.what << ": " << Describe(d);
   }
   EXPECT_EQ(s.fm.input().IdleSteps(), idle_steps);  // nothing waited for the button
@@ -501,7 +484,7 @@ TEST(MenuBar, DrawingAgainLeavesNoEntryPressed) {
   const std::size_t free_before = MemAvail();
   s.bar.Draw();
   EXPECT_EQ(s.Looks(), "plain plain plain");
-  const Difference d = ScreenChanges(fresh, s.screen());
+  const Difference d = DifferenceBetween(fresh, s.screen());
   EXPECT_EQ(d.count, 0) << Describe(d);
   EXPECT_EQ(MemAvail(), free_before);  // same place: the save-under is kept
 }
@@ -554,14 +537,14 @@ TEST(MenuBar, ABarNotShownDrawsNothing) {
   const Framebuffer after_done = s.screen();
   s.bar.Draw();
   s.ClickOffTheEntries(s.EntryX(2), s.StripY());  // a click on a s.bar no longer shown
-  const Difference d = ScreenChanges(after_done, s.screen());
+  const Difference d = DifferenceBetween(after_done, s.screen());
   EXPECT_EQ(d.count, 0) << Describe(d);
   EXPECT_EQ(s.handled, 0);
   // A s.bar never initialised neither.
   MenuBar idle;
   idle.Menus = s.menus;
   idle.Draw();
-  EXPECT_EQ(ScreenChanges(after_done, s.screen()).count, 0);
+  EXPECT_EQ(DifferenceBetween(after_done, s.screen()).count, 0);
 }
 
 TEST(MenuBar, MovedInsideItsOwnerItPutsBackItsOldPlace) {
@@ -594,7 +577,7 @@ TEST(MenuBar, AnEmptyTreeGivesAnEmptyStrip) {
   EXPECT_EQ(s.screen().Pixel(s.x1 + 10, s.y2), LightColor);
   const Framebuffer drawn = s.screen();
   EXPECT_EQ(s.ClickOffTheEntries(s.x1 + 10, s.StripY()), LeftButton);
-  EXPECT_EQ(ScreenChanges(drawn, s.screen()).count, 0);
+  EXPECT_EQ(DifferenceBetween(drawn, s.screen()).count, 0);
 }
 
 TEST(MenuBar, LeavesThePointerShownAfterEachDrawing) {

@@ -19,13 +19,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { StartGraphics(); }
   // Runs Execute until the fake input has been used up or the window closed.
-  void RunInput() {
-    try {
-      while (window.Execute() != 0) {
-      }
-    } catch (const testing::InputRanOut&) {
-    }
-  }
+  void RunInput() { testing::RunInput(window); }
   platform::Framebuffer& screen() { return fm.screen(); }
   FakeMachine fm;
   Window window;

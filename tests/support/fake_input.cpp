@@ -1,5 +1,7 @@
 #include "support/fake_input.h"
 
+#include "guikit/core/window.h"
+
 namespace guikit::testing {
 
 void FakeInput::Idle() {
@@ -46,6 +48,26 @@ FakeMachine& FakeMachine::Nothing(int steps) {
 
 FakeMachine& FakeMachine::Click(int x, int y) {
   return Move(x, y).Press().Release();
+}
+
+void RunInput(Window& w) {
+  try {
+    while (w.Execute() != 0) {
+    }
+  } catch (const InputRanOut&) {
+  }
+}
+
+void PointAt(int x, int y) {
+  platform::TheMachine().mouse.MoveTo(x, y);
+}
+
+void Hold(platform::MouseButton button, bool down) {
+  platform::TheMachine().mouse.SetButton(button, down);
+}
+
+void HoldLeft(bool down) {
+  Hold(platform::MouseButton::kLeft, down);
 }
 
 }  // namespace guikit::testing

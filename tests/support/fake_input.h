@@ -1,5 +1,6 @@
 // A fake input source for unit tests: a driver that applies one prepared step
-// to the machine at each idle step, and a machine with the graphics started.
+// to the machine at each idle step, a machine with the graphics started, and
+// small helpers that set the mouse and run a window's loop on it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,10 @@
 #include "guikit/platform/keyboard.h"
 #include "guikit/platform/machine.h"
 #include "guikit/platform/mouse.h"
+
+namespace guikit {
+class Window;
+}
 
 namespace guikit::testing {
 
@@ -69,5 +74,14 @@ class FakeMachine {
   FakeInput* input_;
   std::unique_ptr<platform::Machine> machine_;
 };
+
+// Runs the window's loop until it closes or the input is used up.
+void RunInput(Window& w);
+
+// The pointer and the buttons of the current machine, set straight away
+// rather than as steps of the input; the toolkit sees them when it next looks.
+void PointAt(int x, int y);
+void Hold(platform::MouseButton button, bool down);
+void HoldLeft(bool down);
 
 }  // namespace guikit::testing

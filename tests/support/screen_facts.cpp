@@ -1,16 +1,19 @@
 #include "support/screen_facts.h"
 
+#include <algorithm>
+
 #include "guikit/platform/patterns.h"
 
 namespace guikit::testing {
 namespace {
 
-template <class PixelAt>
-Difference Compare(PixelAt pixel, int width, int height, std::uint8_t (*want)(int, int)) {
+// Pixels of a width x height picture where got(x, y) differs from want(x, y).
+template <class Got, class Want>
+Difference Compare(Got got, Want want, int width, int height) {
   Difference d;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      if (pixel(x, y) == want(x, y)) continue;
+      if (got(x, y) == want(x, y)) continue;
       if (d.count++ == 0) d.first_x = x, d.first_y = y;
     }
   }
@@ -27,25 +30,64 @@ std::uint8_t DesktopColor(int x, int y) {
 }
 
 Difference DifferenceFromDesktop(const platform::IndexedImage& image) {
-  return Compare([&](int x, int y) { return image.At(x, y); }, image.width, image.height,
-                 &DesktopColor);
+  return Compare([&](int x, int y) { return image.At(x, y); }, &DesktopColor, image.width,
+                 image.height);
 }
 
 Difference DifferenceFromDesktop(const platform::Framebuffer& screen) {
-  return Compare([&](int x, int y) { return screen.Pixel(x, y); }, platform::kScreenWidth,
-                 platform::kScreenHeight, &DesktopColor);
+  return Compare([&](int x, int y) { return screen.Pixel(x, y); }, &DesktopColor,
+                 platform::kScreenWidth, platform::kScreenHeight);
 }
 
 Difference DifferenceBetween(const platform::IndexedImage& a, const platform::IndexedImage& b) {
-  Difference d;
-  if (a.width != b.width || a.height != b.height) return {a.width * a.height, 0, 0};
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
-      if (a.At(x, y) == b.At(x, y)) continue;
-      if (d.count++ == 0) d.first_x = x, d.first_y = y;
+  // Pictures of different sizes differ everywhere, even when one is empty.
+  if (a.width != b.width || a.height != b.height)
+    return {std::max({a.width * a.height, b.width * b.height, 1}), 0, 0};
+  return Compare([&](int x, int y) { return a.At(x, y); }, [&](int x, int y) { return b.At(x, y); },
+                 a.width, a.height);
+}
+
+Difference DifferenceBetween(const platform::Framebuffer& a, const platform::Framebuffer& b) {
+  return Compare([&](int x, int y) { return a.Pixel(x, y); },
+                 [&](int x, int y) { return b.Pixel(x, y); }, platform::kScreenWidth,
+                 platform::kScreenHeight);
+}
+
+platform::IndexedImage Snapshot(const platform::Framebuffer& screen) {
+  platform::IndexedImage image;
+  image.width = platform::kScreenWidth;
+  image.height = platform::kScreenHeight;
+  for (int y = 0; y < image.height; ++y)
+    image.pixels.insert(image.pixels.end(), screen.Row(y), screen.Row(y) + image.width);
+  return image;
+}
+
+::testing::AssertionResult SameScreen(const platform::IndexedImage& before,
+                                      const platform::Framebuffer& now) {
+  const Difference d = DifferenceBetween(before, Snapshot(now));
+  if (d.count == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Describe(d);
+}
+
+::testing::AssertionResult AreaIs(const platform::Framebuffer& s, int x1, int y1, int x2, int y2,
+                                  int c) {
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      if (s.Pixel(x, y) != c) {
+        return ::testing::AssertionFailure()
+               << "(" << x << ", " << y << ") is " << int{s.Pixel(x, y)} << ", not " << c << " in ("
+               << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")";
+      }
     }
   }
-  return d;
+  return ::testing::AssertionSuccess();
+}
+
+int CountOnRow(const platform::Framebuffer& s, int x1, int x2, int y, int c) {
+  int n = 0;
+  for (int x = x1; x <= x2; ++x)
+    n += s.Pixel(x, y) == c;
+  return n;
 }
 
 std::string Describe(const Difference& d) {

@@ -1,6 +1,8 @@
 // Facts about the screen that the tests check pictures against.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
@@ -21,8 +23,23 @@ struct Difference {
 Difference DifferenceFromDesktop(const platform::IndexedImage& image);
 Difference DifferenceFromDesktop(const platform::Framebuffer& screen);
 
-// Pixels that differ between two images.
+// Pixels that differ between two images, or two screens.
 Difference DifferenceBetween(const platform::IndexedImage& a, const platform::IndexedImage& b);
+Difference DifferenceBetween(const platform::Framebuffer& a, const platform::Framebuffer& b);
+
+// The whole screen as an image, to compare one moment with another.
+platform::IndexedImage Snapshot(const platform::Framebuffer& screen);
+
+// The screen shows now what it showed when the snapshot was taken.
+::testing::AssertionResult SameScreen(const platform::IndexedImage& before,
+                                      const platform::Framebuffer& now);
+
+// Every pixel of the rectangle (x1, y1)-(x2, y2) has colour c.
+::testing::AssertionResult AreaIs(const platform::Framebuffer& s, int x1, int y1, int x2, int y2,
+                                  int c);
+
+// Pixels of colour c on the row y from x1 to x2.
+int CountOnRow(const platform::Framebuffer& s, int x1, int x2, int y, int c);
 
 // "(x, y) is c" checks as readable messages.
 std::string Describe(const Difference& d);
