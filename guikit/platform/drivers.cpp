@@ -27,19 +27,6 @@ std::optional<std::string> Env(const char* name) {
   return std::string(value);
 }
 
-// A plain decimal number within [min, max].
-std::optional<std::uint64_t> Number(std::string_view text, std::uint64_t min, std::uint64_t max) {
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > max) return std::nullopt;
-  }
-  if (value < min) return std::nullopt;
-  return value;
-}
-
 std::optional<std::string> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -81,7 +68,7 @@ bool ReadSettings(Settings& settings, std::string& error) {
   if (const auto script = Env("GUIKIT_SCRIPT")) settings.script = *script;
   if (const auto shot = Env("GUIKIT_FINAL_SHOT")) settings.final_shot = *shot;
   if (const auto heap = Env("GUIKIT_HEAP")) {
-    const auto size = Number(*heap, kMinHeap, kMaxHeap);
+    const auto size = ParseDecimal(*heap, kMinHeap, kMaxHeap);
     if (!size) {
       error = "GUIKIT_HEAP is \"" + *heap + "\"; expected a byte count from " +
               std::to_string(kMinHeap) + " to " + std::to_string(kMaxHeap);
@@ -90,7 +77,7 @@ bool ReadSettings(Settings& settings, std::string& error) {
     settings.heap_size = static_cast<std::size_t>(*size);
   }
   if (const auto scale = Env("GUIKIT_SCALE")) {
-    const auto factor = Number(*scale, 1, kMaxScale);
+    const auto factor = ParseDecimal(*scale, 1, kMaxScale);
     if (!factor) {
       error = "GUIKIT_SCALE is \"" + *scale + "\"; expected a whole number from 1 to " +
               std::to_string(kMaxScale);

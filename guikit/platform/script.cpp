@@ -35,19 +35,6 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
-// A plain decimal number within [min, max].
-std::optional<std::uint32_t> Number(std::string_view word, std::uint32_t min, std::uint32_t max) {
-  if (word.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : word) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > max) return std::nullopt;
-  }
-  if (value < min) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
-}
-
 std::optional<MouseButton> ButtonByName(std::string_view name) {
   if (name == "left") return MouseButton::kLeft;
   if (name == "right") return MouseButton::kRight;
@@ -109,7 +96,7 @@ std::string LineParser::Parse(std::string_view text, std::uint32_t& pending_wait
   if (verb == "type") return ParseType(rest);
   if (verb == "char" || verb == "scan") {
     const bool is_char = verb == "char";
-    const auto n = args.size() == 1 ? Number(args[0], is_char ? 1 : 0, 255) : std::nullopt;
+    const auto n = args.size() == 1 ? ParseDecimal(args[0], is_char ? 1 : 0, 255) : std::nullopt;
     if (!n) {
       return is_char ? "expected \"char N\" with N a character code from 1 to 255"
                      : "expected \"scan N\" with N a scan code from 0 to 255";
@@ -119,8 +106,9 @@ std::string LineParser::Parse(std::string_view text, std::uint32_t& pending_wait
     return {};
   }
   if (verb == "wait") {
-    const auto ms = args.size() == 1 ? Number(args[0], 0, std::numeric_limits<std::uint32_t>::max())
-                                     : std::nullopt;
+    const auto ms = args.size() == 1
+                        ? ParseDecimal(args[0], 0, std::numeric_limits<std::uint32_t>::max())
+                        : std::nullopt;
     if (!ms) return "expected \"wait MS\" with MS a whole number of milliseconds";
     if (*ms > std::numeric_limits<std::uint32_t>::max() - pending_wait) {
       return "the waits before the next action add up to too long a time";
@@ -140,8 +128,8 @@ std::string LineParser::Parse(std::string_view text, std::uint32_t& pending_wait
 
 std::string LineParser::ParseMove(const std::vector<std::string_view>& args) {
   constexpr auto kMax = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
-  const auto x = args.size() == 2 ? Number(args[0], 0, kMax) : std::nullopt;
-  const auto y = args.size() == 2 ? Number(args[1], 0, kMax) : std::nullopt;
+  const auto x = args.size() == 2 ? ParseDecimal(args[0], 0, kMax) : std::nullopt;
+  const auto y = args.size() == 2 ? ParseDecimal(args[1], 0, kMax) : std::nullopt;
   if (!x || !y) return "expected \"move X Y\" with X and Y whole numbers of pixels";
   ScriptAction& move = Add(ScriptAction::Kind::kMove);
   move.x = static_cast<int>(*x);
@@ -165,8 +153,8 @@ std::string LineParser::ParseButton(ScriptAction::Kind kind,
 std::string LineParser::ParseClick(const std::vector<std::string_view>& args) {
   constexpr auto kMax = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
   const bool count_ok = args.size() == 2 || args.size() == 3;
-  const auto x = count_ok ? Number(args[0], 0, kMax) : std::nullopt;
-  const auto y = count_ok ? Number(args[1], 0, kMax) : std::nullopt;
+  const auto x = count_ok ? ParseDecimal(args[0], 0, kMax) : std::nullopt;
+  const auto y = count_ok ? ParseDecimal(args[1], 0, kMax) : std::nullopt;
   const auto button = args.size() == 3 ? ButtonByName(args[2]) : std::optional(MouseButton::kLeft);
   if (!x || !y || !button) {
     return "expected \"click X Y\" with X and Y whole numbers of pixels, optionally followed by "
@@ -236,6 +224,19 @@ std::string LineParser::ParseType(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> ParseDecimal(std::string_view text, std::uint64_t min,
+                                          std::uint64_t max) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > max) return std::nullopt;
+  }
+  if (value < min) return std::nullopt;
+  return value;
+}
 
 std::optional<Script> ParseScript(std::string_view text, std::string& error) {
   Script script;

@@ -15,18 +15,23 @@ namespace guikit::platform {
 struct ScriptAction {
   enum class Kind : std::uint8_t { kMove, kPress, kRelease, kKey, kShot };
   Kind kind = Kind::kMove;
-  int line = 0;                 // 1-based line of the script it came from
-  std::uint32_t wait_ms = 0;    // extra delay before it, from wait lines
-  int x = 0, y = 0;             // kMove
+  int line = 0;                             // 1-based line of the script it came from
+  std::uint32_t wait_ms = 0;                // extra delay before it, from wait lines
+  int x = 0, y = 0;                         // kMove
   MouseButton button = MouseButton::kLeft;  // kPress, kRelease
-  Keystroke key;                // kKey
-  std::string file;             // kShot
+  Keystroke key;                            // kKey
+  std::string file;                         // kShot
 };
 
 struct Script {
   std::vector<ScriptAction> actions;
   std::uint32_t trailing_wait_ms = 0;  // wait lines after the last action
 };
+
+// A plain decimal number (digits only) within [min, max]; nullopt otherwise.
+// Scripts and settings read their numbers with it.
+std::optional<std::uint64_t> ParseDecimal(std::string_view text, std::uint64_t min,
+                                          std::uint64_t max);
 
 // Parses a script; on a line that is not an action, nullopt and an error
 // that names the line ("line 3: ...").
