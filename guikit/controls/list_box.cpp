@@ -314,12 +314,7 @@ void ListBox::DrawScrollBar() {
   SetFillStyle(FillPattern, WindowColor);
   Bar(TextRight, top, right, bottom);
   // A sunken trough: dark at the top and left, light at the bottom and right.
-  SetColor(ShadowColor);
-  Line(TextRight, top, right, top);
-  Line(TextRight, top, TextRight, bottom);
-  SetColor(LightColor);
-  Line(TextRight, bottom, right, bottom);
-  Line(right, top, right, bottom);
+  DrawEdges(TextRight, top, right, bottom, ShadowColor, LightColor);
   ShowMouseIfHidden();
   DrawUpButton(0);
   DrawDownButton(0);
@@ -338,12 +333,8 @@ Rect ListBox::DownButton() const {
 void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) const {
   const auto [left, top, right, bottom] = r;
   if (PointerIn(r)) HideMouse();
-  SetColor(state == 0 ? LightColor : ShadowColor);
-  Line(left, top, right, top);
-  Line(left, top, left, bottom);
-  SetColor(state == 0 ? ShadowColor : LightColor);
-  Line(left, bottom, right, bottom);
-  Line(right, top, right, bottom);
+  DrawEdges(left, top, right, bottom, state == 0 ? LightColor : ShadowColor,
+            state == 0 ? ShadowColor : LightColor);
   SetColor(ShadowColor);
   SetTextStyle(DefaultFont, VertDir, 0);
   OutTextXY(WordAdd(Half(WordAdd(left, right)), 4), WordSub(Half(WordAdd(top, bottom)), 3),

@@ -203,12 +203,7 @@ bool MenuBar::TrackPress() {
 void MenuBar::DrawEntryPressed() {
   const auto [left, right, top, bottom] = EntryBox;
   if (MouseInEntry()) HideMouse();
-  SetColor(ShadowColor);
-  Line(left, top, right, top);
-  Line(left, top, left, bottom);
-  SetColor(LightColor);
-  Line(right, top, right, bottom);
-  Line(left, bottom, right, bottom);
+  DrawEdges(left, top, right, bottom, ShadowColor, LightColor);
   ShowMouseIfHidden();
 }
 

@@ -78,6 +78,15 @@ void OutTextXY(Integer x, Integer y, std::string_view text) {
   Screen().OutTextXY(x, y, text);
 }
 
+void DrawEdges(Word x1, Word y1, Word x2, Word y2, Word top_left, Word bottom_right) {
+  SetColor(top_left);
+  Line(x1, y1, x2, y1);
+  Line(x1, y1, x1, y2);
+  SetColor(bottom_right);
+  Line(x1, y2, x2, y2);
+  Line(x2, y1, x2, y2);
+}
+
 std::size_t ImageSize(Integer x1, Integer y1, Integer x2, Integer y2) {
   return platform::Framebuffer::ImageSize(x1, y1, x2, y2);
 }

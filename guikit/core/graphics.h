@@ -60,6 +60,10 @@ Integer TextWidth(std::string_view text);
 Integer TextHeight(std::string_view text);
 void OutTextXY(Integer x, Integer y, std::string_view text);
 
+// The edges of a raised or sunken rectangle: top and left in one colour, then
+// bottom and right in the other, which therefore owns the two far corners.
+void DrawEdges(Word x1, Word y1, Word x2, Word y2, Word top_left, Word bottom_right);
+
 // Byte count of GetImage's copy of the rectangle; never cut to 16 bits.
 std::size_t ImageSize(Integer x1, Integer y1, Integer x2, Integer y2);
 void GetImage(Integer x1, Integer y1, Integer x2, Integer y2, void* buffer);

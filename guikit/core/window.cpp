@@ -175,12 +175,7 @@ void Window::DrawFrame() {
   HideMouse();
   SetFillStyle(FillPattern, BodyColor);
   Bar(Left, Top, Right, Bottom);
-  SetColor(LightColor);
-  Line(Left, Top, Right, Top);
-  Line(Left, Top, Left, Bottom);
-  SetColor(ShadowColor);
-  Line(Right, Top, Right, Bottom);
-  Line(Left, Bottom, Right, Bottom);
+  DrawEdges(Left, Top, Right, Bottom, LightColor, ShadowColor);
   ShowMouse();
   SetTitle(Title);
   DrawTitleLines();
