@@ -23,10 +23,4 @@ bool Keyboard::Push(Keystroke key) {
   return true;
 }
 
-void Keyboard::Clear() {
-  buffer_.clear();
-  scan_pending_ = false;
-  pending_scan_ = 0;
-}
-
 }  // namespace guikit::platform

@@ -29,7 +29,6 @@ class Keyboard {
   bool Push(Keystroke key);
   // Keystrokes still waiting, the half-read extended key included.
   std::size_t Waiting() const { return buffer_.size() + (scan_pending_ ? 1 : 0); }
-  void Clear();
 
  private:
   std::deque<Keystroke> buffer_;
