@@ -1,9 +1,9 @@
 #include "guikit/core/program.h"
 
-#include <iostream>
 #include <string>
 
 #include "guikit/core/startup.h"
+#include "guikit/platform/diagnostics.h"
 #include "guikit/platform/drivers.h"
 #include "guikit/platform/headless_driver.h"
 #include "guikit/platform/machine.h"
@@ -15,12 +15,12 @@ int RunProgram(void (*entry)()) {
   platform::Settings settings;
   std::string error;
   if (!platform::ReadSettings(settings, error)) {
-    std::cerr << error << "\n";
+    platform::Report(error);
     return platform::kBadScriptExitCode;
   }
   std::unique_ptr<platform::Driver> driver = platform::MakeDriver(settings, error);
   if (driver == nullptr) {
-    std::cerr << error << "\n";
+    platform::Report(error);
     return platform::kBadScriptExitCode;
   }
   platform::Machine machine(std::move(driver), settings.heap_size);
@@ -32,7 +32,7 @@ int RunProgram(void (*entry)()) {
     code = exit.code;
   }
   if (!settings.final_shot.empty() && !platform::WritePng(machine.screen, settings.final_shot)) {
-    std::cerr << "cannot write the final shot " << settings.final_shot << "\n";
+    platform::Report("cannot write the final shot " + settings.final_shot);
   }
   machine.driver().Close();
   return code;
@@ -40,6 +40,7 @@ int RunProgram(void (*entry)()) {
 
 }  // namespace guikit
 
-int main() {
+int main(int, char** argv) {
+  guikit::platform::SetProgramName(argv[0] != nullptr ? argv[0] : "");
   return guikit::RunProgram(&guikit::ProgramMain);
 }
