@@ -254,6 +254,9 @@ cat > "$work/damage.py" << 'EOF'
 import ctypes, ctypes.util, subprocess, sys, time
 
 window, command = int(sys.argv[1]), sys.argv[2:]
+if ctypes.util.find_library("Xdamage") is None:
+    print("libXdamage is not installed", file=sys.stderr)
+    sys.exit(3)
 x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
 damage = ctypes.CDLL(ctypes.util.find_library("Xdamage"))
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -340,6 +343,21 @@ wait_for_end() {
   done
 }
 
+# Counts the frames presented while a command runs: sets frames, or leaves
+# it empty when the X library to watch them is missing (Debian: libxdamage1),
+# which CI's window step installs and requires (GUIKIT_SMOKE_FRAMES=required).
+count_frames() {
+  local rc
+  frames=$(python3 "$work/damage.py" "$wid" "$@")
+  rc=$?
+  if ((rc == 3)) && [[ ${GUIKIT_SMOKE_FRAMES:-} != required ]]; then
+    frames=
+    echo "NOTE: frames not counted: libXdamage is not installed"
+    return
+  fi
+  ((rc == 0)) || fail "cannot watch the window's frames"
+}
+
 # Voluntary context switches of windemo's main thread: each is one wake-up.
 wakeups() {
   sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$demo_pid/status"
@@ -364,8 +382,8 @@ python3 "$work/capture.py" "$wid" 640 480 "$work/shown.rgb" || fail "cannot read
 # does not wake up (at most a couple of times for the host's own reasons).
 moves=()
 for i in $(seq 20); do moves+=(mousemove --window "$wid" $((300 + 10 * i)) $((250 + 5 * i)) sleep 0.02); done
-frames=$(python3 "$work/damage.py" "$wid" xdotool "${moves[@]}") || fail "cannot watch the window"
-[[ $frames == 0 ]] || fail "moving the pointer presented $frames frames"
+count_frames xdotool "${moves[@]}"
+[[ -z $frames || $frames == 0 ]] || fail "moving the pointer presented $frames frames"
 before=$(wakeups)
 sleep 2
 after=$(wakeups)
@@ -374,8 +392,8 @@ after=$(wakeups)
 # Alt+Enter: fullscreen on the 1280x1024 display, the picture twice its
 # size with black bars of 32 rows above and below; the cursor twice as big.
 xdotool windowfocus --sync "$wid" 2> /dev/null
-frames=$(python3 "$work/damage.py" "$wid" xdotool key alt+Return) || fail "cannot watch the window"
-((frames > 0)) || fail "going fullscreen presented no frame"
+count_frames xdotool key alt+Return
+[[ -z $frames || $frames -gt 0 ]] || fail "going fullscreen presented no frame"
 window_geometry
 [[ $win_x == 0 && $win_y == 0 && $win_w == 1280 && $win_h == 1024 ]] ||
   fail "after Alt+Enter the window is ${win_w}x${win_h} at ($win_x,$win_y), not the whole display"
