@@ -267,8 +267,7 @@ int OnXDisplayLost(void* /*display*/) {
   if (lost || open_driver == nullptr) std::_Exit(kDisplayLostExitCode);
   lost = true;
   open_driver->DisplayLost();
-  Report("the connection to the display is lost; the program ends with exit code " +
-         std::to_string(kDisplayLostExitCode));
+  Report("the connection to the display is lost (the X server ended or closed it)");
   throw ProgramExit{kDisplayLostExitCode};
 }
 
@@ -426,25 +425,25 @@ void SdlDriver::DestroyTextures() {
 
 void SdlDriver::Close() {
   if (window_ == nullptr) return;
-  if (open_driver == this) open_driver = nullptr;
-  if (display_lost_) {
-    // The host is gone with everything it held.
-    cursor_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-    screen_texture_ = pointer_texture_ = nullptr;
-    return;
+  if (!display_lost_) {
+    try {
+      const Sdl& sdl = *sdl_;
+      sdl.SDL_StopTextInput();
+      DestroyTextures();
+      if (renderer_ != nullptr) sdl.SDL_DestroyRenderer(renderer_);
+      sdl.SDL_DestroyWindow(window_);
+      if (cursor_ != nullptr) sdl.SDL_FreeCursor(cursor_);
+      sdl.SDL_Quit();
+    } catch (const ProgramExit&) {
+      // The display went away as the window closed: the program ends anyway.
+    }
   }
-  const Sdl& sdl = *sdl_;
-  sdl.SDL_StopTextInput();
-  DestroyTextures();
-  if (renderer_ != nullptr) sdl.SDL_DestroyRenderer(renderer_);
-  sdl.SDL_DestroyWindow(window_);
-  if (cursor_ != nullptr) sdl.SDL_FreeCursor(cursor_);
+  // After the display's loss the host is gone with everything it held.
+  if (open_driver == this) open_driver = nullptr;
   cursor_ = nullptr;
+  screen_texture_ = pointer_texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  sdl.SDL_Quit();
 }
 
 void SdlDriver::Idle() {

@@ -6,7 +6,8 @@
 # - moving the pointer presents no frame, and a waiting program sleeps;
 # - Alt+Enter goes fullscreen at a whole scale with black bars, and back;
 # - a click on the close box of windemo's window ends it with exit code 0,
-#   even when the move, the press and the release all come in together;
+#   even when the move, the press and the release all come in together, and
+#   so does Escape typed in the window;
 # - when the X server goes away, the program writes its final shot and ends
 #   with exit code 4 and a message;
 # - without a display, the program names the cause on standard error before
@@ -422,6 +423,14 @@ python3 "$work/check.py" "$work/shown.rgb" "$work/final.png" 640 480 1 0 0 ||
 python3 "$work/check.py" "$work/full.rgb" "$work/final.png" 1280 1024 2 0 32 ||
   fail "fullscreen does not show the picture at scale 2 between black bars"
 
+# A key typed in the window reaches the program: Escape ends windemo.
+start_windemo
+xdotool windowfocus --sync "$wid" 2> /dev/null
+xdotool key Escape
+wait_for_end
+[[ -n $status ]] || fail "windemo did not end within 20 s of Escape"
+[[ $status == 0 ]] || fail "windemo ended with exit code $status after Escape, not 0"
+
 # The X server goes away under the window.
 rm -f "$work/final.png"
 start_windemo
@@ -437,4 +446,4 @@ grep -q "^windemo: the connection to the display is lost" "$work/windemo.out" ||
 [[ -s $work/final.png ]] || fail "windemo wrote no final picture when its display went away"
 
 echo "PASS: windemo's window: its title, picture and cursor, no frame for pointer moves, no wake-up" \
-  "while waiting, fullscreen and back, the close box, the display's loss, and no display"
+  "while waiting, fullscreen and back, the close box and Escape, the display's loss, and no display"
