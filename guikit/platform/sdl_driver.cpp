@@ -18,7 +18,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -52,10 +51,16 @@ constexpr const char* kHeadlessHint = "; GUIKIT_DRIVER=headless runs without one
 constexpr int kHeldButtonWaitMs = 10;
 // The shortest time between two presented frames (about 60 a second).
 constexpr Micros kFrameInterval{16667};
-// The window's frame as guessed before the host tells: borders and a title.
-constexpr int kGuessedFrameWidth = 8;
-constexpr int kGuessedFrameHeight = 40;
+// Room left around the window for its frame, before the window manager tells
+// how large the frame is: twice a frame of borders and a title bar, since
+// managers differ in whether a centred window has its inside or its frame at
+// the requested place; with twice the frame around it, the whole frame stays
+// on the display either way.
+constexpr int kGuessedFrameWidth = 2 * 8;
+constexpr int kGuessedFrameHeight = 2 * 40;
 constexpr int kMaxScale = 16;
+// How many of the window's first events may tell its frame's size.
+constexpr int kFitTries = 20;
 
 // SDL's video drivers that draw nowhere a person can see.
 constexpr std::array<std::string_view, 2> kHeadlessVideoDrivers = {"offscreen", "dummy"};
@@ -205,8 +210,8 @@ class SdlDriver : public Driver {
   bool OpenWindow(std::string& error);
   bool ShowsAScreen() const;
   int ChooseScale() const;
-  void KeepOnDisplay();
-  void FollowXDisplayLoss();
+  bool KeepOnDisplay();
+  void FollowXErrors();
   bool CreateTextures();
   void DestroyTextures();
 
@@ -243,6 +248,7 @@ class SdlDriver : public Driver {
   SDL_Texture* screen_texture_ = nullptr;
   SDL_Texture* pointer_texture_ = nullptr;  // drawn when there is no host cursor
   SDL_Cursor* cursor_ = nullptr;            // the host cursor, our pointer's picture
+  int fit_tries_ = 0;  // window events left at which to fit the window to the display
   int cursor_scale_ = 0;
   bool cursor_shown_ = false;
   bool fullscreen_ = false;
@@ -321,7 +327,7 @@ bool SdlDriver::OpenWindow(std::string& error) {
     return false;
   }
   sdl.SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-  if (requested_scale_ == 0) KeepOnDisplay();
+  fit_tries_ = requested_scale_ == 0 ? kFitTries : 0;
 
   sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   renderer_ = sdl.SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -340,7 +346,7 @@ bool SdlDriver::OpenWindow(std::string& error) {
   sdl.SDL_StartTextInput();
 
   open_driver = this;
-  FollowXDisplayLoss();
+  FollowXErrors();
 
   pixels_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kArgbPalette[0]);
   full_upload_ = true;
@@ -369,37 +375,58 @@ int SdlDriver::ChooseScale() const {
   return FittingScale(usable.w, usable.h, kGuessedFrameWidth, kGuessedFrameHeight, kMaxScale);
 }
 
-// Once the window has its frame, the host may tell how large the frame is:
-// the scale chosen on a guess is then put right. A frame of nothing may only
-// mean that the window manager has not said yet, so the guess stands then.
-void SdlDriver::KeepOnDisplay() {
+// Once the window has its frame, the window manager tells how large the
+// frame is; a scale chosen on the guess that proves too large then comes
+// down (twice the frame left around the window, as for the guess). True once
+// that is settled; false while the frame is not known (a frame of nothing
+// may only mean that the manager has not said yet).
+bool SdlDriver::KeepOnDisplay() {
   const Sdl& sdl = *sdl_;
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (sdl.SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
-  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+  if (sdl.SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return false;
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return false;
   const int display = std::max(0, sdl.SDL_GetWindowDisplayIndex(window_));
   SDL_Rect usable;
-  if (sdl.SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
-  const int fitting = FittingScale(usable.w, usable.h, left + right, top + bottom, kMaxScale);
-  if (fitting == ChooseScale()) return;
-  const int width = kScreenWidth * fitting, height = kScreenHeight * fitting;
-  // The host takes the new size before the window moves to its centre.
-  sdl.SDL_SetWindowSize(window_, width, height);
-  sdl.SDL_PumpEvents();
-  sdl.SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - width) / 2,
-                            usable.y + top + (usable.h - top - bottom - height) / 2);
+  if (sdl.SDL_GetDisplayUsableBounds(display, &usable) != 0) return true;
+  const int scale =
+      FittingScale(usable.w, usable.h, 2 * (left + right), 2 * (top + bottom), kMaxScale);
+  int shown_w = 0, shown_h = 0;
+  sdl.SDL_GetWindowSize(window_, &shown_w, &shown_h);
+  if (kScreenWidth * scale >= shown_w) return true;
+  sdl.SDL_SetWindowSize(window_, kScreenWidth * scale, kScreenHeight * scale);
+  sdl.SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                            SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  return true;
 }
 
-// On X the display's loss reaches Xlib's own handler, which ends the program
-// at once; ours ends it our way. SDL loads Xlib itself, so it is found there.
-void SdlDriver::FollowXDisplayLoss() {
+// What Xlib calls when the display refuses a request. Xlib's own handler
+// ends the program; a refused request is not worth that, so it is reported,
+// once, and the program goes on.
+int OnXRequestRefused(void* /*display*/, void* /*error*/) {
+  static bool reported = false;
+  if (!reported) {
+    Report("the display refused a request; the window may not show everything right");
+    reported = true;
+  }
+  return 0;
+}
+
+// On X the display's loss and refused requests reach Xlib's own handlers,
+// which end the program at once; ours end it our way, or go on. SDL loads
+// Xlib itself, so it is found there.
+void SdlDriver::FollowXErrors() {
   if (std::string_view(sdl_->SDL_GetCurrentVideoDriver()) != "x11") return;
   void* xlib = dlopen(kX11Library, RTLD_LAZY | RTLD_NOLOAD);
   if (xlib == nullptr) return;
-  using Handler = int (*)(void*);
-  using SetHandler = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
+  using IoHandler = int (*)(void*);
+  using SetIoHandler = IoHandler (*)(IoHandler);
+  using ErrorHandler = int (*)(void*, void*);
+  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+  if (auto set = reinterpret_cast<SetIoHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
     set(&OnXDisplayLost);
+  }
+  if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"))) {
+    set(&OnXRequestRefused);
   }
 }
 
@@ -527,6 +554,7 @@ void SdlDriver::Translate(const SDL_Event& event) {
     case SDL_QUIT:
       machine().Exit(0);
     case SDL_WINDOWEVENT:
+      if (fit_tries_ > 0) fit_tries_ = KeepOnDisplay() ? 0 : fit_tries_ - 1;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           machine().Exit(0);
@@ -597,6 +625,7 @@ bool SdlDriver::HandOn() {
 // itself loses its frame and covers the display.
 void SdlDriver::ToggleFullscreen() {
   const Sdl& sdl = *sdl_;
+  fit_tries_ = 0;
   if (!fullscreen_) {
     sdl.SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     sdl.SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
