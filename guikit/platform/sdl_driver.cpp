@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -226,9 +225,11 @@ class SdlDriver : public Driver {
   void ToggleFullscreen();
 
   // Output.
-  // Brings the host cursor up to date: its size, and shown or hidden with
-  // the emulated pointer.
+  // Shows or hides the host cursor with the emulated pointer; where frames
+  // draw the pointer, a change of it asks for a frame.
   void FollowPointer();
+  // Makes the host cursor at the scale the screen shows at; where the host
+  // makes none, frames draw the pointer from then on.
   void MakeCursor();
   bool FramePending() const {
     return redraw_ || full_upload_ || machine().screen.AnyDirty() ||
