@@ -6,7 +6,7 @@
 # add_subdirectory, where only the library is built.
 set -euo pipefail
 source .ci/lib.sh
-ci_need g++ cmake make pkg-config libpng-dev libsdl2-dev python3 dpkg-dev
+ci_need g++ cmake make pkg-config libpng-dev libsdl2-dev python3
 jobs=$(nproc)
 here=$(pwd)
 work=$(mktemp -d)
