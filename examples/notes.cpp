@@ -30,8 +30,7 @@ class NotesWindow : public guikit::Window {
     Insert(&Entry);
   }
 
-  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
-                           std::uint8_t& Handled) override {
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
     Window::HandleEvent(Phase, Code, Handled);  // dragging and the close box
     if (Phase == 1 && Code == kAddCommand && Entry.TextLength() > 0) {
       Notes.Add(Entry.GetText());

@@ -23,8 +23,7 @@ class ButtonsWindow : public guikit::Window {
     Insert(&Close);
     Insert(&Hello);  // the last one inserted has the focus
   }
-  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
-                           std::uint8_t& Handled) override {
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
     Window::HandleEvent(Phase, Code, Handled);
     if (Phase == 1 && Code == kCloseCommand) Done(0);
     return 0;

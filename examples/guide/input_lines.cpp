@@ -17,8 +17,7 @@ class InputLinesWindow : public guikit::Window {
     AddLine(Capitals, CapitalsLabel, 1, "Capitals", 28);
     AddLine(Number, NumberLabel, 3, "Number", 56);
   }
-  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
-                           std::uint8_t& Handled) override {
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
     Window::HandleEvent(Phase, Code, Handled);
     if (Phase == 0 && Code == guikit::EscapeKey) Done(0);
     return 0;

@@ -22,8 +22,7 @@ class LabelsWindow : public guikit::Window {
     Insert(&Grid);
     Insert(&Line);
   }
-  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
-                           std::uint8_t& Handled) override {
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
     Window::HandleEvent(Phase, Code, Handled);
     if (Phase == 0 && Code == guikit::EscapeKey) Done(0);
     return 0;

@@ -1,10 +1,11 @@
 // A list box of twelve months, more than fit, so it shows its scroll bar; a
 // label echoes the current item after each move. Escape ends the program.
+#include "guikit/controls/list_box.h"
+
 #include <iterator>
 #include <string>
 
 #include "guikit/controls/label.h"
-#include "guikit/controls/list_box.h"
 #include "guikit/core/program.h"
 #include "guikit/core/window.h"
 
@@ -13,9 +14,9 @@ namespace {
 constexpr std::uint8_t kMoved = 1;
 constexpr std::uint8_t kPicked = 2;
 
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",
-                                   "May",     "June",     "July",      "August",
-                                   "September", "October", "November", "December"};
+constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 class ListWindow : public guikit::Window {
  public:
@@ -26,7 +27,8 @@ class ListWindow : public guikit::Window {
     // The list box shows a chain from its last item to its first, so the
     // chain is built in order, each new item in front of the one before.
     guikit::ListItem* chain = nullptr;
-    for (const char* month : kMonths) chain = guikit::ListItem::Init(month, chain);
+    for (const char* month : kMonths)
+      chain = guikit::ListItem::Init(month, chain);
     Months.MoveCommand = kMoved;
     Months.ClickCommand = kPicked;
     Months.SetWidth(120);
@@ -37,8 +39,7 @@ class ListWindow : public guikit::Window {
     Insert(&Echo);
     Insert(&Months);
   }
-  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
-                           std::uint8_t& Handled) override {
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
     Window::HandleEvent(Phase, Code, Handled);
     if (Phase == 0 && Code == guikit::EscapeKey) Done(0);
     if (Phase == 1 && (Code == kMoved || Code == kPicked)) {

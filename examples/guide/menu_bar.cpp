@@ -1,6 +1,7 @@
 // A menu bar of three entries, built on the heap after a mark and given back
 // in one step when the window has closed.
 #include "guikit/controls/menu_bar.h"
+
 #include "guikit/core/memory.h"
 #include "guikit/core/program.h"
 #include "guikit/core/text.h"

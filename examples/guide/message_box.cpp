@@ -1,7 +1,8 @@
 // A button that shows a message box, built on the heap for as long as it is
 // shown. The close box ends the program.
-#include "guikit/controls/button.h"
 #include "guikit/controls/message_box.h"
+
+#include "guikit/controls/button.h"
 #include "guikit/core/memory.h"
 #include "guikit/core/program.h"
 #include "guikit/core/window.h"
@@ -19,12 +20,11 @@ class MainWindow : public guikit::Window {
     Show.Init(10, 10, "Show", kShowCommand, this);
     Insert(&Show);
   }
-  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
-                           std::uint8_t& Handled) override {
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
     Window::HandleEvent(Phase, Code, Handled);
     if (Phase == 1 && Code == kShowCommand) {
       auto* box = guikit::New<guikit::MessageBox>();  // zeroed, as views need
-      box->Run("Note", "Saved: notes.txt", box);    // returns once closed
+      box->Run("Note", "Saved: notes.txt", box);      // returns once closed
       guikit::FreeMem(box, sizeof(guikit::MessageBox));
     }
     return 0;
