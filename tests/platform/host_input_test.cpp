@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,13 @@ Keystroke Ext(std::uint8_t scan) {
 }
 
 std::string Describe(const Seen& s) {
-  std::string out = s.handed_on ? "handed on" : "nothing new";
-  out += ", at (" + std::to_string(s.x) + "," + std::to_string(s.y) + ")";
-  out += ", buttons " + std::to_string(s.buttons) + ", keys [";
+  std::ostringstream out;
+  out << (s.handed_on ? "handed on" : "nothing new") << ", at (" << s.x << "," << s.y
+      << "), buttons " << s.buttons << ", keys [";
   for (const Keystroke& k : s.keys)
-    out += " " + std::to_string(k.ch) + ":" + std::to_string(k.scan);
-  return out + " ]";
+    out << " " << int{k.ch} << ":" << int{k.scan};
+  out << " ]";
+  return out.str();
 }
 
 struct Scenario {
