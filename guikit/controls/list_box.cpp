@@ -285,13 +285,16 @@ void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uin
   ShowMouseIfHidden();
 }
 
+// The bar is the list's focus mark: Focused tells whether it is shown.
 void ListBox::DrawSelection() {
   const bool any = CurrentItem != nullptr;
   DrawCurrentRow(SelectColor, any, !any, FillColor);
+  Focused = 1;
 }
 
 void ListBox::DrawCurrent(std::uint8_t dotted) {
   DrawCurrentRow(FillColor, true, dotted == 1, Style.Color);
+  Focused = 0;
 }
 
 void ListBox::DrawScrollBar() {
@@ -416,6 +419,19 @@ void ListBox::LineUp() {
   DrawSelection();
 }
 
+bool ListBox::HasFocusMark() const {
+  return Shown != 0 && Focused != 0;
+}
+
+void ListBox::DropFocus() {
+  if (HasFocusMark()) DrawCurrent(1);
+  Focused = 0;
+}
+
+void ListBox::TakeFocus(bool marked) {
+  if (marked && Shown != 0 && Focused == 0) DrawSelection();
+}
+
 std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
   if (!MouseInside()) {
     DrawCurrent(1);
@@ -443,11 +459,9 @@ std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
 std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {
   if (Focused == 1) {
     DrawCurrent(1);
-    Focused = 0;
     return TabKey;
   }
   DrawSelection();
-  Focused = 1;
   Handled = 1;
   return 0;
 }

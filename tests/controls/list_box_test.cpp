@@ -741,7 +741,8 @@ TEST_F(ListBoxTest, AClickPicksTheRowUnderThePointerAndNothingBetweenRows) {
         EXPECT_NE(machine.screen().Pixel(box.TextRight - 1, top), SelectColor) << k;
       }
     }
-    EXPECT_EQ(box.Focused, 0);
+    // The bar is the focus mark, and Focused tells that it is shown.
+    EXPECT_EQ(box.Focused, 1);
     box.Done(0);
   }
 }
@@ -800,7 +801,7 @@ TEST_F(ListBoxTest, AClickOutsideMarksTheCurrentRowWithADottedOutline) {
     handled = kUnset;
     EXPECT_EQ(box.HandleEvent(0, LeftButton, handled), LeftButton);
     EXPECT_EQ(handled, 0);
-    EXPECT_EQ(box.Focused, focused);
+    EXPECT_EQ(box.Focused, 0);  // the bar, the focus mark, is gone
     EXPECT_EQ(box.GetIndex(), 2);
     // Dotted: two pixels on, two off, on each edge of the bar's rectangle.
     EXPECT_EQ(machine.screen().Pixel(left, top), kRed);
@@ -811,14 +812,12 @@ TEST_F(ListBoxTest, AClickOutsideMarksTheCurrentRowWithADottedOutline) {
     EXPECT_GT(CountOnRow(machine.screen(), left, right, top + 10, kRed), 10);
     EXPECT_EQ(machine.screen().Pixel(right - 1, top + 5), kWhite);  // no bar inside
     EXPECT_EQ(CountOnRow(machine.screen(), left, right, top + 5, SelectColor), 0);
-    if (focused == 1) {
-      // The next Tab offered to it takes the focus away.
-      ExtendedEvent = 0;
-      handled = kUnset;
-      EXPECT_EQ(box.HandleEvent(0, TabKey, handled), TabKey);
-      EXPECT_EQ(handled, 0);
-      EXPECT_EQ(box.Focused, 0);
-    }
+    // The next Tab offered to it gives it the focus mark again.
+    ExtendedEvent = 0;
+    handled = kUnset;
+    EXPECT_EQ(box.HandleEvent(0, TabKey, handled), 0);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(box.Focused, 1);
     box.Done(0);
   }
 }
@@ -956,11 +955,15 @@ TEST_F(ListBoxTest, AddShowsTheFirstRowAgainWithTheNewEntryCurrent) {
   EXPECT_EQ(BarRows(), std::vector<int>{1});
 }
 
+// A pick puts the bar on the picked row; once the list has dropped its focus
+// mark (it is not its window's Current view) a repaint shows no bar either.
 TEST_F(ListBoxTest, ARepaintWithoutTheFocusShowsNoHighlight) {
   Open(Chain(kParts));
   std::uint8_t handled = kUnset;
   EXPECT_EQ(ClickAt(list.TextLeft + 10, Row(3) + 3, handled), kClick);
   EXPECT_EQ(BarRows(), std::vector<int>{3});
+  list.DropFocus();
+  EXPECT_TRUE(BarRows().empty());
   list.Draw();
   EXPECT_TRUE(BarRows().empty());
   EXPECT_EQ(list.GetIndex(), 4);
