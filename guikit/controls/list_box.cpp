@@ -377,7 +377,8 @@ bool ListBox::PickAtMouse() {
   Word top = WordAdd(Bounds.y1, kFirstRowOffset);
   // The gaps between rows belong to no row.
   for (ListItem* item = TopItem; item != nullptr && RowFits(top); item = item->Next) {
-    if (PointerIn({WordAdd(TextLeft, 2), top, WordSub(TextRight, 1), WordAdd(top, th)})) {
+    // A row is hit where its selection bar is drawn.
+    if (PointerIn({TextLeft, top, WordSub(TextRight, 1), WordAdd(top, WordAdd(th, 2))})) {
       CurrentItem = item;
       RowY = top;
       hit = true;

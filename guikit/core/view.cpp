@@ -4,8 +4,10 @@
 
 namespace guikit {
 
+// MouseX and MouseY are 1-based; the rectangles hold the 0-based pixels that
+// are drawn, so the test looks at the pixel under the pointer.
 bool PointerIn(const Rect& r) {
-  return r.Contains(MouseX(), MouseY());
+  return r.Contains(WordSub(MouseX(), 1), WordSub(MouseY(), 1));
 }
 
 void View::Done(std::uint8_t free) {

@@ -46,8 +46,8 @@ struct Rect {
   constexpr bool Contains(Word x, Word y) const { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
 };
 
-// Whether the mouse pointer lies on the rectangle. Every hit test of the
-// toolkit asks this.
+// Whether the pixel under the mouse pointer lies on the rectangle. Every hit
+// test of the toolkit asks this.
 bool PointerIn(const Rect& r);
 
 class View {

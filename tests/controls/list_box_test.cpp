@@ -694,20 +694,19 @@ TEST_F(ListBoxTest, AClickPicksTheRowUnderThePointerAndNothingBetweenRows) {
     int dy;  // from the third row's top
     Word want_index;
   };
-  // The pointer is 1-based: pixel p is reported as p + 1. A row is hit for
-  // reported positions from its top to its top + 8, and from TextLeft + 2 up
-  // to TextRight - 1 across.
+  // A row is hit on the pixels of its selection bar: from its top to its top
+  // + 10, and from TextLeft to TextRight - 1 across.
   const Case cases[] = {
       {"the middle of the third row", 10, false, 3, 3},
-      {"the pixel above the row's top", 10, false, -1, 3},
-      {"seven pixels under the row's top", 10, false, 7, 3},
-      {"eight pixels under the row's top", 10, false, 8, 1},
-      {"the gap between the third and fourth rows", 10, false, 11, 1},
+      {"the row's top", 10, false, 0, 3},
+      {"the pixel above the row's top", 10, false, -1, 1},
+      {"the bar's bottom, ten pixels under the row's top", 10, false, 10, 3},
+      {"eleven pixels under the row's top, in the gap", 10, false, 11, 1},
       {"the gap between the second and third rows", 10, false, -4, 1},
-      {"the first column of the text", 1, false, 3, 3},
-      {"left of the text", 0, false, 3, 1},
-      {"the last column before the scroll bar", -2, true, 3, 3},
-      {"the scroll bar's first column", -1, true, 3, 1},
+      {"the bar's first column", 0, false, 3, 3},
+      {"left of the bar", -1, false, 3, 1},
+      {"the bar's last column", -1, true, 3, 3},
+      {"the scroll bar's first column", 0, true, 3, 1},
       {"right of the text, on the scroll bar", 5, true, 3, 1},
   };
   for (const Case& c : cases) {
