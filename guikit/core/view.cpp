@@ -122,7 +122,8 @@ void Group::Step(EventCode code) {
     }
     return;
   }
-  if (code == LeftButton) {
+  // Only the mouse's left button is a click: a plain character 133 is not.
+  if (code == LeftButton && ExtendedEvent == 1) {
     for (View* child = First; child != nullptr; child = child->Next) {
       r = child->HandleEvent(0, LeftButton, handled);
       if (handled != 0) {

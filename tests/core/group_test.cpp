@@ -208,14 +208,17 @@ TEST_F(ExecuteTest, ChildrenSeeEventsInTheOrderOfTheProtocol) {
   }
 }
 
-TEST_F(ExecuteTest, APlainCharacter133GoesThroughTheClickWalk) {
-  Probe a("A", {}), b("B", {});
+// A plain character 133 (à) goes to the group and to Current only: it is
+// not a click, so no other child is offered it and none takes the focus.
+TEST_F(ExecuteTest, APlainCharacter133IsNoClick) {
+  Probe a("A", {133}), b("B", {});
   group.Insert(&a);
   group.Insert(&b);
   fm.Key(133);
   EXPECT_EQ(group.Execute(), 133);
   EXPECT_EQ(ExtendedEvent, 0);
-  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:133", "B:0:133", "B:0:133", "A:0:133"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:133", "B:0:133"}));
+  EXPECT_EQ(group.GetCurrent(), &b);
 }
 
 TEST_F(ExecuteTest, TabWithASingleFocusableChildGivesItBackTheFocus) {

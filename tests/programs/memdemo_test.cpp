@@ -597,6 +597,17 @@ TEST(Memdemo, EscapeAndTheCloseBoxEndTheProgramWithTheBareDesktop) {
   }
 }
 
+// A typed à (the plain character 133) is no click: with "->" focused it
+// reaches the button, which ignores it; the line neither takes it nor the
+// focus, and the highlight stays on "->".
+TEST(Memdemo, APlainCharacter133IsNoClick) {
+  TempDir dir;
+  const RunResult run =
+      RunHeadless("memdemo", Move(kOnLine) + Key("Tab") + "char 133\n" + Shot("after.png"), dir);
+  ExpectStillRunningAtTheEnd(run, kStartLines);
+  ExpectScreen(LoadShot(dir, "after.png"), {.show_highlighted = true});
+}
+
 // The message box with a message longer than its label, and then the main
 // window, each dragged to every edge of the screen and back: they keep their
 // sizes and carry their controls, and closing both leaves the bare desktop,
