@@ -16,6 +16,10 @@ void ShowMouseIfHidden() {
 }
 
 constexpr std::uint32_t kSplitArea = 87000;
+// The narrowest window that holds its title bar: three pixels of frame left
+// of it, one column of bar to hold when dragging, and the twenty pixels of
+// the line and the close box right of it.
+constexpr Word kMinWidth = 24;
 
 }  // namespace
 
@@ -30,14 +34,17 @@ void Window::SetY(Word v) {
 // Validity tests add without wrapping, so that a huge request cannot pass by
 // overflowing 16 bits.
 void Window::SetWidth(Word v) {
-  if (v > 10 && std::uint32_t{X} + v < static_cast<std::uint32_t>(GetMaxX())) {
+  if (v >= kMinWidth && std::uint32_t{X} + v < static_cast<std::uint32_t>(GetMaxX())) {
     Width = v;
     return;
   }
-  // Grows from 0 while it is under 100 and the right edge is left of GetMaxX.
+  // Grows from 0 while it is under 100 and the right edge is left of GetMaxX,
+  // but never stays narrower than its title bar needs: then it runs off the
+  // right edge of the screen.
   Width = 0;
   while (Width < 100 && std::uint32_t{X} + Width < static_cast<std::uint32_t>(GetMaxX()))
     ++Width;
+  Width = std::max(Width, kMinWidth);
 }
 
 void Window::SetHeight(Word v) {
@@ -103,6 +110,8 @@ void Window::SetTitle(std::string_view s) {
                  {TitleLeft, TitleTop, WordSub(TitleRight, 2), TitleBottom}, DefaultTextStyle.Color,
                  ShadowColor);
   ShowMouse();
+  // The bar covered the black lines round it: they go back on.
+  DrawTitleLines();
 }
 
 bool Window::SplitSave() const {

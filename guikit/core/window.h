@@ -18,14 +18,15 @@ class Window : public Group {
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   void Draw() override;
 
-  // Setters store a validated value; Draw applies it.
+  // Setters store a validated value; Draw applies it. A width narrower than
+  // the title bar needs (24) is refused.
   void SetX(Word v);
   void SetY(Word v);
   void SetWidth(Word v);
   void SetHeight(Word v);
   void SetBodyColor(std::uint8_t c);
   void SetFillPattern(std::uint8_t p);
-  // Stores the title and, when shown, repaints the title bar.
+  // Stores the title and, when shown, repaints the title bar with its lines.
   void SetTitle(std::string_view s);
   // Moves the window and redraws it; its size stays.
   void MoveTo(Word x, Word y);

@@ -69,8 +69,12 @@ TEST_F(WindowTest, SettersReplaceInvalidValuesByDefaults) {
       {"x 639", [](Window& w) { w.SetX(639); }, [](const Window& w) { return int{w.X}; }, 1},
       {"x 638", [](Window& w) { w.SetX(638); }, [](const Window& w) { return int{w.X}; }, 638},
       {"y 479", [](Window& w) { w.SetY(479); }, [](const Window& w) { return int{w.Y}; }, 1},
-      {"width 11", [](Window& w) { w.SetWidth(11); }, [](const Window& w) { return int{w.Width}; },
-       11},
+      {"width 11, narrower than the title bar", [](Window& w) { w.SetWidth(11); },
+       [](const Window& w) { return int{w.Width}; }, 100},
+      {"width 23", [](Window& w) { w.SetWidth(23); }, [](const Window& w) { return int{w.Width}; },
+       100},
+      {"width 24", [](Window& w) { w.SetWidth(24); }, [](const Window& w) { return int{w.Width}; },
+       24},
       {"width 10", [](Window& w) { w.SetWidth(10); }, [](const Window& w) { return int{w.Width}; },
        100},
       {"width to column 638", [](Window& w) { w.SetX(10), w.SetWidth(628); },
@@ -79,6 +83,9 @@ TEST_F(WindowTest, SettersReplaceInvalidValuesByDefaults) {
        [](const Window& w) { return int{w.Width}; }, 100},
       {"width near the right edge", [](Window& w) { w.SetX(600), w.SetWidth(0); },
        [](const Window& w) { return int{w.Width}; }, 39},
+      {"width nearer the right edge, as wide as the title bar needs",
+       [](Window& w) { w.SetX(630), w.SetWidth(0); }, [](const Window& w) { return int{w.Width}; },
+       24},
       {"width wrapping 16 bits", [](Window& w) { w.SetX(10), w.SetWidth(65530); },
        [](const Window& w) { return int{w.Width}; }, 100},
       {"height 6", [](Window& w) { w.SetHeight(6); }, [](const Window& w) { return int{w.Height}; },
@@ -111,6 +118,69 @@ TEST_F(WindowTest, ATitleLongerThanTheBarShowsOnlyWhatFits) {
   for (int x = 134; x < 140; ++x)
     EXPECT_EQ(screen().Pixel(x, 20), 1) << x;
   EXPECT_EQ(screen().Pixel(13, 15), 0);  // shadow of the first block
+}
+
+// Title characters are drawn while they end before TitleRight - 1: a window
+// W wide shows (W - 33) / 8 + 1 of them for W > 32, so that one more fits
+// at each W = 33 + 8k and none in a window of 32.
+TEST_F(WindowTest, ALongTitleShowsTheCharactersThatFitForEveryWidth) {
+  struct Case {
+    Word width;
+    int shown;
+  };
+  const Case cases[] = {{24, 0}, {32, 0},  {33, 1},   {40, 1},   {41, 2},   {48, 2},   {49, 3},
+                        {56, 3}, {104, 9}, {105, 10}, {112, 10}, {150, 15}, {152, 15}, {153, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    FakeMachine machine;
+    StartGraphics();
+    Window w;
+    w.SetWidth(c.width);
+    w.Init(100, 100, std::string(40, '\xDB'));
+    ASSERT_EQ(w.Width, c.width);
+    // Block k covers x = 104 + 8k to 111 + 8k on the rows 106 to 113; its
+    // middle column is white when it is drawn, blue (the bar) when not.
+    int shown = 0;
+    while (shown < 40 && machine.screen().Pixel(108 + 8 * shown, 110) == 15)
+      ++shown;
+    EXPECT_EQ(shown, c.shown);
+    // Nothing white right of the last block in the bar.
+    for (int x = 104 + 8 * c.shown; x < w.TitleRight; ++x)
+      EXPECT_EQ(machine.screen().Pixel(x, 110), 1) << x;
+    w.Done(0);
+  }
+}
+
+// A title set on a shown window repaints the bar and keeps its black lines:
+// over and under it, and left of the close box.
+TEST_F(WindowTest, SetTitleOnAShownWindowKeepsTheTitleBarsLines) {
+  window.SetWidth(150);
+  window.Init(10, 10, "Kestrovan c.a.");
+  window.SetTitle("Otro");
+  for (int x = 12; x <= 158; ++x)
+    EXPECT_EQ(screen().Pixel(x, 12), 0) << "over the bar at " << x;
+  for (int x = 13; x <= 158; ++x)
+    EXPECT_EQ(screen().Pixel(x, 29), 0) << "under the bar at " << x;
+  for (int y = 12; y <= 29; ++y)
+    EXPECT_EQ(screen().Pixel(140, y), 0) << "left of the close box at " << y;
+  EXPECT_EQ(screen().Pixel(50, 20), 1);  // the bar, where the old title was
+  window.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
+}
+
+// A window too narrow for its title bar is not made: at the right edge of
+// the screen it gets the width the bar needs, runs off the screen, and can
+// still be dragged by its title bar.
+TEST_F(WindowTest, ANarrowWindowAtTheRightEdgeKeepsRoomForItsTitleBar) {
+  window.Init(630, 100, "T");
+  EXPECT_EQ(window.Width, 24);
+  EXPECT_EQ(window.TitleRight, 634);
+  fm.Move(631, 105).Press().Move(331, 205).Release();
+  RunInput();
+  EXPECT_EQ(window.Left, 330);
+  EXPECT_EQ(window.Top, 200);
+  window.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
 }
 
 TEST_F(WindowTest, ClosingRestoresTheDesktopAndGivesBackTheSaveUnder) {
