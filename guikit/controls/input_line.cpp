@@ -1,7 +1,6 @@
 #include "guikit/controls/input_line.h"
 
 #include <algorithm>
-#include <string>
 
 #include "guikit/controls/input_filter.h"
 #include "guikit/core/clipped_text.h"
@@ -32,19 +31,6 @@ Word CutAtEdge(Word t, Word position, Word limit) {
   return std::min(t, WordSub(limit, position));
 }
 
-// The text with c put in at the 0-based index, and without the character at
-// the 0-based index.
-String Inserted(const String& text, std::size_t index, char c) {
-  std::string s(text.View());
-  s.insert(index, 1, c);
-  return String(s);
-}
-String Removed(const String& text, std::size_t index) {
-  std::string s(text.View());
-  s.erase(index, 1);
-  return String(s);
-}
-
 }  // namespace
 
 Word InputLine::CellWidth() const {
@@ -52,29 +38,42 @@ Word InputLine::CellWidth() const {
   return static_cast<Word>(TextWidth(FullBlock));
 }
 
+// Text and cursor stay inside the frame's inner lines.
+Rect InputLine::Inside() const {
+  return {WordAdd(Bounds.x1, kClearInset), WordAdd(Bounds.y1, kClearInset),
+          WordSub(Bounds.x2, kClearInset), WordSub(Bounds.y2, kClearInset)};
+}
+
+// Left layout: cell k starts at x1 + 5 + k cw and is visible while it ends
+// inside the frame.
 Word InputLine::VisibleCells() const {
-  const Word cw = CellWidth();
-  if (cw == 0) return 0;
-  const Word edge = WordSub(Bounds.x2, cw);
-  Word n = 0;
-  for (int x = WordAdd(Bounds.x1, kTextInset); x < edge; x += cw)
-    ++n;
-  return n;
+  const int cw = CellWidth();
+  const int room = Inside().x2 + 1 - (Bounds.x1 + kTextInset);
+  return cw == 0 || room < cw ? 0 : static_cast<Word>(room / cw);
+}
+
+// Right layout: the last character's cell ends on the frame's inside, and
+// cells are visible from there leftwards while they start right of x1 + cw.
+Word InputLine::LastCellX() const {
+  return WordSub(WordAdd(Inside().x2, 1), CellWidth());
 }
 
 Word InputLine::VisibleCellsFromRight() const {
-  const Word cw = CellWidth();
-  if (cw == 0) return 0;
-  const int edge = WordAdd(Bounds.x1, cw);
+  const int cw = CellWidth();
   Word n = 0;
-  for (int x = WordSub(Bounds.x2, cw); x > edge; x -= cw)
+  for (int x = LastCellX(); cw != 0 && x > Bounds.x1 + cw; x -= cw)
     ++n;
   return n;
 }
 
 Word InputLine::RightCellX(std::uint8_t pos) const {
-  const Word cw = CellWidth();
-  return WordSub(WordSub(Bounds.x2, cw), Mul(static_cast<Word>(TextLength() - pos), cw));
+  return WordSub(LastCellX(), Mul(static_cast<Word>(TextLength() - pos), CellWidth()));
+}
+
+// The last position the cursor can take: behind the text, or on the last
+// character of a full one.
+std::uint8_t InputLine::LastPosition() const {
+  return static_cast<std::uint8_t>(std::min<int>(TextLength() + 1, kLastPosition));
 }
 
 // The setters measure against the owner's client area as it is now (the
@@ -107,7 +106,9 @@ void InputLine::SetHeight(Word h) {
   SelectTextStyle();
   const Word t = Enlarged(WordAdd(static_cast<Word>(TextHeight(Text)), TextMargin), kSizePercent);
   const Word bottom = ClientHeight();
-  if (Half(t) < h && Y < bottom && h < WordSub(bottom, Y)) {
+  // A height must also leave a text line between the frame's inner lines.
+  const Word line = WordAdd(static_cast<Word>(TextHeight(FullBlock)), 2 * kClearInset);
+  if (Half(t) < h && h >= line && Y < bottom && h < WordSub(bottom, Y)) {
     Height = h;
     return;
   }
@@ -160,12 +161,27 @@ void InputLine::ResetCursor() {
   if (RightLayout()) {
     CursorPos = TextLength();
     FirstVisible = TextLength();
-    CursorX = WordSub(Bounds.x2, CellWidth());
+    CursorX = LastCellX();
   } else {
-    CursorX = WordAdd(Bounds.x1, kTextInset);
     CursorPos = 1;
     FirstVisible = 1;
+    PlaceCursor();
   }
+}
+
+// Left layout: the cursor's cell shows the character under it.
+void InputLine::PlaceCursor() {
+  CursorX =
+      WordAdd(WordAdd(Bounds.x1, kTextInset), Mul(WordSub(CursorPos, FirstVisible), CellWidth()));
+}
+
+// After a deletion the visible part pulls back, so that no cell is left
+// free at the end while characters are hidden in front.
+void InputLine::PullBack() {
+  const int cells = std::max<int>(VisibleCells(), 1);
+  const int first = std::max(1, LastPosition() + 1 - cells);
+  if (FirstVisible > first) FirstVisible = static_cast<Word>(first);
+  PlaceCursor();
 }
 
 void InputLine::Draw() {
@@ -190,71 +206,49 @@ void InputLine::DrawFrame() {
   Rectangle(x1, y1, x2, y2);
   SetColor(ShadowColor);
   Rectangle(WordAdd(x1, 1), WordAdd(y1, 1), WordSub(x2, 1), WordSub(y2, 1));
-  Line(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(x2, 2), WordAdd(y1, 2));
-  Line(WordAdd(x1, 2), WordAdd(y1, 2), WordAdd(x1, 2), WordSub(y2, 2));
-  if (Flat == 0) SetColor(LightColor);
-  Line(WordSub(x2, 2), WordAdd(y1, 2), WordSub(x2, 2), WordSub(y2, 2));
-  Line(WordAdd(x1, 2), WordSub(y2, 2), WordSub(x2, 2), WordSub(y2, 2));
+  DrawEdges(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(x2, 2), WordSub(y2, 2), ShadowColor,
+            Flat == 0 ? LightColor : ShadowColor);
   DrawText(1);
   ShowMouse();
 }
 
 void InputLine::DrawText(std::uint8_t from) {
   if (Shown == 0) return;
-  const auto [x1, y1, x2, y2] = Bounds;
   if (MouseInside()) HideMouse();
   SelectTextStyle();
-  SetColor(Style.Color);
   TextY = WordSub(MiddleY(), Half(static_cast<Word>(TextHeight(Text))));
+  const Rect inside = Inside();
   SetFillStyle(FillPattern, FillColor);
-  Bar(WordAdd(x1, kClearInset), WordAdd(y1, kClearInset), WordSub(x2, kClearInset),
-      WordSub(y2, kClearInset));
+  Bar(inside.x1, inside.y1, inside.x2, inside.y2);
   cursor_drawn_ = false;
-  const Word cw = CellWidth();
   const int length = TextLength();
+  Word x = WordAdd(Bounds.x1, kTextInset);
   if (RightLayout()) {
+    // From the end leftwards: the characters of the cells from the right.
     if (from == 0 || from > length) from = static_cast<std::uint8_t>(length);
-    Word x = WordSub(x2, cw);
-    for (int i = length; i >= from && i >= 1; --i) {
-      if (!(x > WordAdd(x1, cw))) continue;
-      OutTextXY(x, TextY, Text.View().substr(i - 1, 1));
-      x = WordSub(x, cw);
-    }
-  } else {
-    if (from == 0) from = 1;
-    // The characters that end before x2 - 1.
-    if (from <= length)
-      OutTextClipped(WordAdd(x1, kTextInset), TextY, Text.View().substr(from - 1),
-                     {x1, y1, WordSub(x2, 2), y2}, Style.Color);
+    from = static_cast<std::uint8_t>(std::max<int>(from, length + 1 - VisibleCellsFromRight()));
+    x = RightCellX(from);
+  } else if (from == 0) {
+    from = 1;
   }
+  if (from >= 1 && from <= length)
+    OutTextClipped(x, TextY, Text.View().substr(from - 1), inside, Style.Color);
   ShowMouseIfHidden();
   if (Focused == 1) ShowCursor();
 }
 
-void InputLine::ShowCursor() {
+// The cursor is a block in the text colour with the character under it in
+// the background colour; hiding it paints the cell back.
+void InputLine::DrawCursor(bool shown) {
   if (Shown == 0) return;
   if (MouseInside()) HideMouse();
   SelectTextStyle();
-  SetColor(Style.Color);
-  OutTextXY(CursorX, TextY, FullBlock);
-  cursor_drawn_ = true;
+  const Rect inside = Inside();
+  OutTextClipped(CursorX, TextY, FullBlock, inside, shown ? Style.Color : FillColor);
+  cursor_drawn_ = shown;
   if (CursorPos >= 1 && CursorPos <= TextLength()) {
-    SetColor(FillColor);
-    OutTextXY(CursorX, TextY, Text.View().substr(CursorPos - 1, 1));
-  }
-  ShowMouseIfHidden();
-}
-
-void InputLine::HideCursor() {
-  if (Shown == 0) return;
-  if (MouseInside()) HideMouse();
-  SelectTextStyle();
-  SetColor(FillColor);
-  OutTextXY(CursorX, TextY, FullBlock);
-  cursor_drawn_ = false;
-  if (CursorPos >= 1 && CursorPos <= TextLength()) {
-    SetColor(Style.Color);
-    OutTextXY(CursorX, TextY, Text.View().substr(CursorPos - 1, 1));
+    OutTextClipped(CursorX, TextY, Text.View().substr(CursorPos - 1, 1), inside,
+                   shown ? FillColor : Style.Color);
   }
   ShowMouseIfHidden();
 }
@@ -264,130 +258,51 @@ void InputLine::Redraw() {
   ShowCursor();
 }
 
-// The position is 8 bits wide: in a full text the cursor stops on the last
-// character instead of wrapping round to 0.
-void InputLine::CursorRight() {
-  HideCursor();
-  const Word cw = CellWidth();
+// Puts the insertion point at point, as far as the cursor can go, scrolls so
+// that the cursor's cell is visible (and, in the left layout, the cells stay
+// filled) and repaints.
+void InputLine::MoveTo(int point) {
+  const int length = TextLength();
   if (RightLayout()) {
-    if (CursorPos < TextLength()) {
-      ++CursorPos;
-      CursorX = WordAdd(CursorX, cw);
-    }
-  } else if (CursorPos <= TextLength() && CursorPos < kLastPosition) {
-    ++CursorPos;
-    if (CursorX < WordSub(Bounds.x2, Mul(2, cw))) {
-      CursorX = WordAdd(CursorX, cw);
-    } else {
-      FirstVisible = WordAdd(FirstVisible, 1);
-    }
-  }
-  Redraw();
-}
-
-void InputLine::CursorLeft() {
-  HideCursor();
-  const Word cw = CellWidth();
-  if (RightLayout()) {
-    // Only as far as the leftmost cell that DrawText fills.
-    if (CursorPos >= 1 && WordSub(CursorX, cw) > WordAdd(Bounds.x1, cw)) {
-      --CursorPos;
-      CursorX = WordSub(CursorX, cw);
-    }
-  } else if (CursorPos > 1) {
-    --CursorPos;
-    if (CursorX > WordAdd(Bounds.x1, kTextInset)) CursorX = WordSub(CursorX, cw);
+    // The cursor's cell must be one that DrawText fills.
+    const int lowest = std::max(0, length + 1 - std::max<int>(VisibleCellsFromRight(), 1));
+    CursorPos = static_cast<std::uint8_t>(std::clamp(point, lowest, length));
+    FirstVisible = TextLength();
+    CursorX = RightCellX(CursorPos);
+  } else {
+    // The position is 8 bits wide: a full text's cursor stops on its last
+    // character instead of going behind it.
+    CursorPos = static_cast<std::uint8_t>(std::clamp(point, 0, LastPosition() - 1) + 1);
+    const int cells = std::max<int>(VisibleCells(), 1);
     if (CursorPos < FirstVisible) FirstVisible = CursorPos;
+    if (CursorPos - FirstVisible >= cells) FirstVisible = WordSub(WordAdd(CursorPos, 1), cells);
+    PullBack();
   }
-  Redraw();
-}
-
-void InputLine::CursorHome() {
-  if (RightLayout()) {
-    // To the front of the text, or as near to it as the cells reach.
-    const Word reach = WordSub(std::max<Word>(VisibleCellsFromRight(), 1), 1);
-    CursorPos = static_cast<std::uint8_t>(TextLength() - std::min<Word>(TextLength(), reach));
-    CursorX = RightCellX(CursorPos);
-    Redraw();
-    return;
-  }
-  CursorX = WordAdd(Bounds.x1, kTextInset);
-  CursorPos = 1;
-  FirstVisible = 1;
-  Redraw();
-}
-
-// Behind the last character (on it, for a full text), scrolling so that the
-// cursor lands in the last cell when it lies beyond it.
-void InputLine::CursorEnd() {
-  if (RightLayout()) {
-    CursorPos = TextLength();
-    CursorX = RightCellX(CursorPos);
-    Redraw();
-    return;
-  }
-  const Word cells = std::max<Word>(VisibleCells(), 1);
-  CursorPos = static_cast<std::uint8_t>(std::min<int>(TextLength() + 1, kLastPosition));
-  if (CursorPos >= FirstVisible + cells) FirstVisible = WordSub(WordAdd(CursorPos, 1), cells);
-  CursorX =
-      WordAdd(WordAdd(Bounds.x1, kTextInset), Mul(WordSub(CursorPos, FirstVisible), CellWidth()));
   Redraw();
 }
 
 void InputLine::DeleteChar() {
-  if (RightLayout()) {
-    if (CursorPos < TextLength()) {
-      Text = Removed(Text, CursorPos);
-      FirstVisible = TextLength();
-      CursorX = RightCellX(CursorPos);
-      DrawText(1);
-    }
-  } else if (CursorPos >= 1 && CursorPos <= TextLength()) {
-    Text = Removed(Text, CursorPos - 1);
-    DrawText(static_cast<std::uint8_t>(FirstVisible));
-  }
-  ShowCursor();
+  if (Point() >= 0 && Point() < TextLength()) Text.Erase(static_cast<std::size_t>(Point()));
+  MoveTo(Point());
 }
 
 void InputLine::DeleteCharBefore() {
-  if (RightLayout()) {
-    if (CursorPos < 1 || CursorPos > TextLength()) return;
-    Text = Removed(Text, CursorPos - 1);
-    --CursorPos;
-    FirstVisible = TextLength();
-    Redraw();
-    return;
-  }
-  if (CursorPos < 2 || CursorPos > TextLength() + 1) return;
-  Text = Removed(Text, CursorPos - 2);
-  CursorLeft();
+  if (Point() < 1 || Point() > TextLength()) return;
+  Text.Erase(static_cast<std::size_t>(Point() - 1));
+  MoveTo(Point() - 1);
 }
 
 // A full text takes nothing more, wherever the cursor is.
 void InputLine::TypeChar(std::uint8_t c) {
   if (!PassFilter(Filter, c) || TextLength() == String::kMaxLength) return;
-  if (RightLayout()) {
-    if (CursorPos > TextLength()) return;
-    Text = Inserted(Text, CursorPos, static_cast<char>(c));
-    ++CursorPos;
-    FirstVisible = TextLength();
-    Redraw();
-    return;
-  }
-  if (CursorPos < 1 || CursorPos > TextLength() + 1) return;
-  Text = Inserted(Text, CursorPos - 1, static_cast<char>(c));
-  CursorRight();
+  if (Point() < 0 || Point() > TextLength()) return;
+  Text.Insert(static_cast<std::size_t>(Point()), static_cast<char>(c));
+  MoveTo(Point() + 1);
 }
 
 void InputLine::SetText(std::string_view s) {
   Text = s;
-  if (RightLayout()) {
-    ResetCursor();
-  } else {
-    CursorX = WordAdd(Bounds.x1, kTextInset);
-    FirstVisible = 1;
-    CursorPos = 1;
-  }
+  ResetCursor();
   if (Shown != 0) DrawText(1);
 }
 
@@ -446,10 +361,6 @@ std::uint8_t InputLine::HandleClick(std::uint8_t& handled) {
   ShowCursor();
   handled = 1;
   return 0;
-}
-
-bool InputLine::HasFocusMark() const {
-  return Shown != 0 && Focused != 0;
 }
 
 void InputLine::DropFocus() {

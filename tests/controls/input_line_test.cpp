@@ -59,10 +59,11 @@ std::array<std::array<bool, kCell>, kCell> Glyph(char c) {
   return ::testing::AssertionSuccess();
 }
 
-// Cells of the left layout: x1 + 5 + k * 8 while left of x2 - 8.
+// Cells of the left layout: x1 + 5 + k * 8 while they end inside the frame,
+// left of its inner right line at x2 - 2.
 int VisibleCells(const guikit::InputLine& line) {
   int n = 0;
-  for (int x = line.Bounds.x1 + 5; x < line.Bounds.x2 - kCell; x += kCell)
+  for (int x = line.Bounds.x1 + 5; x + kCell <= line.Bounds.x2 - 2; x += kCell)
     ++n;
   return n;
 }
@@ -173,7 +174,9 @@ TEST_F(InputLine, SizeRequestsFollowTheirOwnRules) {
       {"X at the end of the width falls back to 1", 638, 10, 0, 0, 1, 10, 46, 22},
       {"X beyond the edge falls back to 1", 700, 10, 0, 0, 1, 10, 46, 22},
       {"height 11 is automatic", 10, 10, 0, 11, 10, 10, 46, 22},
-      {"height 12 is kept", 10, 10, 0, 12, 10, 10, 46, 12},
+      {"height 12 leaves no text line inside the frame", 10, 10, 0, 12, 10, 10, 46, 22},
+      {"height 13 leaves no text line inside the frame", 10, 10, 0, 13, 10, 10, 46, 22},
+      {"height 14 is kept", 10, 10, 0, 14, 10, 10, 46, 14},
       {"height reaching the bottom is automatic", 10, 440, 0, 38, 10, 440, 46, 22},
       {"height ending above the bottom is kept", 10, 440, 0, 37, 10, 440, 46, 37},
       {"automatic height cut at the bottom", 10, 470, 0, 0, 10, 470, 46, 8},
@@ -933,17 +936,152 @@ TEST_F(InputLine, TheClickThatClosesTheWindowLeavesTheBareDesktop) {
   EXPECT_EQ(d.count, 0) << testing::Describe(d);
 }
 
+// --- Cells stay filled, and inside the frame ---
+
+// Ink (black) somewhere in the 8 x 8 cell at (x, y), or none at all.
+bool CellHasInk(const platform::Framebuffer& screen, int x, int y) {
+  for (int dy = 0; dy < kCell; ++dy)
+    for (int dx = 0; dx < kCell; ++dx)
+      if (screen.Pixel(x + dx, y + dy) == 0) return true;
+  return false;
+}
+
+// After deletions the visible part pulls back so that the cells stay
+// filled: 20 letters typed into 14 cells, then 13 of them deleted, show the
+// 7 left in the first 7 cells with the cursor behind them.
+TEST_F(InputLine, AfterADeletionTheCellsStayFilled) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<EventCode, bool>> keys;  // after typing the 20 letters
+  };
+  std::vector<std::pair<EventCode, bool>> backspaces(13, {BackspaceKey, false});
+  std::vector<std::pair<EventCode, bool>> deletes(13, {LeftKey, true});
+  for (int i = 0; i < 13; ++i)
+    deletes.push_back({DelKey, true});
+  const Case cases[] = {{"13 Backspaces", backspaces}, {"13 Lefts and 13 Deletes", deletes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    guikit::InputLine l;
+    l.SetWidth(120);
+    l.Init(10, 10, "", nullptr);  // x1 = 11: 14 cells from x = 16
+    auto offer = [&l](EventCode code, bool extended) {
+      ExtendedEvent = extended ? 1 : 0;
+      std::uint8_t handled = 0;
+      l.HandleEvent(0, code, handled);
+    };
+    offer(TabKey, false);
+    for (char ch : Letters(20))
+      offer(static_cast<std::uint8_t>(ch), false);
+    ASSERT_EQ(l.FirstVisible, 8);
+    for (const auto& [code, extended] : c.keys)
+      offer(code, extended);
+    EXPECT_EQ(std::string(l.GetText().View()), "ABCDEFG");
+    EXPECT_EQ(l.FirstVisible, 1);
+    EXPECT_EQ(l.CursorPos, 8);
+    for (int k = 0; k < 7; ++k)
+      EXPECT_TRUE(CellHasInk(screen(), 16 + 8 * k, l.TextY)) << "cell " << k;
+    // The cursor behind them: a black block.
+    EXPECT_TRUE(testing::AreaIs(screen(), 72, l.TextY, 79, l.TextY + 7, 0));
+    for (int k = 8; k < 14; ++k)
+      EXPECT_FALSE(CellHasInk(screen(), 16 + 8 * k, l.TextY)) << "cell " << k;
+    l.Done(0);
+  }
+}
+
+// A line whose last cell ends just inside the frame (widths 14 + 8k lose the
+// cell that would cover the inner right line), and the right layout's last
+// cell, keep the cursor off the frame: the light inner line at x2 - 2 and the
+// dark one at x2 - 1 stay whole while the cursor sits in the last cell and
+// after it has left it.
+TEST_F(InputLine, TheCursorNeverPaintsOverTheFrame) {
+  struct Case {
+    Word width;
+    std::uint8_t alignment;
+    int cells;  // of the left layout
+  };
+  const Case cases[] = {{22, 0, 1}, {30, 0, 2},   {38, 0, 3}, {102, 0, 11}, {118, 0, 13},
+                        {31, 0, 3}, {120, 0, 14}, {22, 1, 0}, {120, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.width << ", alignment " << int{c.alignment});
+    guikit::InputLine l;
+    l.Alignment = c.alignment;
+    l.SetWidth(c.width);
+    l.Init(99, 10, "", nullptr);  // x1 = 100
+    const int x2 = 100 + c.width;
+    ASSERT_EQ(l.Bounds.x2, x2);
+    auto offer = [&l](EventCode code, bool extended) {
+      ExtendedEvent = extended ? 1 : 0;
+      std::uint8_t handled = 0;
+      l.HandleEvent(0, code, handled);
+    };
+    auto frame_whole = [&](const char* when) {
+      for (int y = l.Bounds.y1 + 2; y <= l.Bounds.y2 - 2; ++y) {
+        EXPECT_EQ(screen().Pixel(x2 - 2, y), 15) << when << ", inner right line at row " << y;
+        EXPECT_EQ(screen().Pixel(x2 - 1, y), 0) << when << ", dark right line at row " << y;
+      }
+    };
+    offer(TabKey, false);
+    for (char ch : Letters(30))
+      offer(static_cast<std::uint8_t>(ch), false);
+    if (c.alignment == 0) {
+      // The cursor sits in the last cell: x1 + 5 + 8 (cells - 1).
+      EXPECT_EQ(l.CursorX, 105 + 8 * (c.cells - 1));
+      EXPECT_LE(l.CursorX + 7, x2 - 3);
+    } else {
+      EXPECT_EQ(l.CursorX, x2 - 10);
+    }
+    frame_whole("cursor in the last cell");
+    offer(TabKey, false);  // the cursor goes
+    frame_whole("cursor hidden");
+    l.Done(0);
+  }
+}
+
+// Typing past the last cell scrolls the text by one character under the
+// cursor, which stays in the last cell, for widths 21 + 8k, where the last
+// cell's start lies exactly two cells left of x2.
+TEST_F(InputLine, TypingScrollsUnderTheLastCellAtEveryWidth) {
+  struct Case {
+    Word width;
+    int last_cell_x;  // at x1 = 100
+  };
+  const Case cases[] = {{21, 105}, {29, 113}, {37, 121}, {45, 129}, {117, 201}, {28, 113}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.width);
+    guikit::InputLine l;
+    l.SetWidth(c.width);
+    l.Init(99, 10, "", nullptr);
+    const int cells = (c.last_cell_x - 105) / 8 + 1;
+    auto offer = [&l](EventCode code, bool extended) {
+      ExtendedEvent = extended ? 1 : 0;
+      std::uint8_t handled = 0;
+      l.HandleEvent(0, code, handled);
+    };
+    offer(TabKey, false);
+    for (char ch : Letters(cells + 2))
+      offer(static_cast<std::uint8_t>(ch), false);
+    EXPECT_EQ(l.CursorX, c.last_cell_x);
+    EXPECT_EQ(l.FirstVisible, 4);  // A, B and C scrolled out
+    // The cursor's black block in the last cell, nothing right of it.
+    EXPECT_TRUE(
+        testing::AreaIs(screen(), c.last_cell_x, l.TextY, c.last_cell_x + 7, l.TextY + 7, 0));
+    for (int x = c.last_cell_x + 8; x <= l.Bounds.x2 - 3; ++x)
+      EXPECT_EQ(screen().Pixel(x, l.TextY + 3), 15) << x;
+    l.Done(0);
+  }
+}
+
 // --- The right layout ---
 
 class InputLineRightLayout : public InputLine {
  protected:
-  // Cells from x2 - 8 leftwards while right of x1 + 8: 13 of them, the last
-  // character in the rightmost one, at x = 123.
+  // Cells from x2 - 10 leftwards while right of x1 + 8: 13 of them, the last
+  // character in the rightmost one, at x = 121, which ends inside the frame.
   void InitRightLine(std::string_view text) {
     line.Alignment = 1;
     InitWideLine(text);
   }
-  int RightCellX(int from_right) const { return line.Bounds.x2 - kCell - from_right * kCell; }
+  int RightCellX(int from_right) const { return line.Bounds.x2 - 2 - kCell - from_right * kCell; }
   // The text ends in the rightmost cell; the cursor's cell is inverted.
   void ExpectRightCells(bool cursor_shown) {
     const int length = line.TextLength();
@@ -971,7 +1109,7 @@ TEST_F(InputLineRightLayout, DrawPutsTheTextsEndInTheRightmostCellWithTheCursorO
   InitRightLine("ABC");
   EXPECT_EQ(line.CursorPos, 3);
   EXPECT_EQ(line.FirstVisible, 3);
-  EXPECT_EQ(line.CursorX, 123);
+  EXPECT_EQ(line.CursorX, 121);
   ExpectRightCells(false);
   Offer(TabKey, false);
   ExpectRightCells(true);
@@ -984,13 +1122,13 @@ TEST_F(InputLineRightLayout, TypingAddsBehindTheCursorsCharacterAndPushesTheText
   Type('2');
   EXPECT_EQ(std::string(line.GetText().View()), "12");
   EXPECT_EQ(line.CursorPos, 2);
-  EXPECT_EQ(line.CursorX, 123);
+  EXPECT_EQ(line.CursorX, 121);
   ExpectRightCells(true);
   Key(LeftKey);
   Type('x');
   EXPECT_EQ(std::string(line.GetText().View()), "1x2");
   EXPECT_EQ(line.CursorPos, 2);
-  EXPECT_EQ(line.CursorX, 115);
+  EXPECT_EQ(line.CursorX, 113);
   ExpectRightCells(true);
 }
 
@@ -1001,12 +1139,12 @@ TEST_F(InputLineRightLayout, BackspaceRemovesTheCursorsCharacterAndDeleteTheOneB
   Type('\b');
   EXPECT_EQ(std::string(line.GetText().View()), "ACD");
   EXPECT_EQ(line.CursorPos, 1);
-  EXPECT_EQ(line.CursorX, 107);
+  EXPECT_EQ(line.CursorX, 105);
   ExpectRightCells(true);
   Key(DelKey);
   EXPECT_EQ(std::string(line.GetText().View()), "AD");
   EXPECT_EQ(line.CursorPos, 1);
-  EXPECT_EQ(line.CursorX, 115);
+  EXPECT_EQ(line.CursorX, 113);
   ExpectRightCells(true);
   Key(EndKey);
   Key(DelKey);  // nothing behind the last character
@@ -1017,15 +1155,15 @@ TEST_F(InputLineRightLayout, HomeAndTheLeftKeyStopAtTheLeftmostCell) {
   InitRightLine("ABC");
   Key(HomeKey);
   EXPECT_EQ(line.CursorPos, 0);  // in front of A: a plain block
-  EXPECT_EQ(line.CursorX, 99);
+  EXPECT_EQ(line.CursorX, 97);
   ExpectRightCells(true);
   Type('Z');
   EXPECT_EQ(std::string(line.GetText().View()), "ZABC");
-  EXPECT_EQ(line.CursorX, 99);
+  EXPECT_EQ(line.CursorX, 97);
 
   line.SetText(Letters(20));
   EXPECT_EQ(line.CursorPos, 20);
-  EXPECT_EQ(line.CursorX, 123);
+  EXPECT_EQ(line.CursorX, 121);
   Repeat(LeftKey, 30);
   EXPECT_EQ(line.CursorPos, 8);
   EXPECT_EQ(line.CursorX, RightCellX(12));
@@ -1035,7 +1173,7 @@ TEST_F(InputLineRightLayout, HomeAndTheLeftKeyStopAtTheLeftmostCell) {
   ExpectRightCells(true);
   Repeat(RightKey, 30);
   EXPECT_EQ(line.CursorPos, 20);
-  EXPECT_EQ(line.CursorX, 123);
+  EXPECT_EQ(line.CursorX, 121);
 }
 
 TEST_F(InputLineRightLayout, AFullTextRefusesATypedCharacter) {
