@@ -22,13 +22,8 @@ constexpr Word kScrollBarWidth = 20;
 // before the owner's far edge, becomes the default, cut at that edge.
 constexpr Word kMinWidth = 50, kDefaultWidth = 100;
 constexpr Word kMinHeight = 40, kDefaultHeight = 80;
-constexpr std::uint8_t kLastFrameStyle = 3;
 // How long an arrow button shows pressed.
 constexpr Word kPressMs = 100;
-// The font's triangles pointing right and left; turned a quarter turn they
-// point up and down.
-constexpr char kUpArrow = '\x10';
-constexpr char kDownArrow = '\x11';
 
 }  // namespace
 
@@ -39,8 +34,6 @@ ListItem* ListItem::Init(std::string_view text, ListItem* next) {
   item->Prev = nullptr;
   return item;
 }
-
-// --- Setters ---------------------------------------------------------------
 
 void ListBox::SetX(Word v) {
   CopyOwnerBounds();
@@ -66,14 +59,6 @@ void ListBox::SetHeight(Word h) {
   Height = std::min(kDefaultHeight, WordSub(ClientHeight(), Y));
 }
 
-void ListBox::SetFillColor(std::uint8_t c) {
-  FillColor = (c > 0 && c < GetMaxColor()) ? c : FieldColor;
-}
-
-void ListBox::SetFillPattern(std::uint8_t p) {
-  FillPattern = (p > 0 && p < 9) ? p : static_cast<std::uint8_t>(SolidFill);
-}
-
 void ListBox::SetStyle(TextStyle s) {
   if (s.Color != 0) {
     Style = s;
@@ -82,12 +67,6 @@ void ListBox::SetStyle(TextStyle s) {
   Style = DefaultTextStyle;
   Style.Color = FieldTextColor;
 }
-
-void ListBox::SetFrameStyle(std::uint8_t s) {
-  if (s <= kLastFrameStyle) FrameStyle = s;
-}
-
-// --- Layout ----------------------------------------------------------------
 
 void ListBox::Layout() {
   const bool first_layout = RowY == 0;
@@ -145,15 +124,6 @@ void ListBox::PlaceCurrentRow(bool first_layout) {
   RowY = WordAdd(first_row, static_cast<Word>(WordSub(CurrentItem->Index, TopItem->Index) * step));
 }
 
-Word ListBox::LineHeight() const {
-  SelectTextStyle();
-  return static_cast<Word>(TextHeight(FullBlock));
-}
-
-bool ListBox::RowFits(Word top) const {
-  return WordAdd(top, LineHeight()) < WordSub(Bounds.y2, 2);
-}
-
 Word ListBox::FitCount() const {
   const Word step = WordAdd(LineHeight(), kRowGap);
   Word y = WordAdd(Bounds.y1, kFirstRowOffset);
@@ -164,8 +134,6 @@ Word ListBox::FitCount() const {
   }
   return n;
 }
-
-// --- Life ------------------------------------------------------------------
 
 void ListBox::Init(Word x, Word y, ListItem* items, Group* owner) {
   X = x;
@@ -214,16 +182,6 @@ void ListBox::Add(std::string_view text) {
   TopItem = item;
   Draw();
 }
-
-String ListBox::GetText() const {
-  return CurrentItem != nullptr ? CurrentItem->Text : String();
-}
-
-Word ListBox::GetIndex() const {
-  return CurrentItem != nullptr ? CurrentItem->Index : 0;
-}
-
-// --- Drawing ---------------------------------------------------------------
 
 void ListBox::DrawFrame() {
   const auto [x1, y1, x2, y2] = Bounds;
@@ -277,13 +235,15 @@ void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uin
   SetFillStyle(FillPattern, fill);
   if (bar) Bar(TextLeft, RowY, right, bottom);
   if (outline) {
-    // No colour of its own: the outline takes the one that is current.
+    // In the text colour, which shows on the list's background.
+    SetColor(Style.Color);
     SetLineStyle(DottedLn, 0, NormWidth);
     Rectangle(TextLeft, RowY, right, bottom);
     SetLineStyle(SolidLn, 0, NormWidth);
   }
   SelectTextStyle();
-  if (CurrentItem != nullptr) DrawItemText(CurrentItem->Text, WordAdd(RowY, 1), ink);
+  // At the row's top, as DrawItems puts it.
+  if (CurrentItem != nullptr) DrawItemText(CurrentItem->Text, RowY, ink);
   ShowMouseIfHidden();
 }
 
@@ -312,16 +272,6 @@ void ListBox::DrawScrollBar() {
   DrawDownButton(0);
 }
 
-Rect ListBox::UpButton() const {
-  return {WordAdd(TextRight, 1), WordSub(Bounds.y2, 40), WordSub(Bounds.x2, 3),
-          WordSub(Bounds.y2, 22)};
-}
-
-Rect ListBox::DownButton() const {
-  return {WordAdd(TextRight, 1), WordSub(Bounds.y2, 20), WordSub(Bounds.x2, 3),
-          WordSub(Bounds.y2, 3)};
-}
-
 void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) const {
   const auto [left, top, right, bottom] = r;
   if (PointerIn(r)) HideMouse();
@@ -334,39 +284,11 @@ void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) con
   ShowMouseIfHidden();
 }
 
-void ListBox::DrawUpButton(std::uint8_t state) {
-  DrawArrowButton(UpButton(), state, kUpArrow);
-}
-
-void ListBox::DrawDownButton(std::uint8_t state) {
-  DrawArrowButton(DownButton(), state, kDownArrow);
-}
-
-// --- Input -----------------------------------------------------------------
-
-// Without a scroll bar TextRight + 1 lies right of x2 - 3: no pointer
-// position is on an arrow button then.
-bool ListBox::MouseInUpButton() const {
-  return PointerIn(UpButton());
-}
-
-bool ListBox::MouseInDownButton() const {
-  return PointerIn(DownButton());
-}
-
 bool ListBox::PressArrowButton(const Rect& r, char glyph) {
   DrawArrowButton(r, PointerIn(r) ? 1 : 0, glyph);
   Delay(kPressMs);
   DrawArrowButton(r, 0, glyph);
   return PointerIn(r);
-}
-
-bool ListBox::PressUpButton() {
-  return PressArrowButton(UpButton(), kUpArrow);
-}
-
-bool ListBox::PressDownButton() {
-  return PressArrowButton(DownButton(), kDownArrow);
 }
 
 bool ListBox::PickAtMouse() {
@@ -394,8 +316,9 @@ bool ListBox::PickAtMouse() {
 
 void ListBox::LineDown() {
   if (CurrentItem->Next == nullptr) return;
-  // Compared with the item's place in the whole list, not with its row.
-  if (FitCount() > CurrentItem->Index) {
+  // The highlight goes down a row while the current item is not on the last
+  // one; there the list scrolls.
+  if (WordSub(CurrentItem->Index, TopItem->Index) + 1 < FitCount()) {
     DrawCurrent(0);
     CurrentItem = CurrentItem->Next;
     RowY = WordAdd(RowY, WordAdd(LineHeight(), kRowGap));
@@ -420,19 +343,6 @@ void ListBox::LineUp() {
     DrawItems();
   }
   DrawSelection();
-}
-
-bool ListBox::HasFocusMark() const {
-  return Shown != 0 && Focused != 0;
-}
-
-void ListBox::DropFocus() {
-  if (HasFocusMark()) DrawCurrent(1);
-  Focused = 0;
-}
-
-void ListBox::TakeFocus(bool marked) {
-  if (marked && Shown != 0 && Focused == 0) DrawSelection();
 }
 
 std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {

@@ -482,6 +482,30 @@ TEST_F(ListBoxTest, DownWalksTheHighlightToTheLastRow) {
   EXPECT_EQ(list.GetText(), String("Mouse"));
 }
 
+// Down compares the current row, not the item's place in the whole list,
+// with the rows that fit: after scrolling down and back up, the highlight
+// walks down to the last row again before the list scrolls, and the last
+// row never shows blank while items are hidden above.
+TEST_F(ListBoxTest, DownAfterScrollingBackUpWalksToTheLastRowFirst) {
+  Open(Chain(kParts));
+  Keys(DownKey, 8);  // "Monitor" on the last row, the list scrolled by two
+  Keys(UpKey, 6);    // back on the first row, still scrolled
+  ASSERT_EQ(list.GetIndex(), 3);
+  ASSERT_EQ(list.TopItem->Index, 3);
+  for (int k = 1; k <= 6; ++k) {
+    Keys(DownKey, 1);
+    EXPECT_EQ(list.GetIndex(), 3 + k);
+    EXPECT_EQ(list.TopItem->Index, 3) << "after " << k << " Downs";
+    EXPECT_EQ(list.RowY, Row(k));
+    EXPECT_EQ(BarRows(), std::vector<int>{k});
+  }
+  // The last row shows "Monitor", in white on the bar.
+  int ink = 0;
+  for (int y = Row(6); y < Row(6) + 8; ++y)
+    ink += CountOnRow(screen(), list.TextLeft + 2, list.TextRight - 1, y, kWhite);
+  EXPECT_GT(ink, 0);
+}
+
 TEST_F(ListBoxTest, ScrollsWhenDownLeavesTheLastRow) {
   Open(Chain(kParts));
   Keys(DownKey, 6);  // on the seventh row
@@ -531,12 +555,15 @@ TEST_F(ListBoxTest, TheSelectionBarSpansTextLeftToTextRightAndOneLinePlusTwoDown
   EXPECT_EQ(screen().Pixel(right + 1, top + 5), kBlack);  // the trough's dark edge
   EXPECT_EQ(CountOnRow(screen(), left, right, top - 1, SelectColor), 0);
   EXPECT_EQ(CountOnRow(screen(), left, right, top + 11, SelectColor), 0);
-  // The text shows in the background colour, one pixel lower than in a row.
-  int text = 0;
-  for (int y = top + 1; y <= top + 9; ++y)
-    text += CountOnRow(screen(), left, right, y, kWhite);
-  EXPECT_GT(text, 0);
-  EXPECT_EQ(CountOnRow(screen(), left, right, top, kWhite), 0);
+  // The text ("Procesador") shows in the background colour at the row's top,
+  // where the list's rows have it: the top of its 'P' is "#####..." from
+  // TextLeft + 2; letters stand on their seventh row, so the bar's last four
+  // rows carry no text.
+  for (int x = left + 2; x <= left + 6; ++x)
+    EXPECT_EQ(screen().Pixel(x, top), kWhite) << x;
+  EXPECT_EQ(screen().Pixel(left + 7, top), SelectColor);
+  for (int y = top + 7; y <= top + 10; ++y)
+    EXPECT_EQ(CountOnRow(screen(), left, right, y, kWhite), 0) << y;
 }
 
 // --- Arrow buttons -----------------------------------------------------------
@@ -797,20 +824,23 @@ TEST_F(ListBoxTest, AClickOutsideMarksTheCurrentRowWithADottedOutline) {
     box.HandleEvent(0, DownKey, handled);
     const int top = box.RowY, left = box.TextLeft, right = box.TextRight - 1;
     machine.machine().mouse.MoveTo(400, 400);
-    // The outline has no colour of its own: it takes the one that is current.
+    // The outline has a colour of its own, the text's black, whatever colour
+    // was current before.
     SetColor(kRed);
     handled = kUnset;
     EXPECT_EQ(box.HandleEvent(0, LeftButton, handled), LeftButton);
     EXPECT_EQ(handled, 0);
     EXPECT_EQ(box.Focused, 0);  // the bar, the focus mark, is gone
     EXPECT_EQ(box.GetIndex(), 2);
-    // Dotted: two pixels on, two off, on each edge of the bar's rectangle.
-    EXPECT_EQ(machine.screen().Pixel(left, top), kRed);
-    EXPECT_EQ(machine.screen().Pixel(left + 1, top), kRed);
-    EXPECT_EQ(machine.screen().Pixel(left + 2, top), kWhite);
-    EXPECT_EQ(machine.screen().Pixel(left + 3, top), kWhite);
-    EXPECT_EQ(machine.screen().Pixel(right, top + 10), kRed);
-    EXPECT_GT(CountOnRow(machine.screen(), left, right, top + 10, kRed), 10);
+    // Dotted: two pixels on, two off, on each edge of the bar's rectangle;
+    // the left edge, clear of the text, is walked from the bottom up
+    // (top + 10, 9 on, 8, 7 off, ...), its top pixel the top edge's first.
+    for (const int dy : {0, 1, 2, 5, 6, 9, 10})
+      EXPECT_EQ(machine.screen().Pixel(left, top + dy), kBlack) << dy;
+    for (const int dy : {3, 4, 7, 8})
+      EXPECT_EQ(machine.screen().Pixel(left, top + dy), kWhite) << dy;
+    EXPECT_EQ(machine.screen().Pixel(right, top + 10), kBlack);
+    EXPECT_GT(CountOnRow(machine.screen(), left, right, top + 10, kBlack), 10);
     EXPECT_EQ(machine.screen().Pixel(right - 1, top + 5), kWhite);  // no bar inside
     EXPECT_EQ(CountOnRow(machine.screen(), left, right, top + 5, SelectColor), 0);
     // The next Tab offered to it gives it the focus mark again.

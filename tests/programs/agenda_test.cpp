@@ -70,9 +70,8 @@ int RowTop(int row) {
 
 // How a row of the list was last painted, when not with the rest of the list:
 // on the blue bar with white text, or cleared to white with black text; both
-// carry their text one pixel lower than the rows painted with the list. An
-// outlined row is a cleared one with a dotted outline in the drawing colour
-// that was current, so its outline may be black or white.
+// carry their text at the row's top, as the rows painted with the list. An
+// outlined row is a cleared one with a dotted black outline.
 enum class Mark { kSelected, kCleared, kOutlined };
 
 struct ListLook {
@@ -194,15 +193,17 @@ void DrawList(Picture& p, const ListLook& list) {
     const Rect band = {l + 3, RowTop(row), limit - 1, RowTop(row) + 10};
     const bool has_entry = list.top + row < count;
     p.Fill(band, mark == Mark::kSelected && has_entry ? kBlue : kWhite, "a marked row");
-    if (has_entry) {
-      DrawItemText(p, list.entries[list.top + row], RowTop(row) + 1, limit,
-                   mark == Mark::kSelected ? kWhite : kBlack);
-    }
     if (mark == Mark::kOutlined || !has_entry) {
-      p.Allow({band.left, band.top, band.right, band.top}, kBlack);
-      p.Allow({band.left, band.bottom, band.right, band.bottom}, kBlack);
-      p.Allow({band.left, band.top, band.left, band.bottom}, kBlack);
-      p.Allow({band.right, band.top, band.right, band.bottom}, kBlack);
+      // Dotted: each pixel of the outline black or a white gap.
+      p.Outline(band, kBlack, "a dotted row outline");
+      p.Allow({band.left, band.top, band.right, band.top}, kWhite);
+      p.Allow({band.left, band.bottom, band.right, band.bottom}, kWhite);
+      p.Allow({band.left, band.top, band.left, band.bottom}, kWhite);
+      p.Allow({band.right, band.top, band.right, band.bottom}, kWhite);
+    }
+    if (has_entry) {
+      DrawItemText(p, list.entries[list.top + row], RowTop(row), limit,
+                   mark == Mark::kSelected ? kWhite : kBlack);
     }
   }
   if (!bar) return;

@@ -62,10 +62,9 @@ std::string OnCloseBox(int dx = 0, int dy = 0) {
 // What the screen should show. The list's rows are given by one character
 // each, from the first row down; rows past the end of the string are '.':
 //   '.'  as the whole list paints it: the item's text on white at the row top
-//   'l'  painted again without the highlight: the text one pixel lower
-//   'S'  highlighted: white text one pixel lower on the blue selection bar
-//   'd'  painted again without the highlight and with a dotted outline, whose
-//        colour is that of the last drawing and so not fixed here
+//   'l'  painted again without the highlight, the text at the row top as well
+//   'S'  highlighted: white text on the blue selection bar
+//   'd'  painted again without the highlight and with a dotted black outline
 struct Screen {
   int dx = 0, dy = 0;  // how far the window was moved from its first place
   int top = 0;         // position - 1 of the item in the first row
@@ -120,12 +119,19 @@ void DrawList(Picture& p, const Screen& s) {
       case 'l':
       case 'd':
         p.Fill(bar, kWhite, "a row painted again without the highlight");
-        if (look == 'd') p.Outline(bar, kAnyColour, "a dotted row outline");
-        DrawItemText(p, x, top + 1, text_right, text, kBlack);
+        if (look == 'd') {
+          // Each pixel of the outline black or a white gap.
+          p.Outline(bar, kBlack, "a dotted row outline");
+          p.Allow({bar.left, bar.top, bar.right, bar.top}, kWhite);
+          p.Allow({bar.left, bar.bottom, bar.right, bar.bottom}, kWhite);
+          p.Allow({bar.left, bar.top, bar.left, bar.bottom}, kWhite);
+          p.Allow({bar.right, bar.top, bar.right, bar.bottom}, kWhite);
+        }
+        DrawItemText(p, x, top, text_right, text, kBlack);
         break;
       case 'S':
         p.Fill(bar, kBlue, "the selection bar");
-        DrawItemText(p, x, top + 1, text_right, text, kWhite);
+        DrawItemText(p, x, top, text_right, text, kWhite);
         break;
       default:
         ADD_FAILURE() << "unknown row look '" << look << "'";
