@@ -157,21 +157,28 @@ std::uint8_t MenuBar::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::ui
   Handled = 0;
   if (Shown != 1 || Disabled != 0 || Code != LeftButton || ExtendedEvent != 1) return Code;
   // The click walk: each entry's box in turn, from the bar's left edge; a box
-  // is one pixel wider than the caption's step.
-  EntryBox.left = WordAdd(Bounds.x1, 1);
+  // is one pixel wider than the caption's step. The boxes stay inside the
+  // bar, and inside its side edges when it has them; a box with no room left
+  // there is passed over.
+  const int inner_left = Bounds.x1 + (FitWidth != 0 ? 2 : 1);
+  const int inner_right = FitWidth != 0 ? Bounds.x2 - 2 : Bounds.x2;
   EntryBox.top = WordAdd(Bounds.y1, 2);
   EntryBox.bottom = WordSub(Bounds.y2, 2);
+  int left = Bounds.x1 + 1;
   for (const MenuItem* e = Menus; e != nullptr; e = WalkEntry) {
     WalkEntry = e->Next;
     SelectTextStyle();
-    EntryBox.right =
-        WordAdd(WordAdd(EntryBox.left, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
-    if (MouseInEntry()) {
-      if (TrackPress()) SelectEntry();
-    } else {
-      EraseEntryBox();
+    const int right = left + TextWidth(e->Text) + kCaptionGap;
+    EntryBox.left = static_cast<Word>(std::max(left, inner_left));
+    EntryBox.right = static_cast<Word>(std::min(right, inner_right));
+    if (EntryBox.left <= EntryBox.right) {
+      if (MouseInEntry()) {
+        if (TrackPress()) SelectEntry();
+      } else {
+        EraseEntryBox();
+      }
     }
-    EntryBox.left = WordAdd(EntryBox.right, 1);
+    left = right + 1;
   }
   return LeftButton;
 }

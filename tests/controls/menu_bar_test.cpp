@@ -630,5 +630,58 @@ TEST(MenuBar, TheClickClosingItsWindowLeavesTheDesktopBare) {
   EXPECT_EQ(d.count, 0) << Describe(d);
 }
 
+// Side edges are drawn for every FitWidth but 0: a light line on the bar's
+// left column over a dark one beside it, and the same mirrored on the right.
+TEST(MenuBar, DrawsSideEdgesForEveryFitWidthButZero) {
+  struct Case {
+    std::uint8_t fit_width;
+    bool edges;
+  };
+  for (const Case& c :
+       {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, true}, Case{200, true}}) {
+    SCOPED_TRACE(int{c.fit_width});
+    Scene s;
+    s.bar.FitWidth = c.fit_width;
+    s.bar.Width = 200;
+    s.InitBar();
+    const int x1 = s.bar.Bounds.x1, x2 = s.bar.Bounds.x2,
+              mid = (s.bar.Bounds.y1 + s.bar.Bounds.y2) / 2;
+    EXPECT_EQ(s.screen().Pixel(x1, mid), c.edges ? 15 : 7);
+    EXPECT_EQ(s.screen().Pixel(x1 + 1, mid), c.edges ? 0 : 7);
+    EXPECT_EQ(s.screen().Pixel(x2, mid), c.edges ? 15 : 7);
+    EXPECT_EQ(s.screen().Pixel(x2 - 1, mid), c.edges ? 0 : 7);
+  }
+}
+
+// Pressing an entry of a bar with side edges leaves the edges whole: the
+// pressed outline and the wiping of it stay inside them.
+TEST(MenuBar, PressingAnEntryKeepsTheSideEdges) {
+  Scene s;
+  s.bar.FitWidth = 1;  // as wide as "Archivo Edición Ver ": 160
+  s.InitBar();
+  const int x1 = s.bar.Bounds.x1, x2 = s.bar.Bounds.x2;
+  const int y1 = s.bar.Bounds.y1, y2 = s.bar.Bounds.y2;
+  ASSERT_EQ(x2 - x1, 160);
+  auto edges_whole = [&](const char* when) {
+    for (int y = y1 + 1; y <= y2; ++y)
+      EXPECT_EQ(s.screen().Pixel(x1, y), 15) << when << ", left light edge at row " << y;
+    for (int y = y1 + 2; y <= y2 - 1; ++y)
+      EXPECT_EQ(s.screen().Pixel(x1 + 1, y), 0) << when << ", left dark edge at row " << y;
+    for (int y = y1; y <= y2; ++y)
+      EXPECT_EQ(s.screen().Pixel(x2, y), 15) << when << ", right light edge at row " << y;
+    for (int y = y1 + 1; y <= y2 - 1; ++y)
+      EXPECT_EQ(s.screen().Pixel(x2 - 1, y), 0) << when << ", right dark edge at row " << y;
+  };
+  s.fm.Release();
+  s.PressAndWalk(x1 + 10, (y1 + y2) / 2);  // Archivo
+  edges_whole("Archivo pressed");
+  s.fm.Release();
+  s.PressAndWalk(x2 - 10, (y1 + y2) / 2);  // Ver, wiping Archivo
+  edges_whole("Ver pressed");
+  s.fm.Release();
+  s.PressAndWalk(x1 + 80, y2 + 20);  // off the bar: every outline wiped
+  edges_whole("every outline wiped");
+}
+
 }  // namespace
 }  // namespace guikit

@@ -715,6 +715,27 @@ TEST(Agenda, TheExitButtonAndTheCloseBoxEndTheProgramWhicheverControlIsCurrent) 
   }
 }
 
+// After an add the line holds one space again, not nothing: Right moves
+// the cursor behind that space, into the second cell, and the next text
+// typed goes in front of it.
+TEST(Agenda, AfterAnAddTheLineHoldsOneSpace) {
+  TempDir dir;
+  const RunResult run =
+      RunHeadless("agenda",
+                  Click(kOnLine) + Type("ab") + Click(kOnAdd) + Key("Right") + Shot("right.png") +
+                      Key("Home") + Type("c") + Key("End") + Shot("typed.png"),
+                  dir);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
+  {
+    SCOPED_TRACE("Right after the add");
+    ExpectScreen(LoadShot(dir, "right.png"), Screen().Entries({Typed("ab")}).Line(" ", 1));
+  }
+  {
+    SCOPED_TRACE("c typed in front of the space, End behind it");
+    ExpectScreen(LoadShot(dir, "typed.png"), Screen().Entries({Typed("ab")}).Line("c ", 2));
+  }
+}
+
 // The line shows its cursor exactly while it is Current: a click into it
 // shows the cursor, one Tab leaves it for the add button, and a click on the
 // window's body, which no control takes, leaves the line Current with its
