@@ -288,17 +288,20 @@ TEST(Buttondemo, CancelarStillClosesTheWindowAfterAMove) {
 // there, so exactly one button is highlighted and it is the one that takes
 // Enter; a click before any Tab shows no mark.
 TEST(Buttondemo, TheHighlightMovesWithTheClickThatMakesAButtonCurrent) {
-  TempDir dir;
-  const RunResult run = RunHeadless("buttondemo",
-                                    Click(kOnAceptar) + Shot("clicked.png") + Key("Tab") +
-                                        Click(kOnAceptar) + Shot("moved.png") + Key("Enter") +
-                                        Shot("enter.png") + Key("Tab") + Shot("tab.png"),
-                                    dir);
-  ExpectStillRunningAtTheEnd(run, kStartLines);
   {
     SCOPED_TRACE("a click on Aceptar before any Tab");
+    TempDir dir;
+    const RunResult run = RunHeadless("buttondemo", Click(kOnAceptar) + Shot("clicked.png"), dir);
+    ExpectStillRunningAtTheEnd(run, kStartLines);
     ExpectWindowWithButtons(LoadShot(dir, "clicked.png"), {});
   }
+  TempDir dir;
+  const RunResult run =
+      RunHeadless("buttondemo",
+                  Key("Tab") + Click(kOnAceptar) + Shot("moved.png") + Key("Enter") +
+                      Shot("enter.png") + Key("Tab") + Shot("tab.png"),
+                  dir);
+  ExpectStillRunningAtTheEnd(run, kStartLines);
   {
     SCOPED_TRACE("Tab, then a click on Aceptar");
     ExpectWindowWithButtons(LoadShot(dir, "moved.png"), {.aceptar = Look::kHighlighted});
