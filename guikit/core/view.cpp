@@ -65,6 +65,38 @@ void Group::Delete(View* child) {
   FollowFocus(marked);
 }
 
+// Shift-Tab: the mark goes to Current when none is shown, otherwise back to
+// the nearest child before Current (round from the end of the chain) that
+// can show it.
+void Group::WalkBack() {
+  if (Current == nullptr) Current = First;
+  if (Current == nullptr) return;
+  if (!Current->HasFocusMark()) {
+    Current->TakeFocus(true);
+    if (Current->HasFocusMark()) return;
+  }
+  View* const start = Current;
+  start->DropFocus();
+  View* v = start;
+  do {
+    v = Previous(v);
+    v->TakeFocus(true);
+    if (v->HasFocusMark()) {
+      Current = v;
+      return;
+    }
+  } while (v != start);
+}
+
+View* Group::Previous(View* v) const {
+  View* last = nullptr;
+  for (View* w = First; w != nullptr; w = w->Next) {
+    if (w->Next == v) return w;
+    last = w;
+  }
+  return last;
+}
+
 void Group::FollowFocus(bool marked) {
   for (View* v = First; v != nullptr; v = v->Next) {
     if (v != Current) v->DropFocus();
@@ -120,6 +152,10 @@ void Group::Step(EventCode code) {
       SelectNext();
       if (Current != nullptr) r = Current->HandleEvent(0, TabKey, handled);
     }
+    return;
+  }
+  if (code == ShiftTabKey && ExtendedEvent == 1) {
+    WalkBack();
     return;
   }
   // Only the mouse's left button is a click: a plain character 133 is not.

@@ -118,6 +118,10 @@ class Group : public View {
   // Offers the event: to the group, to Current, then along the Tab or the
   // click walk.
   void Step(EventCode code);
+  // Shift-Tab's walk, back along the chain.
+  void WalkBack();
+  // The child before v; the last child when v is First.
+  View* Previous(View* v) const;
 
   bool drawing_children_ = false;
 };

@@ -329,6 +329,36 @@ TEST_F(ExecuteTest, TheFocusMarkMovesWithAClickThatChangesCurrent) {
   EXPECT_FALSE(b.marked);
 }
 
+// Shift-Tab walks the mark back along the chain, round from the first child
+// to the last; with no mark shown it marks Current first.
+TEST_F(ExecuteTest, ShiftTabWalksTheMarkBackAlongTheChain) {
+  MarkStop a("A"), b("B"), c("C");
+  Probe label("L", {});
+  group.Insert(&a);
+  group.Insert(&label);
+  group.Insert(&b);
+  group.Insert(&c);  // C, B, L, A; Current C
+  auto shift_tab = [this] {
+    fm.Key(0, 15);
+    group.Execute();
+  };
+  shift_tab();  // no mark yet: C shows it
+  EXPECT_EQ(group.GetCurrent(), &c);
+  EXPECT_TRUE(c.marked);
+  shift_tab();  // from C, the first child, round to A, the last
+  EXPECT_EQ(group.GetCurrent(), &a);
+  EXPECT_TRUE(a.marked);
+  EXPECT_FALSE(c.marked);
+  shift_tab();  // back over the label to B
+  EXPECT_EQ(group.GetCurrent(), &b);
+  EXPECT_TRUE(b.marked);
+  EXPECT_FALSE(a.marked);
+  StepOnKey(TabKey);  // and Tab walks on forward from there
+  EXPECT_EQ(group.GetCurrent(), &a);
+  EXPECT_TRUE(a.marked);
+  EXPECT_FALSE(b.marked);
+}
+
 // Removing a child in the middle of the chain makes its predecessor Current,
 // whichever child was Current before.
 TEST_F(ExecuteTest, DeleteMakesThePredecessorCurrent) {

@@ -316,6 +316,19 @@ TEST(Buttondemo, TheHighlightMovesWithTheClickThatMakesAButtonCurrent) {
   }
 }
 
+// Shift-Tab walks the highlight back: from "Cancelar", the first of the
+// chain, round to "Aceptar", and from there back to "Cancelar".
+TEST(Buttondemo, ShiftTabWalksTheHighlightBack) {
+  TempDir dir;
+  const RunResult run = RunHeadless(
+      "buttondemo",
+      Key("Tab") + Key("Shift-Tab") + Shot("back1.png") + Key("Shift-Tab") + Shot("back2.png"),
+      dir);
+  ExpectStillRunningAtTheEnd(run, kStartLines);
+  ExpectWindowWithButtons(LoadShot(dir, "back1.png"), {.aceptar = Look::kHighlighted});
+  ExpectWindowWithButtons(LoadShot(dir, "back2.png"), {.cancelar = Look::kHighlighted});
+}
+
 // Dragged to every edge of the screen and back, the window keeps its size
 // and carries its buttons; closing it leaves the bare desktop, bit for bit.
 TEST(Buttondemo, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {
