@@ -13,6 +13,7 @@
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
 #include "support/fake_input.h"
+#include "support/glyph_art.h"
 #include "support/screen_facts.h"
 
 namespace guikit {
@@ -27,16 +28,13 @@ constexpr int kCell = 8;
 constexpr std::uint8_t kCommand = 77;
 constexpr char kBlock = '\xDB';
 
-// Where the font puts ink for the character c, read from a screen of its own.
+// Where the character c has ink, from its glyph written out.
 std::array<std::array<bool, kCell>, kCell> Glyph(char c) {
-  static const auto scratch = std::make_unique<platform::Framebuffer>();
-  scratch->Reset();
-  scratch->SetColor(15);
-  scratch->OutTextXY(0, 0, std::string_view(&c, 1));
+  const testing::GlyphArt& art = testing::ArtOf(static_cast<std::uint8_t>(c));
   std::array<std::array<bool, kCell>, kCell> ink{};
   for (int y = 0; y < kCell; ++y)
     for (int x = 0; x < kCell; ++x)
-      ink[y][x] = scratch->Pixel(x, y) != 0;
+      ink[y][x] = testing::Ink(art, y, x);
   return ink;
 }
 

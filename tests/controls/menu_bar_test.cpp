@@ -10,12 +10,14 @@
 #include "guikit/core/window.h"
 #include "guikit/platform/font.h"
 #include "support/fake_input.h"
+#include "support/glyph_art.h"
 #include "support/screen_facts.h"
 
 namespace guikit {
 namespace {
 
 using platform::Framebuffer;
+using testing::ArtBits;
 using testing::Describe;
 using testing::Difference;
 using testing::DifferenceBetween;
@@ -40,7 +42,7 @@ Difference TextMismatch(const Framebuffer& screen, int x, int y, std::string_vie
                         std::uint8_t ink, std::uint8_t paper) {
   Difference d;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const platform::Glyph& glyph = platform::GlyphFor(static_cast<std::uint8_t>(text[i]));
+    const auto glyph = ArtBits(static_cast<std::uint8_t>(text[i]));
     for (int row = 0; row < platform::kGlyphSize; ++row) {
       for (int col = 0; col < platform::kGlyphSize; ++col) {
         const int px = x + static_cast<int>(i) * platform::kGlyphSize + col;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "guikit/platform/font.h"
+#include "support/glyph_art.h"
 #include "support/run_program.h"
 #include "support/screen_model.h"
 
@@ -244,7 +245,7 @@ void ExpectScreen(const IndexedImage& image, const Screen& s) {
 void ExpectArrow(const IndexedImage& image, const Rect& button, std::uint8_t code,
                  const char* what) {
   std::set<std::pair<int, int>> want, got;
-  const platform::Glyph& g = platform::GlyphFor(code);
+  const auto g = ArtBits(code);
   for (int row = 0; row < platform::kGlyphSize; ++row) {
     for (int col = 0; col < platform::kGlyphSize; ++col) {
       if ((g[row] >> (7 - col)) & 1) want.insert({row, 7 - col});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "guikit/platform/font.h"
+#include "support/glyph_art.h"
 #include "support/run_program.h"
 #include "support/screen_model.h"
 
@@ -179,7 +180,8 @@ std::string ReadText(const IndexedImage& image, int x, int y, int cells, std::ui
     }
     char found = '?';
     for (int code = 32; code < 127; ++code) {
-      if (platform::GlyphFor(static_cast<std::uint8_t>(code)) == seen) {
+      if (HasArt(static_cast<std::uint8_t>(code)) &&
+          ArtBits(static_cast<std::uint8_t>(code)) == seen) {
         found = static_cast<char>(code);
         break;
       }
@@ -204,7 +206,7 @@ void ExpectArrow(const IndexedImage& image, const Rect& button, std::uint8_t cod
   const Rect inside = {button.left + 1, button.top + 1, button.right - 1, button.bottom - 1};
   // The turned glyph: its column c is the original's row c standing on its
   // left end, so that bit 0 (the rightmost pixel) comes to the top.
-  const platform::Glyph& g = platform::GlyphFor(code);
+  const auto g = ArtBits(code);
   auto turned = [&](int col, int row) { return ((g[col] >> row) & 1) != 0; };
   Rect ink = {1000, 1000, -1, -1}, want = {1000, 1000, -1, -1};
   for (int y = inside.top; y <= inside.bottom; ++y) {

@@ -16,6 +16,7 @@
 #include "guikit/controls/message_box.h"
 #include "guikit/platform/font.h"
 #include "guikit/platform/heap.h"
+#include "support/glyph_art.h"
 #include "support/run_program.h"
 #include "support/screen_facts.h"
 #include "support/screen_model.h"
@@ -164,7 +165,9 @@ int ReadCharacter(const IndexedImage& image, int x, int y, std::uint8_t c) {
     for (int code = 0; code < 256; ++code) {
       const bool printable = code >= 32 && code < 127;
       if (printable != (pass == 0)) continue;
-      if (platform::GlyphFor(static_cast<std::uint8_t>(code)) == ink) return code;
+      if (HasArt(static_cast<std::uint8_t>(code)) &&
+          ArtBits(static_cast<std::uint8_t>(code)) == ink)
+        return code;
     }
   }
   return -1;

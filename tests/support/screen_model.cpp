@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "guikit/platform/font.h"
+#include "support/glyph_art.h"
 #include "support/screen_facts.h"
 
 namespace guikit::testing {
@@ -62,7 +63,7 @@ void Picture::Outline(const Rect& r, std::uint8_t c, const std::string& part) {
 
 void Picture::Glyph(int x, int y, char code, std::uint8_t c, const std::string& part) {
   const int name = NameIndex(part);
-  const platform::Glyph& g = platform::GlyphFor(static_cast<std::uint8_t>(code));
+  const auto g = ArtBits(static_cast<std::uint8_t>(code));
   for (int row = 0; row < platform::kGlyphSize; ++row) {
     for (int col = 0; col < platform::kGlyphSize; ++col) {
       if ((g[static_cast<std::size_t>(row)] >> (7 - col)) & 1) Set(x + col, y + row, c, name);
