@@ -44,7 +44,7 @@ Word Control::FitSize(Word request, Word text, Word extra, Word percent, Word po
   t = WordAdd(t, static_cast<Word>(static_cast<Word>(percent * t) / 100));
   const Word half = static_cast<Word>(static_cast<Word>(50 * t) / 100);
   if (position >= limit) return 0;
-  if (half < request && request < WordSub(limit, position)) return request;
+  if (half < request && request <= WordSub(limit, position)) return request;
   return std::min(t, WordSub(limit, position));
 }
 

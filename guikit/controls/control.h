@@ -45,7 +45,7 @@ class Control : public View {
   void PlaceBounds();
   // The automatic-size rule of the controls, in 16-bit unsigned arithmetic:
   // t := text + extra, enlarged by percent; a request over half of t that
-  // fits before limit (measured from the client area's corner, as position
+  // ends inside limit (measured from the client area's corner, as position
   // is) stays, otherwise t, cut at limit; nothing from a position at or
   // beyond limit.
   static Word FitSize(Word request, Word text, Word extra, Word percent, Word position, Word limit);

@@ -92,7 +92,7 @@ void InputLine::SetY(Word v) {
 // like theirs, it must end inside the owner's client area.
 void InputLine::SetWidth(Word w) {
   CopyOwnerBounds();
-  if (w > Mul(2, CellWidth()) && X < ClientWidth() && w < WordSub(ClientWidth(), X)) {
+  if (w > Mul(2, CellWidth()) && X < ClientWidth() && w <= WordSub(ClientWidth(), X)) {
     Width = w;
     return;
   }
@@ -108,7 +108,7 @@ void InputLine::SetHeight(Word h) {
   const Word bottom = ClientHeight();
   // A height must also leave a text line between the frame's inner lines.
   const Word line = WordAdd(static_cast<Word>(TextHeight(FullBlock)), 2 * kClearInset);
-  if (Half(t) < h && h >= line && Y < bottom && h < WordSub(bottom, Y)) {
+  if (Half(t) < h && h >= line && Y < bottom && h <= WordSub(bottom, Y)) {
     Height = h;
     return;
   }

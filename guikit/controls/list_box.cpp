@@ -48,14 +48,14 @@ void ListBox::SetY(Word v) {
 void ListBox::SetWidth(Word w) {
   Width = w;
   if (Shown != 1) return;
-  if (w > kMinWidth && w < WordSub(ClientWidth(), X)) return;
+  if (w > kMinWidth && w <= WordSub(ClientWidth(), X)) return;
   Width = std::min(kDefaultWidth, WordSub(ClientWidth(), X));
 }
 
 void ListBox::SetHeight(Word h) {
   Height = h;
   if (Shown != 1) return;
-  if (h > kMinHeight && h < WordSub(ClientHeight(), Y)) return;
+  if (h > kMinHeight && h <= WordSub(ClientHeight(), Y)) return;
   Height = std::min(kDefaultHeight, WordSub(ClientHeight(), Y));
 }
 

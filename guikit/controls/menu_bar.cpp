@@ -76,7 +76,7 @@ Word MenuBar::FitBarWidth(Word w) const {
   }
   SelectTextStyle();
   const Word text = static_cast<Word>(TextWidth(captions));
-  if (w > text && w < room) return w;
+  if (w > text && w <= room) return w;
   return std::min(text, room);
 }
 

@@ -239,7 +239,8 @@ TEST_F(ListBoxTest, SizeRequestsAreValidatedByTheFirstDraw) {
       {1, 50, 41, 100, 41},   // 50 is not enough, 41 is
       {1, 51, 40, 51, 80},    // 51 is, 40 is not
       {1, 291, 80, 291, 80},  // ends at 395, left of the edge
-      {1, 292, 80, 100, 80},  // would end on the edge
+      {1, 292, 80, 292, 80},  // ends on the edge
+      {1, 293, 80, 100, 80},  // would end past the edge
       {250, 0, 0, 43, 80},    // the default cut at the edge
   };
   OpenWindow();
