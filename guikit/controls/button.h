@@ -13,7 +13,6 @@ namespace guikit {
 class Button : public Control {
  public:
   void Init(Word x, Word y, std::string_view caption, std::uint8_t command, Group* owner);
-  void Done(std::uint8_t free) override;
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   void Draw() override;
 

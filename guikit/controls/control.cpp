@@ -3,15 +3,18 @@
 #include "guikit/core/memory.h"
 
 namespace guikit {
-namespace {}  // namespace
 
 void ShowMouseIfHidden() {
   if (MouseVisible == 0) ShowMouse();
 }
 
+void Control::Done(std::uint8_t free) {
+  Withdraw();
+  ReleaseMemory(free);
+}
+
 bool Control::MouseInside() const {
-  const Word x = MouseX(), y = MouseY();
-  return y >= Bounds.y1 && y <= Bounds.y2 && x >= Bounds.x1 && x <= Bounds.x2;
+  return PointerIn(Bounds);
 }
 
 void Control::CopyOwnerBounds() {

@@ -11,8 +11,11 @@ namespace guikit {
 
 class Control : public View {
  public:
-  // True when the pointer (1-based, as MouseX and MouseY report it) lies on
-  // the control's rectangle, edges included.
+  // Ends the control: puts back the screen beneath it and, with free != 0,
+  // gives its memory back.
+  void Done(std::uint8_t free) override;
+
+  // True when the pointer lies on the control's rectangle, edges included.
   bool MouseInside() const;
 
   Rect OwnerBounds;            // copy of the owner's Bounds, refreshed by every layout

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "guikit/core/clipped_text.h"
 #include "guikit/core/memory.h"
 
 namespace guikit {
@@ -11,7 +12,6 @@ namespace {
 constexpr EventCode kF10Key = 196;
 // Grey text of an item that cannot be picked.
 constexpr std::uint8_t kDisabledColor = 8;
-constexpr char kFullBlock[] = "\xDB";
 
 // From the bar's left edge to the first caption box, and what a caption box
 // adds to its caption's width; the boxes follow each other with one pixel
@@ -22,11 +22,11 @@ constexpr Word kCaptionBoxExtra = 7;
 // The open box: its edge and a pixel of face around the rows; the item text
 // from the box's left edge; the space after the widest text; a row is the
 // text height and this much more, with the text this far down in it.
-constexpr int kBoxInset = 2;
-constexpr int kTextIndent = 8;
-constexpr int kTextTrail = 7;
-constexpr int kRowExtra = 6;
-constexpr int kTextDrop = 3;
+constexpr Word kBoxInset = 2;
+constexpr Word kTextIndent = 8;
+constexpr Word kTextTrail = 7;
+constexpr Word kRowExtra = 6;
+constexpr Word kTextDrop = 3;
 
 // The letters that Alt gives extended codes for, by keyboard row.
 struct AltRow {
@@ -47,16 +47,10 @@ char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The pointer as a screen pixel; MouseX and MouseY count from 1.
-int PointerX() {
-  return MouseX() - 1;
-}
-int PointerY() {
-  return MouseY() - 1;
-}
-
-bool Holds(int left, int top, int right, int bottom, int x, int y) {
-  return x >= left && x <= right && y >= top && y <= bottom;
+// Whether the pointer is on one of the rectangle's pixels: MouseX and
+// MouseY count from 1.
+bool PointerOnPixels(const Rect& r) {
+  return r.Contains(WordSub(MouseX(), 1), WordSub(MouseY(), 1));
 }
 
 bool Enabled(const MenuItem* item) {
@@ -221,7 +215,7 @@ void DropDownMenu::MoveHighlight(MenuItem* item) {
 
 void DropDownMenu::PlaceBox() {
   SelectTextStyle();
-  RowHeight = static_cast<Word>(TextHeight(kFullBlock) + kRowExtra);
+  RowHeight = static_cast<Word>(TextHeight(FullBlock) + kRowExtra);
   int widest = 0, items = 0;
   for (const MenuItem* item = Open->Items; item != nullptr; item = item->Next) {
     widest = std::max(widest, static_cast<int>(TextWidth(item->Text)));
@@ -262,17 +256,14 @@ void DropDownMenu::DrawItem(const MenuItem* item, Word row, bool highlighted) {
   SetFillStyle(highlighted ? SolidFill : FillPattern, highlighted ? SelectColor : FillColor);
   Bar(static_cast<Integer>(left), static_cast<Integer>(top), static_cast<Integer>(right),
       static_cast<Integer>(top + RowHeight - 1));
-  SetColor(!Enabled(item) ? kDisabledColor : highlighted ? LightColor : Style.Color);
   SelectTextStyle();
-  // Character by character, as far as they end inside the row.
-  int x = BoxBounds.x1 + kTextIndent;
-  for (char c : item->Text.View()) {
-    const std::string_view glyph(&c, 1);
-    const int w = TextWidth(glyph);
-    if (x + w - 1 > right) break;
-    OutTextXY(static_cast<Integer>(x), static_cast<Integer>(top + kTextDrop), glyph);
-    x += w;
-  }
+  const Rect row_rect = {static_cast<Word>(left), static_cast<Word>(top), static_cast<Word>(right),
+                         static_cast<Word>(top + RowHeight - 1)};
+  OutTextClipped(WordAdd(BoxBounds.x1, kTextIndent), static_cast<Word>(top + kTextDrop), item->Text,
+                 row_rect,
+                 !Enabled(item) ? kDisabledColor
+                 : highlighted  ? LightColor
+                                : Style.Color);
 }
 
 MenuBar::Box DropDownMenu::CaptionBox(const SubMenu* menu) const {
@@ -290,29 +281,25 @@ MenuBar::Box DropDownMenu::CaptionBox(const SubMenu* menu) const {
 }
 
 SubMenu* DropDownMenu::CaptionUnderPointer() const {
-  const int x = PointerX(), y = PointerY();
   for (MenuItem* e = Menus; e != nullptr; e = e->Next) {
     auto* menu = static_cast<SubMenu*>(e);
     const Box box = CaptionBox(menu);
-    if (Holds(box.left, box.top, box.right, box.bottom, x, y)) return menu;
+    if (PointerOnPixels({box.left, box.top, box.right, box.bottom})) return menu;
   }
   return nullptr;
 }
 
 bool DropDownMenu::PointerInBox() const {
-  return Open != nullptr &&
-         Holds(BoxBounds.x1, BoxBounds.y1, BoxBounds.x2, BoxBounds.y2, PointerX(), PointerY());
+  return Open != nullptr && PointerOnPixels(BoxBounds);
 }
 
 MenuItem* DropDownMenu::ItemUnderPointer() const {
-  if (Open == nullptr) return nullptr;
-  const int x = PointerX(), y = PointerY();
-  const int top = BoxBounds.y1 + kBoxInset;
-  if (!Holds(BoxBounds.x1 + kBoxInset, top, BoxBounds.x2 - kBoxInset,
-             top + RowCount * RowHeight - 1, x, y)) {
-    return nullptr;
-  }
-  return ItemAt(static_cast<Word>((y - top) / RowHeight));
+  if (Open == nullptr || RowCount == 0) return nullptr;
+  const Word top = WordAdd(BoxBounds.y1, kBoxInset);
+  const Rect rows = {WordAdd(BoxBounds.x1, kBoxInset), top, WordSub(BoxBounds.x2, kBoxInset),
+                     static_cast<Word>(top + RowCount * RowHeight - 1)};
+  if (!PointerOnPixels(rows)) return nullptr;
+  return ItemAt(static_cast<Word>((MouseY() - 1 - top) / RowHeight));
 }
 
 MenuItem* DropDownMenu::ItemAt(Word row) const {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "guikit/controls/input_filter.h"
+#include "guikit/core/clipped_text.h"
+
 namespace guikit {
 namespace {
 
@@ -17,64 +20,16 @@ Word Half(Word v) {
   return static_cast<Word>(Mul(v, 50) / 100);
 }
 
-constexpr Word kTextMargin = 7;
 constexpr Word kSizePercent = 50;
 constexpr Word kTextInset = 5;  // from x1 to the first cell
 constexpr Word kClearInset = 3;
 constexpr std::uint8_t kLastPosition = String::kMaxLength;
-constexpr char kFullBlock[] = "\xDB";
 
 // The automatic size: t, cut at the owner's far edge, and nothing at all for a
 // position on or beyond that edge.
 Word CutAtEdge(Word t, Word position, Word limit) {
   if (position >= limit) return 0;
   return std::min(t, WordSub(limit, position));
-}
-
-// The character classes of code page 437 that the filters are made of.
-enum CharClass : std::uint8_t {
-  kSymbol = 1,
-  kCapital = 2,
-  kSmall = 4,
-  kDigit = 8,
-  kComma = 16,
-  kSlash = 32,
-  kColon = 64,
-};
-
-// Typing c through filter: false when the filter refuses it; otherwise c is
-// what goes into the text (filter 1 raises a to z to capitals).
-bool PassFilter(std::uint8_t filter, std::uint8_t& c) {
-  // The space, punctuation and signs, the braces, the accented letters and
-  // the inverted question and exclamation marks; not | ~ or Ç.
-  struct Range {
-    std::uint8_t first, last;
-  };
-  static constexpr Range kSymbols[] = {{32, 47},   {58, 64},   {91, 96},   {123, 123}, {125, 125},
-                                       {129, 154}, {160, 165}, {168, 168}, {173, 173}};
-  // What each filter takes; filters 4 and 7 to 255 take nothing.
-  static constexpr std::uint8_t kTakes[] = {
-      kSymbol | kCapital | kSmall | kDigit | kComma,  // 0 any text
-      kSymbol | kCapital | kSmall,                    // 1 capitals
-      kSymbol | kSmall,                               // 2 lower case
-      kDigit | kComma,                                // 3 number with comma
-      0,                                              // 4
-      kDigit | kSlash,                                // 5 date
-      kDigit | kColon,                                // 6 time
-  };
-  if (filter >= std::size(kTakes)) return false;
-  std::uint8_t classes = 0;
-  for (const Range& r : kSymbols)
-    if (c >= r.first && c <= r.last) classes |= kSymbol;
-  if (c >= 'A' && c <= 'Z') classes |= kCapital;
-  if (c >= 'a' && c <= 'z') classes |= kSmall;
-  if (c >= '0' && c <= '9') classes |= kDigit;
-  if (c == ',') classes |= kComma;
-  if (c == '/') classes |= kSlash;
-  if (c == ':') classes |= kColon;
-  if ((classes & kTakes[filter]) == 0) return false;
-  if (filter == 1 && (classes & kSmall) != 0) c = static_cast<std::uint8_t>(c - 'a' + 'A');
-  return true;
 }
 
 // The text with c put in at the 0-based index, and without the character at
@@ -94,7 +49,7 @@ String Removed(const String& text, std::size_t index) {
 
 Word InputLine::CellWidth() const {
   SelectTextStyle();
-  return static_cast<Word>(TextWidth(kFullBlock));
+  return static_cast<Word>(TextWidth(FullBlock));
 }
 
 Word InputLine::VisibleCells() const {
@@ -146,13 +101,13 @@ void InputLine::SetWidth(Word w) {
     return;
   }
   const Word target =
-      Enlarged(WordAdd(static_cast<Word>(TextWidth(Text)), kTextMargin), kSizePercent);
+      Enlarged(WordAdd(static_cast<Word>(TextWidth(Text)), TextMargin), kSizePercent);
   Width = CutAtEdge(target, X, OwnerRight());
 }
 
 void InputLine::SetHeight(Word h) {
   SelectTextStyle();
-  const Word t = Enlarged(WordAdd(static_cast<Word>(TextHeight(Text)), kTextMargin), kSizePercent);
+  const Word t = Enlarged(WordAdd(static_cast<Word>(TextHeight(Text)), TextMargin), kSizePercent);
   const Word bottom = OwnerBottom();
   if (Half(t) < h && WordAdd(Y, h) < bottom) {
     Height = h;
@@ -268,12 +223,10 @@ void InputLine::DrawText(std::uint8_t from) {
     }
   } else {
     if (from == 0) from = 1;
-    Word x = WordAdd(x1, kTextInset);
-    for (int i = from; i <= length; ++i) {
-      if (!(x < WordSub(x2, cw))) continue;
-      OutTextXY(x, TextY, Text.View().substr(i - 1, 1));
-      x = WordAdd(x, cw);
-    }
+    // The characters that end before x2 - 1.
+    if (from <= length)
+      OutTextClipped(WordAdd(x1, kTextInset), TextY, Text.View().substr(from - 1),
+                     {x1, y1, WordSub(x2, 2), y2}, Style.Color);
   }
   ShowMouseIfHidden();
   if (Focused == 1) ShowCursor();
@@ -284,7 +237,7 @@ void InputLine::ShowCursor() {
   if (MouseInside()) HideMouse();
   SelectTextStyle();
   SetColor(Style.Color);
-  OutTextXY(CursorX, TextY, kFullBlock);
+  OutTextXY(CursorX, TextY, FullBlock);
   if (CursorPos >= 1 && CursorPos <= TextLength()) {
     SetColor(FillColor);
     OutTextXY(CursorX, TextY, Text.View().substr(CursorPos - 1, 1));
@@ -297,7 +250,7 @@ void InputLine::HideCursor() {
   if (MouseInside()) HideMouse();
   SelectTextStyle();
   SetColor(FillColor);
-  OutTextXY(CursorX, TextY, kFullBlock);
+  OutTextXY(CursorX, TextY, FullBlock);
   if (CursorPos >= 1 && CursorPos <= TextLength()) {
     SetColor(Style.Color);
     OutTextXY(CursorX, TextY, Text.View().substr(CursorPos - 1, 1));
@@ -504,11 +457,6 @@ std::uint8_t InputLine::HandleTab(std::uint8_t& handled) {
   Focused = 1;
   handled = 1;
   return 0;
-}
-
-void InputLine::Done(std::uint8_t free) {
-  Withdraw();
-  ReleaseMemory(free);
 }
 
 }  // namespace guikit

@@ -20,7 +20,6 @@ namespace guikit {
 class InputLine : public Control {
  public:
   void Init(Word x, Word y, std::string_view text, Group* owner);
-  void Done(std::uint8_t free) override;
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   void Draw() override;
 

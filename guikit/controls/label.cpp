@@ -1,12 +1,12 @@
 #include "guikit/controls/label.h"
 
+#include "guikit/core/clipped_text.h"
+
 namespace guikit {
 namespace {
 
 constexpr Word kWidthPercent = 10;
 constexpr Word kHeightPercent = 50;
-constexpr Word kHeightMargin = 7;
-constexpr char kFullBlock[] = "\xDB";
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void Label::SetHeight(Word h) {
   Height = h;
   if (Shown == 0) return;
   SelectTextStyle();
-  Height = FitSize(h, static_cast<Word>(TextHeight(Text)), kHeightMargin, kHeightPercent, Y,
+  Height = FitSize(h, static_cast<Word>(TextHeight(Text)), TextMargin, kHeightPercent, Y,
                    OwnerBounds.y2);
 }
 
@@ -74,22 +74,17 @@ void Label::SetText(std::string_view text) {
   ShowMouseIfHidden();
 }
 
+// The characters that end before the right edge's last column but one.
 void Label::DrawLine() {
-  Word x = WordAdd(Bounds.x1, 1);
   const Word y =
       WordSub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(Text) * 50) / 100));
-  for (char c : Text.View()) {
-    const std::string_view glyph(&c, 1);
-    const Word w = static_cast<Word>(TextWidth(glyph));
-    if (!(x < WordSub(Bounds.x2, w))) continue;  // does not end before the right edge
-    OutTextXY(x, y, glyph);
-    x = WordAdd(x, w);
-  }
+  OutTextClipped(WordAdd(Bounds.x1, 1), y, Text,
+                 {Bounds.x1, 0, WordSub(Bounds.x2, 2), static_cast<Word>(GetMaxY())}, Style.Color);
 }
 
 void Label::DrawGrid() {
   // Wider than 16 bits, so that no row or cell position wraps around.
-  const int cell = TextWidth(kFullBlock) + 2;
+  const int cell = TextWidth(FullBlock) + 2;
   const int row_step = cell + 2;
   const int last_row = WordSub(Bounds.y2, 1),
             last_cell = WordSub(Bounds.x2, static_cast<Word>(cell));
@@ -100,11 +95,6 @@ void Label::DrawGrid() {
       OutTextXY(static_cast<Word>(x), static_cast<Word>(y), std::string_view(&c, 1));
     }
   }
-}
-
-void Label::Done(std::uint8_t free) {
-  Withdraw();
-  ReleaseMemory(free);
 }
 
 }  // namespace guikit

@@ -13,7 +13,6 @@ namespace guikit {
 class Label : public Control {
  public:
   void Init(Word x, Word y, std::string_view text, Group* owner);
-  void Done(std::uint8_t free) override;
   void Draw() override;
 
   // Store a requested size; on a shown label the size rule applies at once

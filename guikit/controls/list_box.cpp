@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "guikit/core/clipped_text.h"
 #include "guikit/core/memory.h"
 
 namespace guikit {
@@ -28,13 +29,6 @@ constexpr Word kPressMs = 100;
 // point up and down.
 constexpr char kUpArrow = '\x10';
 constexpr char kDownArrow = '\x11';
-// Any character measures one line.
-constexpr std::string_view kLineSample = "\xDB";
-
-bool PointerIn(const Rect& r) {
-  const Word x = MouseX(), y = MouseY();
-  return y >= r.y1 && y <= r.y2 && x >= r.x1 && x <= r.x2;
-}
 
 }  // namespace
 
@@ -151,7 +145,7 @@ void ListBox::PlaceCurrentRow(bool first_layout) {
 
 Word ListBox::LineHeight() const {
   SelectTextStyle();
-  return static_cast<Word>(TextHeight(kLineSample));
+  return static_cast<Word>(TextHeight(FullBlock));
 }
 
 bool ListBox::RowFits(Word top) const {
@@ -253,15 +247,10 @@ void ListBox::DrawFrame() {
   if (HasScrollBar == 1) DrawScrollBar();
 }
 
-void ListBox::DrawItemText(const String& text, Word y) const {
-  Word x = WordAdd(TextLeft, 2);
-  for (char c : text.View()) {
-    const std::string_view glyph(&c, 1);
-    const Word w = static_cast<Word>(TextWidth(glyph));
-    if (!(WordAdd(x, w) < TextRight)) continue;  // would reach the scroll bar
-    OutTextXY(x, y, glyph);
-    x = WordAdd(x, w);
-  }
+// The characters that end before TextRight - 1, left of the scroll bar.
+void ListBox::DrawItemText(const String& text, Word y, std::uint8_t ink) const {
+  OutTextClipped(WordAdd(TextLeft, 2), y, text,
+                 {TextLeft, Bounds.y1, WordSub(TextRight, 2), Bounds.y2}, ink);
 }
 
 void ListBox::DrawItems() {
@@ -269,12 +258,11 @@ void ListBox::DrawItems() {
   if (MouseInside()) HideMouse();
   SetFillStyle(FillPattern, FillColor);
   Bar(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(TextRight, 1), WordSub(y2, 2));
-  SetColor(Style.Color);
   SelectTextStyle();
   const Word step = WordAdd(LineHeight(), kRowGap);
   Word top = WordAdd(y1, kFirstRowOffset);
   for (const ListItem* item = TopItem; item != nullptr && RowFits(top); item = item->Next) {
-    DrawItemText(item->Text, top);
+    DrawItemText(item->Text, top, Style.Color);
     top = WordAdd(top, step);
   }
   ShowMouseIfHidden();
@@ -292,9 +280,8 @@ void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uin
     Rectangle(TextLeft, RowY, right, bottom);
     SetLineStyle(SolidLn, 0, NormWidth);
   }
-  SetColor(ink);
   SelectTextStyle();
-  if (CurrentItem != nullptr) DrawItemText(CurrentItem->Text, WordAdd(RowY, 1));
+  if (CurrentItem != nullptr) DrawItemText(CurrentItem->Text, WordAdd(RowY, 1), ink);
   ShowMouseIfHidden();
 }
 
@@ -383,12 +370,11 @@ bool ListBox::PickAtMouse() {
   DrawCurrent(0);
   const Word th = LineHeight();
   const Word step = WordAdd(th, kRowGap);
-  const Word x = MouseX(), y = MouseY();
   bool hit = false;
   Word top = WordAdd(Bounds.y1, kFirstRowOffset);
   // The gaps between rows belong to no row.
   for (ListItem* item = TopItem; item != nullptr && RowFits(top); item = item->Next) {
-    if (top <= y && y <= WordAdd(top, th) && WordAdd(TextLeft, 2) <= x && x < TextRight) {
+    if (PointerIn({WordAdd(TextLeft, 2), top, WordSub(TextRight, 1), WordAdd(top, th)})) {
       CurrentItem = item;
       RowY = top;
       hit = true;

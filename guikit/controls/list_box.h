@@ -112,7 +112,7 @@ class ListBox : public Control {
   bool PressArrowButton(const Rect& r, char glyph);
   // The current row's bar in fill, its outline, and its text in ink.
   void DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uint8_t ink);
-  void DrawItemText(const String& text, Word y) const;
+  void DrawItemText(const String& text, Word y, std::uint8_t ink) const;
   void ReleaseItems();
 };
 

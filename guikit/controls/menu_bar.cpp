@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "guikit/core/memory.h"
+#include "guikit/core/press_tracker.h"
 
 namespace guikit {
 namespace {
 
 // The automatic height: the text height plus a margin, enlarged by a percent.
-constexpr Word kTextMargin = 7;
 constexpr Word kHeightPercent = 50;
 // Space between one caption and the next.
 constexpr Word kCaptionGap = 7;
 // From the bar's left edge to the first caption.
 constexpr Word kCaptionIndent = 4;
-constexpr char kFullBlock[] = "\xDB";
 
 }  // namespace
 
@@ -84,7 +83,7 @@ Word MenuBar::FitBarWidth(Word w) const {
 Word MenuBar::FitBarHeight(Word h) const {
   if (Y >= OwnerBounds.y2) return 0;
   SelectTextStyle();
-  return FitSize(h, static_cast<Word>(TextHeight(kFullBlock)), kTextMargin, kHeightPercent, Y,
+  return FitSize(h, static_cast<Word>(TextHeight(FullBlock)), TextMargin, kHeightPercent, Y,
                  OwnerBounds.y2);
 }
 
@@ -138,7 +137,7 @@ void MenuBar::DrawFrame() {
   SelectTextStyle();
   Word x = WordAdd(x1, kCaptionIndent);
   const Word y =
-      WordSub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(kFullBlock) * 50) / 100));
+      WordSub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(FullBlock) * 50) / 100));
   for (const MenuItem* e = Menus; e != nullptr; e = e->Next) {
     OutTextXY(x, y, e->Text);
     x = WordAdd(WordAdd(x, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
@@ -146,9 +145,12 @@ void MenuBar::DrawFrame() {
   ShowMouse();
 }
 
+Rect MenuBar::EntryRect() const {
+  return {EntryBox.left, EntryBox.top, EntryBox.right, EntryBox.bottom};
+}
+
 bool MenuBar::MouseInEntry() const {
-  const Word x = MouseX(), y = MouseY();
-  return x >= EntryBox.left && x <= EntryBox.right && y >= EntryBox.top && y <= EntryBox.bottom;
+  return PointerIn(EntryRect());
 }
 
 std::uint8_t MenuBar::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
@@ -175,29 +177,16 @@ std::uint8_t MenuBar::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::ui
   return LeftButton;
 }
 
+// While the button is held the pressed look follows the pointer leaving and
+// re-entering the bar.
 bool MenuBar::TrackPress() {
-  // While the button is held the pressed look follows the pointer leaving
-  // and re-entering the bar. A turn that had nothing to wait for (the
-  // pointer in the bar but off the entry) still gives the mouse one turn.
-  for (;;) {
-    bool waited = false;
-    if (MouseInEntry()) {
+  return guikit::TrackPress(EntryRect(), Bounds, [this](bool on) {
+    if (on) {
       DrawEntryPressed();
-      while (MouseButtons() == 1 && MouseInside()) {
-        WaitTurn();
-        waited = true;
-      }
     } else {
       EraseEntryBox();
-      while (MouseButtons() == 1 && !MouseInside()) {
-        WaitTurn();
-        waited = true;
-      }
     }
-    if (MouseButtons() != 1) break;
-    if (!waited) WaitTurn();
-  }
-  return MouseInEntry();
+  });
 }
 
 void MenuBar::DrawEntryPressed() {
@@ -217,11 +206,6 @@ void MenuBar::EraseEntryBox() {
 
 void MenuBar::SelectEntry() {
   DrawEntryPressed();
-}
-
-void MenuBar::Done(std::uint8_t free) {
-  Withdraw();
-  ReleaseMemory(free);
 }
 
 }  // namespace guikit

@@ -4,6 +4,10 @@
 
 namespace guikit {
 
+bool PointerIn(const Rect& r) {
+  return r.Contains(MouseX(), MouseY());
+}
+
 void View::Done(std::uint8_t free) {
   ReleaseMemory(free);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "guikit/core/events.h"
 #include "guikit/core/graphics.h"
@@ -30,11 +31,24 @@ inline constexpr std::uint8_t SelectColor = 1;
 inline constexpr std::uint8_t FieldColor = 15;
 inline constexpr std::uint8_t FieldTextColor = 0;
 
+// The full block, code 219: it measures a character cell and is the input
+// line's cursor.
+inline constexpr std::string_view FullBlock = "\xDB";
+// What the automatic sizes add to the text's width or height before they
+// enlarge it by their percentage.
+inline constexpr Word TextMargin = 7;
+
 // A rectangle with both corners included.
 struct Rect {
   Word x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
+  // Whether the point lies on the rectangle, edges included.
+  constexpr bool Contains(Word x, Word y) const { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
 };
+
+// Whether the mouse pointer lies on the rectangle. Every hit test of the
+// toolkit asks this.
+bool PointerIn(const Rect& r);
 
 class View {
  public:

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "guikit/core/clipped_text.h"
 #include "guikit/core/memory.h"
+#include "guikit/core/press_tracker.h"
 
 namespace guikit {
 namespace {
@@ -13,7 +15,6 @@ void ShowMouseIfHidden() {
   if (MouseVisible == 0) ShowMouse();
 }
 
-constexpr std::uint8_t kFullBlock = 219;
 constexpr std::uint32_t kSplitArea = 87000;
 
 }  // namespace
@@ -84,8 +85,7 @@ void Window::SetTitle(std::string_view s) {
   TitleTop = WordAdd(Top, 2);
   TitleRight = WordSub(Right, 20);
   SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
-  const char block[] = {static_cast<char>(kFullBlock), 0};
-  const Word h = static_cast<Word>(TextHeight(block));
+  const Word h = static_cast<Word>(TextHeight(FullBlock));
   TitleBottom = static_cast<Word>(h + Top + 7 + (h * 50) / 100);
   TitleHeight = WordSub(TitleBottom, TitleTop);
   TitleTextY = static_cast<Word>(TitleHeight / 2 + TitleTop - h / 2);
@@ -93,17 +93,10 @@ void Window::SetTitle(std::string_view s) {
   HideMouse();
   SetFillStyle(FillPattern, TitleBarColor);
   Bar(WordSub(TitleLeft, 1), TitleTop, TitleRight, TitleBottom);
-  Word x = WordAdd(TitleLeft, 1);
-  for (char c : Title.View()) {
-    const std::string_view glyph(&c, 1);
-    const Word w = static_cast<Word>(TextWidth(glyph));
-    if (WordAdd(w, x) >= TitleRight) continue;  // does not fit: skipped
-    SetColor(ShadowColor);
-    OutTextXY(WordSub(x, 1), WordSub(TitleTextY, 1), glyph);
-    SetColor(DefaultTextStyle.Color);
-    OutTextXY(x, TitleTextY, glyph);
-    x = WordAdd(x, w);
-  }
+  // A character is drawn only when it ends before TitleRight - 1.
+  OutTextClipped(WordAdd(TitleLeft, 1), TitleTextY, Title,
+                 {TitleLeft, TitleTop, WordSub(TitleRight, 2), TitleBottom}, DefaultTextStyle.Color,
+                 ShadowColor);
   ShowMouse();
 }
 
@@ -218,19 +211,19 @@ void Window::DrawInnerFrame() {
 }
 
 bool Window::MouseInWindow() const {
-  const Word x = MouseX(), y = MouseY();
-  return Left <= x && x <= Right && Top <= y && y <= Bottom;
+  return PointerIn({Left, Top, Right, Bottom});
 }
 
 bool Window::MouseInTitleBar() const {
-  const Word x = MouseX(), y = MouseY();
-  return Left <= x && x <= TitleRight && Top <= y && y <= TitleBottom;
+  return PointerIn({Left, Top, TitleRight, TitleBottom});
+}
+
+Rect Window::CloseBox() const {
+  return {WordAdd(TitleRight, 2), WordAdd(TitleTop, 1), WordSub(Right, 2), WordSub(TitleBottom, 1)};
 }
 
 bool Window::MouseInCloseBox() const {
-  const Word x = MouseX(), y = MouseY();
-  return WordAdd(TitleRight, 2) <= x && x <= WordSub(Right, 2) && WordAdd(TitleTop, 1) <= y &&
-         y <= WordSub(TitleBottom, 1);
+  return PointerIn(CloseBox());
 }
 
 std::uint8_t Window::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t Code,
@@ -249,19 +242,9 @@ std::uint8_t Window::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t Code,
 }
 
 bool Window::TrackCloseBox() {
-  do {
-    if (MouseInCloseBox()) {
-      DrawCloseBox(1);
-      while (MouseButtons() == 1 && MouseInCloseBox())
-        WaitTurn();
-    } else {
-      DrawCloseBox(0);
-      while (MouseButtons() == 1 && !MouseInCloseBox())
-        WaitTurn();
-    }
-  } while (MouseButtons() == 1);
+  const bool hit = TrackPress(CloseBox(), [this](bool on) { DrawCloseBox(on ? 1 : 0); });
   DrawCloseBox(0);
-  return MouseInCloseBox();
+  return hit;
 }
 
 void Window::StartDrag() {

@@ -61,7 +61,9 @@ class Window : public Group {
   void DrawTitleLines();
   void DrawCloseBox(std::uint8_t state);
   void DrawInnerFrame();
+  // Follows a press on the close box; true when it was let go over it.
   bool TrackCloseBox();
+  Rect CloseBox() const;
   void StartDrag();
   void DragTo(Word x, Word y);
 };
