@@ -62,11 +62,16 @@ void Window::SetFillPattern(std::uint8_t p) {
   FillPattern = (p > 0 && p < 9) ? p : SolidFill;
 }
 
+// The size is validated when it is set and once more at the first layout;
+// a shown window keeps it, so that a drag never changes it: a window moved
+// to the right edge runs off the screen there, as it does at the bottom.
 void Window::Layout() {
   SetX(X);
   SetY(Y);
-  SetWidth(Width);
-  SetHeight(Height);
+  if (Shown == 0) {
+    SetWidth(Width);
+    SetHeight(Height);
+  }
   SetBodyColor(BodyColor);
   SetFillPattern(FillPattern);
   SetTitle(Title);

@@ -27,7 +27,7 @@ class Window : public Group {
   void SetFillPattern(std::uint8_t p);
   // Stores the title and, when shown, repaints the title bar.
   void SetTitle(std::string_view s);
-  // Moves the window and redraws it.
+  // Moves the window and redraws it; its size stays.
   void MoveTo(Word x, Word y);
 
   bool MouseInWindow() const;

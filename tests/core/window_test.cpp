@@ -188,22 +188,45 @@ TEST_F(WindowTest, PushedPastTheLeftOrTopEdgeItSnapsToColumnOrRowOne) {
   EXPECT_EQ(window.Top, 1);
 }
 
-TEST_F(WindowTest, AWideWindowDraggedToTheRightEdgeNarrowsAndStaysNarrow) {
+// A drag never changes the size: a window dragged to the right edge runs off
+// the screen there, its save-under keeps what is on the screen, and dragged
+// back and closed it leaves the bare desktop.
+TEST_F(WindowTest, AWideWindowDraggedToTheRightEdgeKeepsItsWidthAndRunsOffTheScreen) {
   window.SetWidth(300);
   window.Init(100, 100, "T");
   fm.Move(150, 110).Press().Move(450, 110).Release();  // X = 400
   RunInput();
   EXPECT_EQ(window.Left, 400);
-  EXPECT_EQ(window.Width, 100);
-  EXPECT_EQ(window.Right, 500);
+  EXPECT_EQ(window.Width, 300);
+  EXPECT_EQ(window.Right, 700);
+  EXPECT_EQ(screen().Pixel(639, 150), 7);              // the body reaches the last column
   fm.Move(450, 110).Press().Move(150, 110).Release();  // back to X = 100
   RunInput();
   EXPECT_EQ(window.Left, 100);
-  EXPECT_EQ(window.Width, 100);
+  EXPECT_EQ(window.Width, 300);
+  EXPECT_EQ(window.Right, 400);
   fm.Move(150, 110).Press().Move(640, 110).Release();  // pointer held at 638: X = 588
   RunInput();
   EXPECT_EQ(window.Left, 588);
-  EXPECT_EQ(window.Width, 51);  // what is left before GetMaxX
+  EXPECT_EQ(window.Width, 300);
+  fm.Move(600, 110).Press().Move(112, 110).Release();  // X = 100 again
+  RunInput();
+  EXPECT_EQ(window.Left, 100);
+  window.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
+}
+
+// The height stays as well, also for a window that was placed so low that
+// its body got only a few rows.
+TEST_F(WindowTest, ALowWindowDraggedUpKeepsItsHeight) {
+  window.SetWidth(100);
+  window.Init(100, 476, "T");
+  const Word height = window.Height;
+  fm.Move(120, 477).Press().Move(120, 200).Release();
+  RunInput();
+  EXPECT_EQ(window.Top, 199);
+  EXPECT_EQ(window.Height, height);
+  EXPECT_EQ(window.Bottom, 199 + 17 + height);
   window.Done(0);
   EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
 }

@@ -706,5 +706,28 @@ TEST(Agenda, TheExitButtonAndTheCloseBoxEndTheProgramWhicheverControlIsCurrent) 
   }
 }
 
+// With entries in the list (one of them wider than the list), dragged to every
+// edge of the screen and back, the window keeps its size and carries its
+// controls; closing it leaves the bare desktop, bit for bit.
+TEST(Agenda, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {
+  struct Case {
+    const char* what;
+    std::string close;
+  };
+  const std::vector<Case> cases = {{"closed by its close box", Click(At(290, 30))},
+                                   {"closed by the exit button", Click(At(210, 182))}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string fill = Click(At(200, 67)) + Type("uno") + Click(At(210, 102)) +
+                             Type("una entrada mucho mas ancha que la lista") +
+                             Click(At(210, 102)) + Key("Tab");
+    const RunResult run =
+        RunHeadless("agenda", fill + DragToEveryEdgeAndBack(60, 25) + c.close, dir);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
+  }
+}
+
 }  // namespace
 }  // namespace guikit::testing

@@ -283,5 +283,25 @@ TEST(Buttondemo, CancelarStillClosesTheWindowAfterAMove) {
   }
 }
 
+// Dragged to every edge of the screen and back, the window keeps its size
+// and carries its buttons; closing it leaves the bare desktop, bit for bit.
+TEST(Buttondemo, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {
+  struct Case {
+    const char* what;
+    std::string close;
+  };
+  const std::vector<Case> cases = {{"closed by its close box", Click(At(kCloseX, kCloseY))},
+                                   {"closed by Cancelar", Click(kOnCancelar)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless(
+        "buttondemo", DragToEveryEdgeAndBack(200, 155) + Shot("back.png") + c.close, dir);
+    ExpectEndedByItself(run, kStartLines);
+    ExpectWindowWithButtons(LoadShot(dir, "back.png"), {});
+    ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
+  }
+}
+
 }  // namespace
 }  // namespace guikit::testing

@@ -622,5 +622,26 @@ TEST(Listdemo, AceptarEscapeAndTheCloseBoxEndTheProgramWithTheBareDesktop) {
   }
 }
 
+// After a few list actions, dragged to every edge of the screen and back,
+// the window keeps its size and carries its controls; closing it leaves the
+// bare desktop, bit for bit.
+TEST(Listdemo, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {
+  struct Case {
+    const char* what;
+    std::string close;
+  };
+  const std::vector<Case> cases = {{"closed by its close box", Click(At(390, 110))},
+                                   {"closed by Escape", Key("Esc")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string act = Key("Tab", 2) + Key("Down", 8) + Key("Up", 3);
+    const RunResult run =
+        RunHeadless("listdemo", act + DragToEveryEdgeAndBack(150, 105) + c.close, dir);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
+  }
+}
+
 }  // namespace
 }  // namespace guikit::testing

@@ -348,5 +348,16 @@ TEST(Menudemo, TheCloseBoxEndsTheProgramAndLeavesTheBareDesktop) {
   }
 }
 
+// With an entry drawn pressed, dragged to every edge of the screen and back,
+// the window keeps its size and carries the bar; closing it leaves the bare
+// desktop, bit for bit.
+TEST(Menudemo, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {
+  TempDir dir;
+  const RunResult run = RunHeadless(
+      "menudemo", Click(At(100, 48)) + DragToEveryEdgeAndBack(100, 20) + Click(At(505, 25)), dir);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
+}
+
 }  // namespace
 }  // namespace guikit::testing

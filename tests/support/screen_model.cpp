@@ -234,4 +234,11 @@ std::string Repeat(const std::string& piece, int times) {
   return s;
 }
 
+std::string DragToEveryEdgeAndBack(int x, int y) {
+  // The pointer's range ends at column 638 and row 478.
+  return Move(At(x, y)) + "press\n" + Move(At(0, y)) + Move(At(638, y)) + Move(At(x, y)) +
+         Move(At(x, 0)) + Move(At(x, 478)) + Move(At(0, 0)) + Move(At(638, 478)) + Move(At(x, y)) +
+         "release\n";
+}
+
 }  // namespace guikit::testing
