@@ -61,6 +61,9 @@ const std::string kOnCloseBox = At(405, 25);
 // A drag of the title bar by (100, 380), to near the screen's bottom.
 constexpr int kDragX = 100, kDragY = 380;
 const std::string kDrag = "move 100 20\npress\nmove 200 400\nrelease\n";
+// A drag by (538, 0), so that the window runs off the screen's right edge.
+constexpr int kRightDragX = 538;
+const std::string kDragRight = "move 100 20\npress\nmove 638 20\nrelease\n";
 
 // The glyphs of the font for the letters the bar, the items and the label
 // are written in: '#' ink, '.' paper, top row first.
@@ -507,6 +510,7 @@ TEST(Menus, PutsBackEveryPixelBeneathTheBoxWhenItCloses) {
        kEdicionBox},
       {"closed by F10", "", Key("F10"), Key("F10"), kArchivoBox},
       {"after the window was dragged", kDrag, Key("F10"), Key("Esc"), {120, 371, 175, 416}},
+      {"at the screen's right edge", kDragRight, Key("Alt-V"), Key("Esc"), {560, 60, 639, 91}},
       {"after a pick, over the label's new text", Key("Alt-V") + Key("Enter"), Key("Alt-V"),
        Key("Esc"), kVerBox},
   };
@@ -598,6 +602,21 @@ TEST(Menus, SalirAndTheCloseBoxEndTheProgramWithTheDesktopPutBack) {
     ExpectEndedByItself(run, kStartLine);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen at the end");
   }
+}
+
+// After a pick, dragged to every edge of the screen and back, the window
+// keeps its size and carries the bar and the label; "Salir" then leaves the
+// bare desktop, bit for bit.
+TEST(Menus, DraggedToEveryEdgeAndBackThenEndedBySalirLeavesTheBareDesktop) {
+  TempDir dir;
+  const RunResult run =
+      RunHeadless("menus",
+                  Key("Alt-E") + Key("End") + Key("Enter") + DragToEveryEdgeAndBack(100, 20) +
+                      Shot("back.png") + Key("Alt-A") + Key("End") + Key("Enter"),
+                  dir);
+  ExpectEndedByItself(run, kStartLine);
+  ExpectScreen(LoadShot(dir, "back.png"), {.chosen = "Pegar"});
+  ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after Salir");
 }
 
 }  // namespace
