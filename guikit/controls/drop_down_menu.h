@@ -5,7 +5,8 @@
 // the box and hands the item's Tag to the owner as a command, and closing it
 // any other way hands nothing. Items with a Tag of 0 are shown grey and
 // cannot be picked. The box keeps the screen beneath it in one heap block and
-// puts it back when it closes.
+// puts it back when it closes. Keys reach the bar, as any control, while it
+// is its window's Current child; clicks reach it through the click walk.
 #pragma once
 
 #include <cstddef>

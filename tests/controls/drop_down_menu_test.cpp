@@ -791,6 +791,40 @@ TEST(DropDownMenu, LeavesEveryOtherEventToTheOthers) {
   EXPECT_EQ(s.bar.Open, nullptr);
 }
 
+// A menu of 40 items, one of 90 characters: the box takes the whole screen
+// and shows the 34 rows that fit; End goes to the last of them, Down from
+// there round to the first, and closing puts back every pixel.
+TEST(DropDownMenu, KeepsAMenuLargerThanTheScreenOnItAndShowsTheRowsThatFit) {
+  Scene s;
+  MenuItem* items = nullptr;
+  for (int i = 0; i < 39; ++i)
+    items = MenuItem::Init("Cosas", static_cast<std::uint8_t>(i + 1), items);
+  items = MenuItem::Init(std::string(90, 'C'), 50, items);
+  s.bar.Menus = SubMenu::Init("Archivo", items, nullptr);
+  s.bar.Draw();
+  IndexedImage before;
+  s.Shoot(before);
+  s.Ext(kF10).Ext(kEnd);
+  s.Check([&](const Framebuffer& f) {
+    EXPECT_EQ(s.bar.BoxBounds, (Rect{0, 0, 639, 479}));
+    EXPECT_EQ(s.bar.RowCount, 34);
+    // The last row that fits, from 2 + 33 * 14 = 464 to 477, highlighted.
+    EXPECT_TRUE(AreaIs(f, 2, 464, 637, 466, 1));
+    EXPECT_TRUE(TextIs(f, 8, 467, "Cosas", 15, 1));
+    EXPECT_TRUE(AreaIs(f, 2, 475, 637, 477, 1));
+    EXPECT_TRUE(AreaIs(f, 1, 478, 638, 478, 7));
+    // The long text stops at the last character that ends inside its row:
+    // 78 characters from x 8 to 631.
+    EXPECT_TRUE(TextIs(f, 8, 5, std::string(78, 'C'), 0, 7));
+    EXPECT_TRUE(AreaIs(f, 632, 2, 637, 15, 7));
+  });
+  s.Ext(kDown).Note();
+  s.Key(27);
+  s.Run();
+  EXPECT_EQ(s.notes, (Notes{"Archivo/" + std::string(90, 'C')}));
+  EXPECT_TRUE(SameScreen(before, s.fm.screen()));
+}
+
 // Should the window end while a menu is open (here: its input ran out), the
 // box is taken off the screen before the window puts the desktop back.
 TEST(DropDownMenu, EndingTheWindowWhileAMenuIsOpenPutsTheDesktopBack) {
