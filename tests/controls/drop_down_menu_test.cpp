@@ -301,6 +301,7 @@ struct Options {
   Word width = 300, height = 150;
   bool button = false;          // a button at (33, 81)-(89, 103), under the first menu's box
   bool button_current = false;  // the button inserted after the bar, so that it has the focus
+  bool other_window = false;    // another window beneath, at (60, 85)-(260, 202)
 };
 
 // The window at (20, 20), 300 wide and 150 high, unless the options say
@@ -310,6 +311,11 @@ struct Options {
 struct Scene {
   explicit Scene(Options o = {}) {
     StartGraphics();
+    if (o.other_window) {
+      other.SetWidth(200);
+      other.SetHeight(100);
+      other.Init(60, 85, "Otra");
+    }
     window.SetWidth(o.width);
     window.SetHeight(o.height);
     window.Init(o.x, o.y, "Prueba");
@@ -357,6 +363,7 @@ struct Scene {
   }
 
   FakeMachine fm;
+  Window other;
   RecordingWindow window;
   DropDownMenu bar;
   Button button;
@@ -465,6 +472,12 @@ TEST(DropDownMenu, PutsBackTheScreenBeneathTheBoxBitForBit) {
        kAltE,
        {89, 65, 152, 110},
        {89, 78, 152, 110}},
+      {"past the window's bottom edge, over another window",
+       {.height = 40, .other_window = true},
+       false,
+       kAltE,
+       {89, 65, 152, 110},
+       {89, 85, 152, 110}},
       {"after the window was dragged to the bottom, above the bar",
        {},
        true,
