@@ -124,6 +124,18 @@ bool Button::TrackPress() {
   return hit;
 }
 
+bool Button::HasFocusMark() const {
+  return Shown != 0 && Focused != 0;
+}
+
+void Button::DropFocus() {
+  if (HasFocusMark()) HideFocus();
+}
+
+void Button::TakeFocus(bool marked) {
+  if (marked && Shown != 0 && Focused == 0) ShowFocus();
+}
+
 void Button::ShowFocus() {
   HideMouse();
   SetColor(0);

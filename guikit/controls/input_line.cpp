@@ -211,6 +211,7 @@ void InputLine::DrawText(std::uint8_t from) {
   SetFillStyle(FillPattern, FillColor);
   Bar(WordAdd(x1, kClearInset), WordAdd(y1, kClearInset), WordSub(x2, kClearInset),
       WordSub(y2, kClearInset));
+  cursor_drawn_ = false;
   const Word cw = CellWidth();
   const int length = TextLength();
   if (RightLayout()) {
@@ -238,6 +239,7 @@ void InputLine::ShowCursor() {
   SelectTextStyle();
   SetColor(Style.Color);
   OutTextXY(CursorX, TextY, FullBlock);
+  cursor_drawn_ = true;
   if (CursorPos >= 1 && CursorPos <= TextLength()) {
     SetColor(FillColor);
     OutTextXY(CursorX, TextY, Text.View().substr(CursorPos - 1, 1));
@@ -251,6 +253,7 @@ void InputLine::HideCursor() {
   SelectTextStyle();
   SetColor(FillColor);
   OutTextXY(CursorX, TextY, FullBlock);
+  cursor_drawn_ = false;
   if (CursorPos >= 1 && CursorPos <= TextLength()) {
     SetColor(Style.Color);
     OutTextXY(CursorX, TextY, Text.View().substr(CursorPos - 1, 1));
@@ -445,6 +448,21 @@ std::uint8_t InputLine::HandleClick(std::uint8_t& handled) {
   ShowCursor();
   handled = 1;
   return 0;
+}
+
+bool InputLine::HasFocusMark() const {
+  return Shown != 0 && Focused != 0;
+}
+
+void InputLine::DropFocus() {
+  if (HasFocusMark()) HideCursor();
+  Focused = 0;
+}
+
+void InputLine::TakeFocus(bool /*marked*/) {
+  if (Shown == 0 || (Focused != 0 && cursor_drawn_)) return;
+  ShowCursor();
+  Focused = 1;
 }
 
 std::uint8_t InputLine::HandleTab(std::uint8_t& handled) {

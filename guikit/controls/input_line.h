@@ -22,6 +22,11 @@ class InputLine : public Control {
   void Init(Word x, Word y, std::string_view text, Group* owner);
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   void Draw() override;
+  // The focus mark is the cursor: it shows exactly while the line is its
+  // owner's Current view.
+  bool HasFocusMark() const override;
+  void DropFocus() override;
+  void TakeFocus(bool marked) override;
 
   // Setters never fail: an invalid value is replaced by its default.
   void SetX(Word v);
@@ -80,6 +85,7 @@ class InputLine : public Control {
   void Redraw();
   void ResetCursor();
 
+  bool cursor_drawn_ = false;  // the cursor is on the screen
   bool RightLayout() const { return Alignment == 1; }
   Word CellWidth() const;
   // Cells that DrawText fills in the left layout, and in the right one.

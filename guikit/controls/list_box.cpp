@@ -285,13 +285,16 @@ void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uin
   ShowMouseIfHidden();
 }
 
+// The bar is the list's focus mark: Focused tells whether it is shown.
 void ListBox::DrawSelection() {
   const bool any = CurrentItem != nullptr;
   DrawCurrentRow(SelectColor, any, !any, FillColor);
+  Focused = 1;
 }
 
 void ListBox::DrawCurrent(std::uint8_t dotted) {
   DrawCurrentRow(FillColor, true, dotted == 1, Style.Color);
+  Focused = 0;
 }
 
 void ListBox::DrawScrollBar() {
@@ -374,7 +377,8 @@ bool ListBox::PickAtMouse() {
   Word top = WordAdd(Bounds.y1, kFirstRowOffset);
   // The gaps between rows belong to no row.
   for (ListItem* item = TopItem; item != nullptr && RowFits(top); item = item->Next) {
-    if (PointerIn({WordAdd(TextLeft, 2), top, WordSub(TextRight, 1), WordAdd(top, th)})) {
+    // A row is hit where its selection bar is drawn.
+    if (PointerIn({TextLeft, top, WordSub(TextRight, 1), WordAdd(top, WordAdd(th, 2))})) {
       CurrentItem = item;
       RowY = top;
       hit = true;
@@ -416,6 +420,19 @@ void ListBox::LineUp() {
   DrawSelection();
 }
 
+bool ListBox::HasFocusMark() const {
+  return Shown != 0 && Focused != 0;
+}
+
+void ListBox::DropFocus() {
+  if (HasFocusMark()) DrawCurrent(1);
+  Focused = 0;
+}
+
+void ListBox::TakeFocus(bool marked) {
+  if (marked && Shown != 0 && Focused == 0) DrawSelection();
+}
+
 std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
   if (!MouseInside()) {
     DrawCurrent(1);
@@ -443,11 +460,9 @@ std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
 std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {
   if (Focused == 1) {
     DrawCurrent(1);
-    Focused = 0;
     return TabKey;
   }
   DrawSelection();
-  Focused = 1;
   Handled = 1;
   return 0;
 }

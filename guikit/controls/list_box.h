@@ -35,6 +35,12 @@ class ListBox : public Control {
   void Done(std::uint8_t free) override;
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   void Draw() override;
+  // The focus mark is the selection bar on the current row (a dotted
+  // outline in an empty list); without it the current row has a dotted
+  // outline.
+  bool HasFocusMark() const override;
+  void DropFocus() override;
+  void TakeFocus(bool marked) override;
 
   // Puts a new item in front of the list, makes it the current item and
   // shows the list from its first row again.

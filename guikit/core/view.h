@@ -46,8 +46,8 @@ struct Rect {
   constexpr bool Contains(Word x, Word y) const { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
 };
 
-// Whether the mouse pointer lies on the rectangle. Every hit test of the
-// toolkit asks this.
+// Whether the pixel under the mouse pointer lies on the rectangle. Every hit
+// test of the toolkit asks this.
 bool PointerIn(const Rect& r);
 
 class View {
@@ -68,6 +68,17 @@ class View {
   virtual std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled);
   // Paints the view.
   virtual void Draw() = 0;
+
+  // The focus mark (a button's highlight, a list's bar, an input line's
+  // cursor) follows the group's Current view. True while the view shows it.
+  virtual bool HasFocusMark() const { return false; }
+  // Called by the owner when the view is not its Current view (any more):
+  // the view takes its focus mark away.
+  virtual void DropFocus() {}
+  // Called by the owner when the view is its Current view; marked tells
+  // whether the focus mark is to be shown, as it was on the Current view
+  // before.
+  virtual void TakeFocus(bool /*marked*/) {}
 
   View* Next = nullptr;
 
@@ -90,11 +101,19 @@ class Group : public View {
   void SelectNext() { Current = Current != nullptr ? Current->Next : nullptr; }
   void DrawChildren();
   void DoneChildren();
+  // After Current changed: every other child drops its focus mark, and
+  // Current shows it when marked.
+  void FollowFocus(bool marked);
 
   View* Current = nullptr;
   View* First = nullptr;
   Rect Bounds;
   std::uint8_t Active = 0;
+
+ private:
+  // Offers the event: to the group, to Current, then along the Tab or the
+  // click walk.
+  void Step(EventCode code);
 };
 
 }  // namespace guikit

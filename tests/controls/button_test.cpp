@@ -292,7 +292,16 @@ TEST(Button, AnyOtherFrameStyleDrawsAllFourEdgeLinesInTheInnerFrameColour) {
   b.Done(0);
 }
 
-enum class At { kCentre, kOutside, kTopLeftAsReported, kBottomRightAsReported, kLastInside };
+// Where the pointer's pixel is, for the button at (101, 101)-(176, 123).
+enum class At {
+  kCentre,
+  kOutside,
+  kUpLeftOfTheCorner,  // (100, 100)
+  kTopLeftCorner,      // (101, 101)
+  kBottomRightCorner,  // (176, 123), the drawn corner
+  kPastTheCorner,      // (177, 124)
+  kLastInside,         // (175, 122)
+};
 enum class AfterPress { kNothing, kReleaseOver, kReleaseElsewhere };
 
 struct EventCase {
@@ -334,10 +343,16 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
        .after = AfterPress::kReleaseElsewhere,
        .handled = 1,
        .result = 0},
-      {.what = "a click one pixel up-left of the corner is inside, as the pointer reads one-based",
+      {.what = "a click one pixel up-left of the top-left corner is outside",
        .extended = 1,
        .code = 133,
-       .pointer = At::kTopLeftAsReported,
+       .pointer = At::kUpLeftOfTheCorner,
+       .left_down = true,
+       .result = 133},
+      {.what = "a click on the top-left corner pixel is inside",
+       .extended = 1,
+       .code = 133,
+       .pointer = At::kTopLeftCorner,
        .left_down = true,
        .after = AfterPress::kReleaseOver,
        .handled = 1,
@@ -348,10 +363,18 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
        .pointer = At::kOutside,
        .left_down = true,
        .result = 133},
-      {.what = "a click on the bottom-right corner pixel reads one past it",
+      {.what = "a click on the drawn bottom-right corner pixel is inside",
        .extended = 1,
        .code = 133,
-       .pointer = At::kBottomRightAsReported,
+       .pointer = At::kBottomRightCorner,
+       .left_down = true,
+       .after = AfterPress::kReleaseOver,
+       .handled = 1,
+       .result = 42},
+      {.what = "a click one pixel down-right of the bottom-right corner is outside",
+       .extended = 1,
+       .code = 133,
+       .pointer = At::kPastTheCorner,
        .left_down = true,
        .result = 133},
       {.what = "a click with the highlight on keeps it",
@@ -371,19 +394,24 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
        .code = 131,
        .handled = 1,
        .result = 77},
-      {.what = "a move at the top-left as reported",
+      {.what = "a move on the top-left corner pixel",
        .extended = 1,
        .code = 131,
-       .pointer = At::kTopLeftAsReported,
+       .pointer = At::kTopLeftCorner,
        .handled = 1,
        .result = 77},
-      {.what = "a move one pixel up-left of the bottom-right corner, read as the corner",
+      {.what = "a move one pixel up-left of the top-left corner",
+       .extended = 1,
+       .code = 131,
+       .pointer = At::kUpLeftOfTheCorner,
+       .result = 131},
+      {.what = "a move one pixel up-left of the bottom-right corner",
        .extended = 1,
        .code = 129,
        .pointer = At::kLastInside,
        .handled = 1,
        .result = 77},
-      {.what = "a click one pixel up-left of the bottom-right corner, read as the corner",
+      {.what = "a click one pixel up-left of the bottom-right corner",
        .extended = 1,
        .code = 133,
        .pointer = At::kLastInside,
@@ -414,7 +442,13 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
       {.what = "a move on the bottom-right corner pixel",
        .extended = 1,
        .code = 130,
-       .pointer = At::kBottomRightAsReported,
+       .pointer = At::kBottomRightCorner,
+       .handled = 1,
+       .result = 77},
+      {.what = "a move one pixel down-right of the bottom-right corner",
+       .extended = 1,
+       .code = 130,
+       .pointer = At::kPastTheCorner,
        .result = 130},
       {.what = "the right button over the button", .extended = 1, .code = 132, .result = 132},
       {.what = "the middle button over the button", .extended = 1, .code = 134, .result = 134},
@@ -480,11 +514,17 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
       case At::kOutside:
         PointAt(300, 300);
         break;
-      case At::kTopLeftAsReported:
+      case At::kUpLeftOfTheCorner:
         PointAt(100, 100);
         break;
-      case At::kBottomRightAsReported:
+      case At::kTopLeftCorner:
+        PointAt(101, 101);
+        break;
+      case At::kBottomRightCorner:
         PointAt(176, 123);
+        break;
+      case At::kPastTheCorner:
+        PointAt(177, 124);
         break;
       case At::kLastInside:
         PointAt(175, 122);

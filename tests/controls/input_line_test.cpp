@@ -732,7 +732,10 @@ TEST_F(InputLine, TabShowsTheCursorAndKeepsTheFocusThenHidesItAndPassesItOn) {
   ExpectCellsShowText(screen(), line, false);
 }
 
-TEST_F(InputLine, TabTwiceInAWindowHandsTheFocusToTheNextControl) {
+// The cursor shows exactly while the line is its window's Current view: the
+// line inserted last is Current and shows it, and one Tab hands the focus to
+// the next control, which highlights itself.
+TEST_F(InputLine, InAWindowTheCurrentLineShowsItsCursorAndOneTabHandsTheFocusOn) {
   Window window;
   window.SetWidth(300);
   window.SetHeight(150);
@@ -743,11 +746,10 @@ TEST_F(InputLine, TabTwiceInAWindowHandsTheFocusToTheNextControl) {
   line.Init(10, 10, "Hola", &window);
   window.Insert(&button);
   window.Insert(&line);
-  fm.Key(TabKey).Key(TabKey);
-  EXPECT_EQ(window.Execute(), TabKey);
   EXPECT_EQ(window.Current, &line);
   EXPECT_EQ(line.Focused, 1);
   ExpectCellsShowText(screen(), line, true);
+  fm.Key(TabKey);
   EXPECT_EQ(window.Execute(), TabKey);
   EXPECT_EQ(window.Current, &button);
   EXPECT_EQ(line.Focused, 0);
@@ -831,7 +833,7 @@ TEST_F(InputLine, DrawAfterTheOwnerMovedKeepsTheSaveUnderAndResetsTheCursor) {
   EXPECT_EQ(line.CursorX, line.Bounds.x1 + 5);
   EXPECT_EQ(screen().Pixel(line.Bounds.x1, line.Bounds.y1 + 5), 15);
   EXPECT_EQ(screen().Pixel(line.Bounds.x1 + 1, line.Bounds.y1 + 5), 0);
-  ExpectCellsShowText(screen(), line, false);
+  ExpectCellsShowText(screen(), line, true);  // Current: the cursor shows
   window.Done(0);
   const testing::Difference d = testing::DifferenceFromDesktop(screen());
   EXPECT_EQ(d.count, 0) << testing::Describe(d);
@@ -853,7 +855,7 @@ TEST_F(InputLine, DrawAfterTheLineMovedInItsOwnerPutsBackWhatWasBeneath) {
   // The old place shows the window's body again.
   for (int x = before.x1; x <= before.x2; ++x)
     EXPECT_EQ(screen().Pixel(x, before.y1 + 10), 7) << x;
-  ExpectCellsShowText(screen(), line, false);
+  ExpectCellsShowText(screen(), line, true);  // Current: the cursor shows
   window.Done(0);
   const testing::Difference d = testing::DifferenceFromDesktop(screen());
   EXPECT_EQ(d.count, 0) << testing::Describe(d);

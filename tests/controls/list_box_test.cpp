@@ -694,20 +694,19 @@ TEST_F(ListBoxTest, AClickPicksTheRowUnderThePointerAndNothingBetweenRows) {
     int dy;  // from the third row's top
     Word want_index;
   };
-  // The pointer is 1-based: pixel p is reported as p + 1. A row is hit for
-  // reported positions from its top to its top + 8, and from TextLeft + 2 up
-  // to TextRight - 1 across.
+  // A row is hit on the pixels of its selection bar: from its top to its top
+  // + 10, and from TextLeft to TextRight - 1 across.
   const Case cases[] = {
       {"the middle of the third row", 10, false, 3, 3},
-      {"the pixel above the row's top", 10, false, -1, 3},
-      {"seven pixels under the row's top", 10, false, 7, 3},
-      {"eight pixels under the row's top", 10, false, 8, 1},
-      {"the gap between the third and fourth rows", 10, false, 11, 1},
+      {"the row's top", 10, false, 0, 3},
+      {"the pixel above the row's top", 10, false, -1, 1},
+      {"the bar's bottom, ten pixels under the row's top", 10, false, 10, 3},
+      {"eleven pixels under the row's top, in the gap", 10, false, 11, 1},
       {"the gap between the second and third rows", 10, false, -4, 1},
-      {"the first column of the text", 1, false, 3, 3},
-      {"left of the text", 0, false, 3, 1},
-      {"the last column before the scroll bar", -2, true, 3, 3},
-      {"the scroll bar's first column", -1, true, 3, 1},
+      {"the bar's first column", 0, false, 3, 3},
+      {"left of the bar", -1, false, 3, 1},
+      {"the bar's last column", -1, true, 3, 3},
+      {"the scroll bar's first column", 0, true, 3, 1},
       {"right of the text, on the scroll bar", 5, true, 3, 1},
   };
   for (const Case& c : cases) {
@@ -741,7 +740,8 @@ TEST_F(ListBoxTest, AClickPicksTheRowUnderThePointerAndNothingBetweenRows) {
         EXPECT_NE(machine.screen().Pixel(box.TextRight - 1, top), SelectColor) << k;
       }
     }
-    EXPECT_EQ(box.Focused, 0);
+    // The bar is the focus mark, and Focused tells that it is shown.
+    EXPECT_EQ(box.Focused, 1);
     box.Done(0);
   }
 }
@@ -800,7 +800,7 @@ TEST_F(ListBoxTest, AClickOutsideMarksTheCurrentRowWithADottedOutline) {
     handled = kUnset;
     EXPECT_EQ(box.HandleEvent(0, LeftButton, handled), LeftButton);
     EXPECT_EQ(handled, 0);
-    EXPECT_EQ(box.Focused, focused);
+    EXPECT_EQ(box.Focused, 0);  // the bar, the focus mark, is gone
     EXPECT_EQ(box.GetIndex(), 2);
     // Dotted: two pixels on, two off, on each edge of the bar's rectangle.
     EXPECT_EQ(machine.screen().Pixel(left, top), kRed);
@@ -811,14 +811,12 @@ TEST_F(ListBoxTest, AClickOutsideMarksTheCurrentRowWithADottedOutline) {
     EXPECT_GT(CountOnRow(machine.screen(), left, right, top + 10, kRed), 10);
     EXPECT_EQ(machine.screen().Pixel(right - 1, top + 5), kWhite);  // no bar inside
     EXPECT_EQ(CountOnRow(machine.screen(), left, right, top + 5, SelectColor), 0);
-    if (focused == 1) {
-      // The next Tab offered to it takes the focus away.
-      ExtendedEvent = 0;
-      handled = kUnset;
-      EXPECT_EQ(box.HandleEvent(0, TabKey, handled), TabKey);
-      EXPECT_EQ(handled, 0);
-      EXPECT_EQ(box.Focused, 0);
-    }
+    // The next Tab offered to it gives it the focus mark again.
+    ExtendedEvent = 0;
+    handled = kUnset;
+    EXPECT_EQ(box.HandleEvent(0, TabKey, handled), 0);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(box.Focused, 1);
     box.Done(0);
   }
 }
@@ -956,11 +954,15 @@ TEST_F(ListBoxTest, AddShowsTheFirstRowAgainWithTheNewEntryCurrent) {
   EXPECT_EQ(BarRows(), std::vector<int>{1});
 }
 
+// A pick puts the bar on the picked row; once the list has dropped its focus
+// mark (it is not its window's Current view) a repaint shows no bar either.
 TEST_F(ListBoxTest, ARepaintWithoutTheFocusShowsNoHighlight) {
   Open(Chain(kParts));
   std::uint8_t handled = kUnset;
   EXPECT_EQ(ClickAt(list.TextLeft + 10, Row(3) + 3, handled), kClick);
   EXPECT_EQ(BarRows(), std::vector<int>{3});
+  list.DropFocus();
+  EXPECT_TRUE(BarRows().empty());
   list.Draw();
   EXPECT_TRUE(BarRows().empty());
   EXPECT_EQ(list.GetIndex(), 4);

@@ -329,16 +329,15 @@ TEST(MenuBar, MeasuresPositionsAgainstItsOwnersBounds) {
   EXPECT_EQ(s.bar.Height, 5);
 }
 
-TEST(MenuBar, ComparesTheOneBasedPointerWithTheEntryBoxEdgesIncluded) {
+TEST(MenuBar, ComparesThePixelUnderThePointerWithTheEntryBoxEdgesIncluded) {
   Scene s;
   s.InitBar();
   s.bar.EntryBox = {100, 150, 40, 60};
-  // MouseX and MouseY are the pointer's pixel + 1.
   const struct {
     int x, y;
     bool in;
-  } cases[] = {{99, 50, true},  {98, 50, false},  {149, 50, true}, {150, 50, false},
-               {120, 39, true}, {120, 38, false}, {120, 59, true}, {120, 60, false}};
+  } cases[] = {{100, 50, true}, {99, 50, false},  {150, 50, true}, {151, 50, false},
+               {120, 40, true}, {120, 39, false}, {120, 60, true}, {120, 61, false}};
   for (const auto& c : cases) {
     s.mouse().MoveTo(c.x, c.y);
     EXPECT_EQ(s.bar.MouseInEntry(), c.in) << c.x << "," << c.y;

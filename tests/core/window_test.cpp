@@ -153,6 +153,59 @@ TEST_F(WindowTest, TheCloseBoxShowsPressedOnlyWhileTheHeldPointerIsOverIt) {
   EXPECT_EQ(fm.input().StepsLeft(), 0u);
 }
 
+// The hit tests look at the pixel under the pointer: the close box takes the
+// clicks on the pixels it is drawn on, (142, 13)-(158, 28), and the title bar
+// the drags that start on (10, 10)-(140, 29).
+TEST_F(WindowTest, TheCloseBoxAndTheTitleBarAreHitOnTheirOwnPixels) {
+  struct Case {
+    const char* what;
+    int x, y;
+    bool closes;
+  };
+  const Case boxes[] = {
+      {"one left of the box", 141, 20, false},   {"the box's left column", 142, 20, true},
+      {"the box's right column", 158, 20, true}, {"one right of the box", 159, 20, false},
+      {"one above the box", 150, 12, false},     {"the box's top row", 150, 13, true},
+      {"the box's bottom row", 150, 28, true},   {"one below the box", 150, 29, false},
+  };
+  for (const Case& c : boxes) {
+    SCOPED_TRACE(c.what);
+    FakeMachine machine;
+    StartGraphics();
+    Window w;
+    w.SetWidth(150);
+    w.Init(10, 10, "Kestrovan c.a.");
+    machine.Click(c.x, c.y);
+    testing::RunInput(w);
+    EXPECT_EQ(w.Shown, c.closes ? 0 : 1);
+    w.Done(0);
+  }
+  struct Grab {
+    const char* what;
+    int x, y;
+    bool moves;
+  };
+  const Grab grabs[] = {
+      {"one left of the window", 9, 20, false},       {"the left edge", 10, 20, true},
+      {"the title bar's last column", 140, 20, true}, {"the line left of the box", 141, 20, false},
+      {"one above the window", 50, 9, false},         {"the top edge", 50, 10, true},
+      {"the line under the title bar", 50, 29, true}, {"one below it", 50, 30, false},
+  };
+  for (const Grab& g : grabs) {
+    SCOPED_TRACE(g.what);
+    FakeMachine machine;
+    StartGraphics();
+    Window w;
+    w.SetWidth(150);
+    w.Init(10, 10, "Kestrovan c.a.");
+    machine.Move(g.x, g.y).Press().Move(g.x + 20, g.y + 30).Release();
+    testing::RunInput(w);
+    EXPECT_EQ(w.Left, g.moves ? 30 : 10);
+    EXPECT_EQ(w.Top, g.moves ? 40 : 10);
+    w.Done(0);
+  }
+}
+
 TEST_F(WindowTest, DraggingTheTitleBarMovesTheWindowAndRestoresItsOldPlace) {
   window.SetWidth(150);
   window.Init(10, 10, "Kestrovan c.a.");
@@ -306,10 +359,10 @@ TEST_F(WindowTest, EveryDrawingLeavesThePointerShown) {
   }
   window.SetWidth(150);
   window.Init(10, 10, "T");
-  fm.Move(50, 20).Press().Move(60, 30).Release().Move(151, 31).Press().Move(300, 300).Release();
+  fm.Move(50, 20).Press().Move(60, 30).Release().Move(160, 30).Press().Move(300, 300).Release();
   RunInput();
   EXPECT_TRUE(fm.machine().mouse.PointerShown());
-  fm.Move(151, 31).Press().Release();
+  fm.Move(160, 30).Press().Release();
   RunInput();
   EXPECT_EQ(window.Shown, 0);
   EXPECT_TRUE(fm.machine().mouse.PointerShown());

@@ -335,7 +335,7 @@ TEST(Agenda, AddsTheLineTextAsTheFirstEntryAndClearsTheLine) {
   const std::vector<Case> cases = {
       {"typed after a click into the line, added by a click",
        Click(kOnLine) + Type("Uno") + Shot("typed.png") + Click(kOnAdd), uno_typed,
-       Screen().Entries({Typed("Uno")})},
+       Screen().Entries({Typed("Uno")}).Cursor(0)},
       {"typed after two Tabs, added by a click",
        Key("Tab", 2) + Type("Uno") + Shot("typed.png") + Click(kOnAdd), uno_typed,
        Screen().Entries({Typed("Uno")}).Cursor(0)},
@@ -355,7 +355,7 @@ TEST(Agenda, AddsTheLineTextAsTheFirstEntryAndClearsTheLine) {
        "it Current",
        Click(kOnLine) + Type("Uno") + PressReleasedElsewhere(kOnAdd) + Key("Enter"),
        {},
-       Screen().Entries({Typed("Uno")})},
+       Screen().Entries({Typed("Uno")}).Highlight(&Screen::add)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -385,15 +385,16 @@ TEST(Agenda, PutsEachNewEntryAboveTheOlderOnes) {
   const std::vector<std::string> three = {Typed("Tres"), Typed("Dos"), Typed("Uno")};
   {
     SCOPED_TRACE("after one add");
-    ExpectScreen(LoadShot(dir, "one.png"), Screen().Entries({Typed("Uno")}));
+    ExpectScreen(LoadShot(dir, "one.png"), Screen().Entries({Typed("Uno")}).Cursor(0));
   }
   {
     SCOPED_TRACE("after two adds");
-    ExpectScreen(LoadShot(dir, "two.png"), Screen().Entries({Typed("Dos"), Typed("Uno")}));
+    ExpectScreen(LoadShot(dir, "two.png"),
+                 Screen().Entries({Typed("Dos"), Typed("Uno")}).Cursor(0));
   }
   {
     SCOPED_TRACE("after three adds");
-    ExpectScreen(LoadShot(dir, "three.png"), Screen().Entries(three));
+    ExpectScreen(LoadShot(dir, "three.png"), Screen().Entries(three).Cursor(0));
   }
   {
     SCOPED_TRACE("typing after the third add");
@@ -425,13 +426,13 @@ TEST(Agenda, ShowsTheScrollBarFromTheEleventhEntryOn) {
   const IndexedImage ten_shot = LoadShot(dir, "ten.png");
   {
     SCOPED_TRACE("ten entries");
-    ExpectScreen(ten_shot, Screen().Entries(ten));
+    ExpectScreen(ten_shot, Screen().Entries(ten).Cursor(0));
     EXPECT_EQ(ten_shot.At(120, 170), kWhite) << "where the scroll bar would be";
   }
   const IndexedImage eleven = LoadShot(dir, "eleven.png");
   {
     SCOPED_TRACE("eleven entries");
-    ExpectScreen(eleven, Screen().Entries(entries));
+    ExpectScreen(eleven, Screen().Entries(entries).Cursor(0));
     EXPECT_EQ(eleven.At(125, 100), kLightGrey) << "the scroll bar's trough";
     ExpectArrow(eleven, kUpButton, 16, "the up button's arrow");
     ExpectArrow(eleven, kDownButton, 17, "the down button's arrow");
@@ -484,7 +485,7 @@ TEST(Agenda, CutsAnEntryWiderThanTheListAtTheTextLimit) {
     }
     entries.insert(entries.begin(), Typed(text));
     const IndexedImage added = LoadShot(dir, "added.png");
-    ExpectScreen(added, Screen().Entries(entries));
+    ExpectScreen(added, Screen().Entries(entries).Cursor(0));
     // The row's last character ends just left of the limit; nothing is right of it.
     const int last_left = kItemTextX + 8 * (c.shown - 1);
     int ink_after = 0, ink_in_last = 0;
@@ -500,7 +501,8 @@ TEST(Agenda, CutsAnEntryWiderThanTheListAtTheTextLimit) {
 
 // A click on the delete button, Enter on it, and Escape whichever control
 // is Current leave the screen as it was, and the text in the line and the
-// entries are still there for the next add.
+// entries are still there for the next add. The line is Current after the
+// setup, with its cursor; one Tab leaves it.
 TEST(Agenda, TheDeleteButtonAndEscapeChangeNothing) {
   const std::string setup =
       Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Type("Dos") + Click(kOnAdd) + Type("Tres");
@@ -512,21 +514,24 @@ TEST(Agenda, TheDeleteButtonAndEscapeChangeNothing) {
     Screen added;  // after a click on the add button that follows
   };
   const std::vector<Case> cases = {
-      {"a click on the delete button", Click(kOnBody), Click(kOnDelete), Screen().Entries(three)},
+      {"a click on the delete button", Click(kOnBody), Click(kOnDelete),
+       Screen().Entries(three).Cursor(0)},
       {"a click on the delete button with the list Current", Click(OnRow(1)) + Click(kOnBody),
-       Click(kOnDelete), Screen().Entries(three)},
-      {"Enter on the delete button", Key("Tab", 3), Key("Enter"),
+       Click(kOnDelete), Screen().Entries(three).Marks({{0, Mark::kSelected}})},
+      {"Enter on the delete button", Key("Tab", 2), Key("Enter"),
        Screen().Entries(three).Highlight(&Screen::del)},
-      {"Escape with the line Current", "", Key("Esc"), Screen().Entries(three)},
-      {"Escape with the line focused", Key("Tab"), Key("Esc"), Screen().Entries(three).Cursor(0)},
-      {"Escape with the list Current", Click(OnRow(0)), Key("Esc"), Screen().Entries(three)},
-      {"Escape with the list focused", Click(OnRow(0)) + Key("Tab"), Key("Esc"),
+      {"Escape with the line Current", "", Key("Esc"), Screen().Entries(three).Cursor(0)},
+      {"Escape with the line focused by the Tab walk", Key("Tab", 5), Key("Esc"),
+       Screen().Entries(three).Cursor(0)},
+      {"Escape with the list Current", Click(OnRow(0)), Key("Esc"),
        Screen().Entries(three).Marks({{0, Mark::kSelected}})},
-      {"Escape with the add button Current", Key("Tab", 2), Key("Esc"),
+      {"Escape with the list focused by the Tab walk", Key("Tab", 4), Key("Esc"),
+       Screen().Entries(three).Marks({{0, Mark::kSelected}})},
+      {"Escape with the add button Current", Key("Tab"), Key("Esc"),
        Screen().Entries(three).Highlight(&Screen::add)},
-      {"Escape with the delete button Current", Key("Tab", 3), Key("Esc"),
+      {"Escape with the delete button Current", Key("Tab", 2), Key("Esc"),
        Screen().Entries(three).Highlight(&Screen::del)},
-      {"Escape with the exit button Current", Key("Tab", 4), Key("Esc"),
+      {"Escape with the exit button Current", Key("Tab", 3), Key("Esc"),
        Screen().Entries(three).Highlight(&Screen::exit)},
   };
   for (const Case& c : cases) {
@@ -648,8 +653,11 @@ TEST(Agenda, AClickOnAnEntryMakesTheListCurrent) {
   }
   {
     SCOPED_TRACE("after an add");
+    // The list keeps the focus mark: the bar on the new entry.
     ExpectScreen(LoadShot(dir, "added.png"),
-                 Screen().Entries({" ", Typed("Tres"), Typed("Dos"), Typed("Uno")}));
+                 Screen()
+                     .Entries({" ", Typed("Tres"), Typed("Dos"), Typed("Uno")})
+                     .Marks({{0, Mark::kSelected}}));
   }
 }
 
@@ -694,8 +702,8 @@ TEST(Agenda, TheExitButtonAndTheCloseBoxEndTheProgramWhicheverControlIsCurrent) 
       {"Enter after five Tabs", Key("Tab", 5) + Key("Enter")},
       {"Enter once a press on Salir released elsewhere made it Current",
        PressReleasedElsewhere(kOnExit) + Key("Enter")},
-      {"Enter after an entry was added from the line and four Tabs",
-       Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Key("Tab", 4) + Key("Enter")},
+      {"Enter after an entry was added from the line and three Tabs",
+       Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Key("Tab", 3) + Key("Enter")},
   };
   for (const Ending& e : enters) {
     SCOPED_TRACE(e.what);
@@ -703,6 +711,42 @@ TEST(Agenda, TheExitButtonAndTheCloseBoxEndTheProgramWhicheverControlIsCurrent) 
     const RunResult run = RunHeadless("agenda", e.script, dir);
     ExpectEndedByItself(run, kStartLine);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
+  }
+}
+
+// The line shows its cursor exactly while it is Current: a click into it
+// shows the cursor, one Tab leaves it for the add button, and a click on the
+// window's body, which no control takes, leaves the line Current with its
+// cursor, so that what is typed next shows where it goes.
+TEST(Agenda, TheLineShowsItsCursorExactlyWhileItIsCurrent) {
+  TempDir dir;
+  const RunResult run = RunHeadless(
+      "agenda",
+      Click(kOnLine) + Shot("clicked.png") + Key("Tab") + Shot("tab.png") + Key("Tab", 4) +
+          Shot("back.png") + Click(kOnBody) + Shot("body.png") + Type("a") + Shot("typed.png"),
+      dir);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
+  {
+    SCOPED_TRACE("a click into the line");
+    ExpectScreen(LoadShot(dir, "clicked.png"), Screen().Marks({{0, Mark::kOutlined}}).Cursor(0));
+  }
+  {
+    SCOPED_TRACE("one Tab after it");
+    ExpectScreen(LoadShot(dir, "tab.png"),
+                 Screen().Marks({{0, Mark::kOutlined}}).Highlight(&Screen::add));
+  }
+  {
+    SCOPED_TRACE("the Tab walk round to the line again");
+    ExpectScreen(LoadShot(dir, "back.png"), Screen().Marks({{0, Mark::kOutlined}}).Cursor(0));
+  }
+  {
+    SCOPED_TRACE("a click on the body");
+    ExpectScreen(LoadShot(dir, "body.png"), Screen().Marks({{0, Mark::kOutlined}}).Cursor(0));
+  }
+  {
+    SCOPED_TRACE("a letter typed after it");
+    ExpectScreen(LoadShot(dir, "typed.png"),
+                 Screen().Marks({{0, Mark::kOutlined}}).Line(Typed("a"), 1));
   }
 }
 

@@ -283,6 +283,36 @@ TEST(Buttondemo, CancelarStillClosesTheWindowAfterAMove) {
   }
 }
 
+// The focus mark follows Current: at the start no button shows it; once a
+// Tab has shown it, a click that makes the other button Current carries it
+// there, so exactly one button is highlighted and it is the one that takes
+// Enter; a click before any Tab shows no mark.
+TEST(Buttondemo, TheHighlightMovesWithTheClickThatMakesAButtonCurrent) {
+  TempDir dir;
+  const RunResult run = RunHeadless("buttondemo",
+                                    Click(kOnAceptar) + Shot("clicked.png") + Key("Tab") +
+                                        Click(kOnAceptar) + Shot("moved.png") + Key("Enter") +
+                                        Shot("enter.png") + Key("Tab") + Shot("tab.png"),
+                                    dir);
+  ExpectStillRunningAtTheEnd(run, kStartLines);
+  {
+    SCOPED_TRACE("a click on Aceptar before any Tab");
+    ExpectWindowWithButtons(LoadShot(dir, "clicked.png"), {});
+  }
+  {
+    SCOPED_TRACE("Tab, then a click on Aceptar");
+    ExpectWindowWithButtons(LoadShot(dir, "moved.png"), {.aceptar = Look::kHighlighted});
+  }
+  {
+    SCOPED_TRACE("Enter on Aceptar does nothing");
+    ExpectWindowWithButtons(LoadShot(dir, "enter.png"), {.aceptar = Look::kHighlighted});
+  }
+  {
+    SCOPED_TRACE("the next Tab walks on to Cancelar");
+    ExpectWindowWithButtons(LoadShot(dir, "tab.png"), {.cancelar = Look::kHighlighted});
+  }
+}
+
 // Dragged to every edge of the screen and back, the window keeps its size
 // and carries its buttons; closing it leaves the bare desktop, bit for bit.
 TEST(Buttondemo, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {

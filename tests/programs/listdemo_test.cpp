@@ -287,10 +287,19 @@ constexpr std::array<Step, 9> kUpWalk = {{
     {0, "S", "1. Memoria"},
 }};
 
+// The rows of a walk in a list that is not its window's Current view: the
+// current row has the dotted outline where the focus mark would be.
+std::string WithoutTheMark(std::string rows) {
+  for (char& c : rows)
+    if (c == 'S') c = 'd';
+  return rows;
+}
+
 // Runs a script made of the actions of a walk, with a shot after each, and
-// checks every shot against the walk's steps.
+// checks every shot against the walk's steps; the list is Current, or not.
 void ExpectWalk(const std::string& before, const std::string& action,
-                const std::array<Step, 9>& walk, const std::string& what) {
+                const std::array<Step, 9>& walk, const std::string& what,
+                bool list_current = true) {
   SCOPED_TRACE(what);
   TempDir dir;
   std::string script = before;
@@ -300,8 +309,9 @@ void ExpectWalk(const std::string& before, const std::string& action,
   ExpectStillRunningAtTheEnd(run, kStartLine);
   for (std::size_t i = 0; i < walk.size(); ++i) {
     SCOPED_TRACE("after " + std::to_string(i + 1) + " of them");
+    const std::string rows = list_current ? walk[i].rows : WithoutTheMark(walk[i].rows);
     ExpectScreen(LoadShot(dir, "step" + std::to_string(i + 1) + ".png"),
-                 {.top = walk[i].top, .rows = walk[i].rows, .label = walk[i].label});
+                 {.top = walk[i].top, .rows = rows, .label = walk[i].label});
   }
 }
 
@@ -338,26 +348,28 @@ TEST(Listdemo, AClickOnAnItemShowsItsPositionAndTextInTheLabel) {
     std::string script;
     Screen screen;
   };
+  // The label stays Current, so the list shows no focus mark: its current
+  // row has the dotted outline.
   const std::vector<Case> cases = {
-      {"a click on Disquete", "click " + OnRow(3) + "\n", {.rows = "l..S", .label = "4. Disquete"}},
-      {"a click on Memoria", "click " + OnRow(0) + "\n", {.rows = "S", .label = "1. Memoria"}},
+      {"a click on Disquete", "click " + OnRow(3) + "\n", {.rows = "l..d", .label = "4. Disquete"}},
+      {"a click on Memoria", "click " + OnRow(0) + "\n", {.rows = "d", .label = "1. Memoria"}},
       {"a click on Memoria after Disquete",
        "click " + OnRow(3) + "\nclick " + OnRow(0) + "\n",
-       {.rows = "S..l", .label = "1. Memoria"}},
+       {.rows = "d..l", .label = "1. Memoria"}},
       {"a click on Mouse in the last row",
        "click " + OnRow(6) + "\n",
-       {.rows = "l.....S", .label = "7. Mouse"}},
+       {.rows = "l.....d", .label = "7. Mouse"}},
       {"a click at the right end of Procesador's row",
        "click 181 162\n",
-       {.rows = "l.S", .label = "3. Procesador"}},
+       {.rows = "l.d", .label = "3. Procesador"}},
       {"a press on Memoria released on Disquete",
        "move " + OnRow(0) + "\npress\nmove " + OnRow(3) + "\nrelease\n",
-       {.rows = "l..S", .label = "4. Disquete"}},
-      {"a click between Memoria and Disco Duro", "click 140 140\n", {.rows = "S"}},
+       {.rows = "l..d", .label = "4. Disquete"}},
+      {"a click between Memoria and Disco Duro", "click 140 140\n", {.rows = "d"}},
       {"a click between Disquete and Cornetas after Disquete",
        "click " + OnRow(3) + "\nclick 140 185\n",
-       {.rows = "l..S", .label = "4. Disquete"}},
-      {"a click on the trough above the arrow buttons", "click 193 150\n", {.rows = "S"}},
+       {.rows = "l..d", .label = "4. Disquete"}},
+      {"a click on the trough above the arrow buttons", "click 193 150\n", {.rows = "d"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -427,10 +439,10 @@ TEST(Listdemo, ArrowKeysWalkTheListAndScrollItAtBothEnds) {
 // arrow keys do, whichever control has the focus.
 TEST(Listdemo, EachClickOnAnArrowButtonMovesTheCurrentItemOneStep) {
   const std::string down = "click " + kOnDownButton + "\n", up = "click " + kOnUpButton + "\n";
-  ExpectWalk("", down, kDownWalk, "clicks on the down button from the start");
+  ExpectWalk("", down, kDownWalk, "clicks on the down button from the start", false);
   ExpectWalk("key Tab\nkey Tab\n", down, kDownWalk,
              "clicks on the down button with the list focused");
-  ExpectWalk(Repeat(down, 8), up, kUpWalk, "clicks on the up button from Monitor");
+  ExpectWalk(Repeat(down, 8), up, kUpWalk, "clicks on the up button from Monitor", false);
 
   // The up button on the first item moves nothing, draws no highlight and
   // shows "Memoria"; the arrow keys after a click on either button still go
@@ -442,10 +454,10 @@ TEST(Listdemo, EachClickOnAnArrowButtonMovesTheCurrentItemOneStep) {
   };
   const std::vector<Case> cases = {
       {"the up button at the start", up, {.label = "1. Memoria"}},
-      {"the down button and Down", down + "key Down\n", {.rows = "lS", .label = "2. Disco Duro"}},
+      {"the down button and Down", down + "key Down\n", {.rows = "ld", .label = "2. Disco Duro"}},
       {"the down button, the up button and Up",
        down + up + "key Up\nkey Down\n",
-       {.rows = "Sl", .label = "1. Memoria"}},
+       {.rows = "dl", .label = "1. Memoria"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -474,13 +486,13 @@ TEST(Listdemo, HoldingTheDownButtonStepsOneItemPerEventStep) {
       SCOPED_TRACE("after " + std::to_string(i) + " steps");
       const Step& s = kDownWalk[static_cast<std::size_t>(i - 1)];
       ExpectScreen(LoadShot(dir, "held" + std::to_string(i) + ".png"),
-                   {.top = s.top, .rows = s.rows, .label = s.label});
+                   {.top = s.top, .rows = WithoutTheMark(s.rows), .label = s.label});
     }
     const Step& s = kDownWalk[static_cast<std::size_t>(std::min(held_shots, 8))];
     const IndexedImage released = LoadShot(dir, "released.png");
     {
       SCOPED_TRACE("after the release, one step more");
-      ExpectScreen(released, {.top = s.top, .rows = s.rows, .label = s.label});
+      ExpectScreen(released, {.top = s.top, .rows = WithoutTheMark(s.rows), .label = s.label});
     }
     ExpectSame(released, LoadShot(dir, "later.png"), "the screen a while after the release");
   }
@@ -507,7 +519,7 @@ TEST(Listdemo, AClickLeavesTheFocusWhereItWas) {
        {.rows = "l.Sll", .label = "3. Procesador"}},
       {"Disquete clicked with Aceptar focused, then Down",
        "key Tab\nclick " + OnRow(3) + "\nkey Down\n",
-       {.rows = "l..S", .label = "4. Disquete", .aceptar_focused = true}},
+       {.rows = "l..d", .label = "4. Disquete", .aceptar_focused = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -521,7 +533,8 @@ TEST(Listdemo, AClickLeavesTheFocusWhereItWas) {
 // Dragging the title bar repaints the window and its controls at the new
 // place. The list keeps its first row and its current item, highlighted only
 // if the list has the focus; the drag's click, outside the list, then paints
-// the current row again with a dotted outline. The list goes on from there
+// the current row again with a dotted outline, unless the list is Current
+// with the focus mark, which stays on it. The list goes on from there
 // at its new place, and the close box there ends the program.
 TEST(Listdemo, ADragKeepsTheListsScrollPositionAndCurrentItem) {
   constexpr int dx = 50, dy = 60;
@@ -537,22 +550,22 @@ TEST(Listdemo, ADragKeepsTheListsScrollPositionAndCurrentItem) {
        "",
        "click " + OnRow(4, dx, dy) + "\n",
        {.dx = dx, .dy = dy, .rows = "d"},
-       {.dx = dx, .dy = dy, .rows = "l...S", .label = "5. Cornetas"}},
+       {.dx = dx, .dy = dy, .rows = "l...d", .label = "5. Cornetas"}},
       {"after a click on Disquete, then a click on the down button",
        "click " + OnRow(3) + "\n",
        "click " + At(193 + dx, 224 + dy) + "\n",
        {.dx = dx, .dy = dy, .rows = "...d", .label = "4. Disquete"},
-       {.dx = dx, .dy = dy, .rows = "...lS", .label = "5. Cornetas"}},
+       {.dx = dx, .dy = dy, .rows = "...ld", .label = "5. Cornetas"}},
       {"with the list focused and scrolled to Teclado, then Down and Up",
        "key Tab\nkey Tab\n" + Repeat("key Down\n", 7),
        "key Down\nkey Up\n",
-       {.dx = dx, .dy = dy, .top = 1, .rows = "......d", .label = "8. Teclado"},
+       {.dx = dx, .dy = dy, .top = 1, .rows = "......S", .label = "8. Teclado"},
        {.dx = dx, .dy = dy, .top = 2, .rows = ".....Sl", .label = "8. Teclado"}},
       {"with Aceptar focused, then a click on Memoria",
        "key Tab\n",
        "click " + OnRow(0, dx, dy) + "\n",
        {.dx = dx, .dy = dy, .rows = "d", .aceptar_focused = true},
-       {.dx = dx, .dy = dy, .rows = "S", .label = "1. Memoria", .aceptar_focused = true}},
+       {.dx = dx, .dy = dy, .rows = "d", .label = "1. Memoria", .aceptar_focused = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("dragged ") + c.what);

@@ -17,6 +17,7 @@
 #include "guikit/platform/font.h"
 #include "guikit/platform/heap.h"
 #include "support/run_program.h"
+#include "support/screen_facts.h"
 #include "support/screen_model.h"
 
 namespace guikit::testing {
@@ -332,15 +333,18 @@ TEST(Memdemo, TheArrowButtonOpensTheBoxWithTheLinesTextAndShowsTheFreeFigure) {
     const char* what;
     std::string open;
     bool show_highlighted;
+    int cursor_after;  // the line's cursor cell once the box has closed, 0 for none
   };
+  // The line that is Current hides its cursor while the box is open and
+  // shows it again once the box has closed.
   const std::vector<Case> cases = {
-      {"Enter after a Tab", "key Tab\nkey Enter\n", true},
-      {"a click on it", "click " + kOnShow + "\n", false},
+      {"Enter after a Tab", "key Tab\nkey Enter\n", true, 0},
+      {"a click on it", "click " + kOnShow + "\n", false, 0},
       {"a press dragged off it and back on",
-       "move " + kOnShow + "\npress\nmove 231 200\nmove 225 108\nrelease\n", false},
-      {"Enter after three Tabs", "key Tab\nkey Tab\nkey Tab\nkey Enter\n", true},
+       "move " + kOnShow + "\npress\nmove 231 200\nmove 225 108\nrelease\n", false, 0},
+      {"Enter after three Tabs", "key Tab\nkey Tab\nkey Tab\nkey Enter\n", true, 0},
       {"a click on it while the line has the focus", "key Tab\nkey Tab\nclick " + kOnShow + "\n",
-       false},
+       false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -348,8 +352,9 @@ TEST(Memdemo, TheArrowButtonOpensTheBoxWithTheLinesTextAndShowsTheFreeFigure) {
     const RunResult run =
         RunHeadless("memdemo", c.open + "shot open.png\nkey Esc\nshot closed.png\n", dir);
     ExpectStillRunningAtTheEnd(run, kStartLines);
-    const Screen closed = {.show_highlighted = c.show_highlighted};
-    Screen open = closed;
+    const Screen closed = {.show_highlighted = c.show_highlighted,
+                           .line = {kStartText, c.cursor_after}};
+    Screen open = {.show_highlighted = c.show_highlighted};
     open.message = kStartText;
     ExpectCycle(LoadShot(dir, "open.png"), open, LoadShot(dir, "closed.png"), closed);
   }
@@ -357,7 +362,8 @@ TEST(Memdemo, TheArrowButtonOpensTheBoxWithTheLinesTextAndShowsTheFreeFigure) {
 
 // The box shows exactly what the line holds at the moment "->" is pressed,
 // wrapped at any character after 17 in a row; an emptied line gives an
-// empty box. The line keeps its text; the click on "->" hides its cursor.
+// empty box. The line keeps its text; the click on "->" hides its cursor
+// while the box is open, and the line, still Current, shows it again after.
 TEST(Memdemo, TheBoxShowsTheLinesTextInRowsOf17Characters) {
   struct Case {
     const char* what;
@@ -398,8 +404,8 @@ TEST(Memdemo, TheBoxShowsTheLinesTextInRowsOf17Characters) {
       SCOPED_TRACE("after the edits");
       ExpectScreen(LoadShot(dir, "edited.png"), {.line = c.edited});
     }
-    const Screen closed = {.line = {c.edited.text, 0}};
-    Screen open = closed;
+    const Screen closed = {.line = c.edited};
+    Screen open = {.line = {c.edited.text, 0}};
     open.message = c.edited.text;
     ExpectCycle(LoadShot(dir, "open.png"), open, LoadShot(dir, "closed.png"), closed);
   }
@@ -544,8 +550,9 @@ TEST(Memdemo, WhileTheBoxIsOpenTheMainWindowGetsNoEvents) {
     const IndexedImage open = LoadShot(dir, "open.png");
     const IndexedImage closed = LoadShot(dir, "closed.png");
     ExpectSame(open, LoadShot(dir, "during.png"), "the screen after the action against before");
-    const Screen closed_screen = {.line = {kStartText, 0}};
-    Screen open_screen = closed_screen;
+    // The line, Current, shows its cursor again once the box has closed.
+    const Screen closed_screen = {.line = {kStartText, 1}};
+    Screen open_screen = {.line = {kStartText, 0}};
     open_screen.message = kStartText;
     ExpectCycle(open, open_screen, closed, closed_screen);
     {
