@@ -771,6 +771,7 @@ TEST(DropDownMenu, NoKeyReachesTheControlsBeneathAnOpenMenu) {
   s.Run();
   EXPECT_EQ(s.notes, (Notes{"Archivo/-"}));
   EXPECT_EQ(s.window.commands, (Commands{kButtonCommand}));
+  EXPECT_EQ(s.window.Current, &s.bar) << "the Tab moved the focus";
   EXPECT_EQ(s.button.Focused, 0);
 }
 
