@@ -47,12 +47,6 @@ char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Whether the pointer is on one of the rectangle's pixels: MouseX and
-// MouseY count from 1.
-bool PointerOnPixels(const Rect& r) {
-  return r.Contains(WordSub(MouseX(), 1), WordSub(MouseY(), 1));
-}
-
 bool Enabled(const MenuItem* item) {
   return item != nullptr && item->Tag != 0;
 }
@@ -284,13 +278,13 @@ SubMenu* DropDownMenu::CaptionUnderPointer() const {
   for (MenuItem* e = Menus; e != nullptr; e = e->Next) {
     auto* menu = static_cast<SubMenu*>(e);
     const Box box = CaptionBox(menu);
-    if (PointerOnPixels({box.left, box.top, box.right, box.bottom})) return menu;
+    if (PointerIn({box.left, box.top, box.right, box.bottom})) return menu;
   }
   return nullptr;
 }
 
 bool DropDownMenu::PointerInBox() const {
-  return Open != nullptr && PointerOnPixels(BoxBounds);
+  return Open != nullptr && PointerIn(BoxBounds);
 }
 
 MenuItem* DropDownMenu::ItemUnderPointer() const {
@@ -298,7 +292,8 @@ MenuItem* DropDownMenu::ItemUnderPointer() const {
   const Word top = WordAdd(BoxBounds.y1, kBoxInset);
   const Rect rows = {WordAdd(BoxBounds.x1, kBoxInset), top, WordSub(BoxBounds.x2, kBoxInset),
                      static_cast<Word>(top + RowCount * RowHeight - 1)};
-  if (!PointerOnPixels(rows)) return nullptr;
+  if (!PointerIn(rows)) return nullptr;
+  // MouseY counts from 1: the row under the pointer's pixel.
   return ItemAt(static_cast<Word>((MouseY() - 1 - top) / RowHeight));
 }
 
