@@ -483,6 +483,12 @@ TEST(Menus, OpensEachMenuInABoxBelowItsCaption) {
       {"Ver after a drag to the bottom: still room below",
        kDrag + Click(At(263, 428)),
        {.dx = kDragX, .dy = kDragY, .open = kVer, .box = {248, 440, 327, 471}}},
+      {"Edición after a drag off the right edge: pushed back onto the screen",
+       kDragRight + Key("Alt-E"),
+       {.dx = kRightDragX, .open = kEdicion, .box = {576, 60, 639, 105}, .highlight = 0}},
+      {"Ver, its caption off the screen, opened by the keys",
+       kDragRight + Key("Alt-V"),
+       {.dx = kRightDragX, .open = kVer, .box = {560, 60, 639, 91}, .highlight = 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
