@@ -17,9 +17,9 @@ void Button::Layout() {
   if (Shown != 0) {
     SelectTextStyle();
     Width = FitSize(Width, static_cast<Word>(TextWidth(Caption)), TextMargin, kWidthPercent, X,
-                    OwnerBounds.x2);
+                    ClientWidth());
     Height = FitSize(Height, static_cast<Word>(TextHeight(Caption)), TextMargin, kHeightPercent, Y,
-                     OwnerBounds.y2);
+                     ClientHeight());
   }
   if (!(FillColor > 0 && FillColor < GetMaxColor())) FillColor = ButtonColor;
   if (!(FillPattern >= 1 && FillPattern <= 8)) FillPattern = SolidFill;

@@ -77,39 +77,37 @@ Word InputLine::RightCellX(std::uint8_t pos) const {
   return WordSub(WordSub(Bounds.x2, cw), Mul(static_cast<Word>(TextLength() - pos), cw));
 }
 
-Word InputLine::OwnerRight() const {
-  return Owner != nullptr ? Owner->Bounds.x2 : static_cast<Word>(GetMaxX());
-}
-
-Word InputLine::OwnerBottom() const {
-  return Owner != nullptr ? Owner->Bounds.y2 : static_cast<Word>(GetMaxY());
-}
-
+// The setters measure against the owner's client area as it is now (the
+// whole screen while no owner is known).
 void InputLine::SetX(Word v) {
-  X = v != 0 ? v : 1;
+  CopyOwnerBounds();
+  X = v != 0 && v < ClientWidth() ? v : 1;
 }
 
 void InputLine::SetY(Word v) {
-  Y = v != 0 ? v : 1;
+  CopyOwnerBounds();
+  Y = v != 0 && v < ClientHeight() ? v : 1;
 }
 
-// Unlike the other controls' rule, a request counts only against the cell
-// width, and the automatic width vanishes beyond the owner's edge.
+// Unlike the other controls' rule, a request counts against the cell width;
+// like theirs, it must end inside the owner's client area.
 void InputLine::SetWidth(Word w) {
-  if (w > Mul(2, CellWidth())) {
+  CopyOwnerBounds();
+  if (w > Mul(2, CellWidth()) && X < ClientWidth() && w < WordSub(ClientWidth(), X)) {
     Width = w;
     return;
   }
   const Word target =
       Enlarged(WordAdd(static_cast<Word>(TextWidth(Text)), TextMargin), kSizePercent);
-  Width = CutAtEdge(target, X, OwnerRight());
+  Width = CutAtEdge(target, X, ClientWidth());
 }
 
 void InputLine::SetHeight(Word h) {
+  CopyOwnerBounds();
   SelectTextStyle();
   const Word t = Enlarged(WordAdd(static_cast<Word>(TextHeight(Text)), TextMargin), kSizePercent);
-  const Word bottom = OwnerBottom();
-  if (Half(t) < h && WordAdd(Y, h) < bottom) {
+  const Word bottom = ClientHeight();
+  if (Half(t) < h && Y < bottom && h < WordSub(bottom, Y)) {
     Height = h;
     return;
   }

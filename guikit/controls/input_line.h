@@ -93,9 +93,6 @@ class InputLine : public Control {
   Word VisibleCellsFromRight() const;
   // x of the cell showing position pos in the right layout.
   Word RightCellX(std::uint8_t pos) const;
-  // The owner's far edges, the whole screen's without an owner.
-  Word OwnerRight() const;
-  Word OwnerBottom() const;
 };
 
 }  // namespace guikit

@@ -43,25 +43,27 @@ ListItem* ListItem::Init(std::string_view text, ListItem* next) {
 // --- Setters ---------------------------------------------------------------
 
 void ListBox::SetX(Word v) {
-  X = (v > 0 && v < OwnerBounds.x2) ? v : 1;
+  CopyOwnerBounds();
+  X = (v > 0 && v < ClientWidth()) ? v : 1;
 }
 
 void ListBox::SetY(Word v) {
-  Y = (v > 0 && v < OwnerBounds.y2) ? v : 1;
+  CopyOwnerBounds();
+  Y = (v > 0 && v < ClientHeight()) ? v : 1;
 }
 
 void ListBox::SetWidth(Word w) {
   Width = w;
   if (Shown != 1) return;
-  if (w > kMinWidth && WordAdd(X, w) < OwnerBounds.x2) return;
-  Width = std::min(kDefaultWidth, WordSub(OwnerBounds.x2, X));
+  if (w > kMinWidth && w < WordSub(ClientWidth(), X)) return;
+  Width = std::min(kDefaultWidth, WordSub(ClientWidth(), X));
 }
 
 void ListBox::SetHeight(Word h) {
   Height = h;
   if (Shown != 1) return;
-  if (h > kMinHeight && WordAdd(Y, h) < OwnerBounds.y2) return;
-  Height = std::min(kDefaultHeight, WordSub(OwnerBounds.y2, Y));
+  if (h > kMinHeight && h < WordSub(ClientHeight(), Y)) return;
+  Height = std::min(kDefaultHeight, WordSub(ClientHeight(), Y));
 }
 
 void ListBox::SetFillColor(std::uint8_t c) {

@@ -64,8 +64,9 @@ void MenuBar::SetFillPattern(std::uint8_t p) {
 }
 
 Word MenuBar::FitBarWidth(Word w) const {
-  if (FitWidth == 0) return WordSub(OwnerBounds.x2, WordAdd(OwnerBounds.x1, X));
-  if (FitWidth != 1) return w;
+  const Word room = WordSub(ClientWidth(), X);
+  if (FitWidth == 0) return room;
+  if (FitWidth != 1) return std::min(w, room);
   // As wide as every caption followed by a space; a wider request stays while
   // X + w is short of the owner's x2.
   String captions;
@@ -75,16 +76,14 @@ Word MenuBar::FitBarWidth(Word w) const {
   }
   SelectTextStyle();
   const Word text = static_cast<Word>(TextWidth(captions));
-  if (w > text && WordAdd(X, w) < OwnerBounds.x2) return w;
-  if (X >= OwnerBounds.x2) return 0;
-  return std::min(text, WordSub(OwnerBounds.x2, X));
+  if (w > text && w < room) return w;
+  return std::min(text, room);
 }
 
 Word MenuBar::FitBarHeight(Word h) const {
-  if (Y >= OwnerBounds.y2) return 0;
   SelectTextStyle();
   return FitSize(h, static_cast<Word>(TextHeight(FullBlock)), TextMargin, kHeightPercent, Y,
-                 OwnerBounds.y2);
+                 ClientHeight());
 }
 
 void MenuBar::Layout() {

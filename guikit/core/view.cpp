@@ -73,8 +73,10 @@ void Group::FollowFocus(bool marked) {
 }
 
 void Group::DrawChildren() {
+  drawing_children_ = true;
   for (View* v = First; v != nullptr; v = v->Next)
     v->Draw();
+  drawing_children_ = false;
 }
 
 void Group::DoneChildren() {

@@ -99,7 +99,11 @@ class Group : public View {
 
   View* GetCurrent() const { return Current; }
   void SelectNext() { Current = Current != nullptr ? Current->Next : nullptr; }
+  // Paints every child, over the group's freshly painted body.
   void DrawChildren();
+  // True while DrawChildren runs: what lies beneath a child is the group's
+  // new picture, not what the child saved before.
+  bool DrawingChildren() const { return drawing_children_; }
   void DoneChildren();
   // After Current changed: every other child drops its focus mark, and
   // Current shows it when marked.
@@ -114,6 +118,8 @@ class Group : public View {
   // Offers the event: to the group, to Current, then along the Tab or the
   // click walk.
   void Step(EventCode code);
+
+  bool drawing_children_ = false;
 };
 
 }  // namespace guikit

@@ -147,40 +147,43 @@ TEST(Button, SizesItselfFromItsCaptionUnlessAUsableSizeIsRequested) {
       {"a width just over half, narrower than the caption", false, "Aceptar", 10, 10, 38, 0, 10, 10,
        38, 22},
       {"a wide request that fits", false, "Aceptar", 10, 10, 200, 0, 10, 10, 200, 22},
-      {"a request ending just before the owner's right edge", false, "Aceptar", 10, 10, 628, 0, 10,
-       10, 628, 22},
-      {"a request reaching the owner's right edge", false, "Aceptar", 10, 10, 629, 0, 10, 10, 75,
+      {"a request ending just before the owner's right edge", false, "Aceptar", 10, 10, 627, 0, 10,
+       10, 627, 22},
+      {"a request reaching the owner's right edge", false, "Aceptar", 10, 10, 628, 0, 10, 10, 75,
        22},
       {"the automatic width cut at the owner's right edge", false, "Aceptar", 600, 10, 0, 0, 600,
-       10, 39, 22},
+       10, 38, 22},
       {"a request that does not fit, replaced and cut", false, "Aceptar", 600, 10, 100, 0, 600, 10,
-       39, 22},
-      {"the automatic width just reaching the edge", false, "Aceptar", 565, 10, 0, 0, 565, 10, 74,
+       38, 22},
+      {"the automatic width just reaching the edge", false, "Aceptar", 563, 10, 0, 0, 563, 10, 75,
        22},
       {"a height of half the automatic one", false, "Aceptar", 10, 10, 0, 11, 10, 10, 75, 22},
       {"a height just over half", false, "Aceptar", 10, 10, 0, 12, 10, 10, 75, 12},
-      {"a height ending just above the bottom edge", false, "Aceptar", 10, 10, 0, 468, 10, 10, 75,
-       468},
-      {"a height reaching the bottom edge", false, "Aceptar", 10, 10, 0, 469, 10, 10, 75, 22},
+      {"a height ending just above the bottom edge", false, "Aceptar", 10, 10, 0, 467, 10, 10, 75,
+       467},
+      {"a height reaching the bottom edge", false, "Aceptar", 10, 10, 0, 468, 10, 10, 75, 22},
       {"the automatic height cut at the bottom edge", false, "Aceptar", 10, 470, 0, 0, 10, 470, 75,
-       9},
+       8},
       {"X = 0", false, "Aceptar", 0, 10, 0, 0, 1, 10, 75, 22},
       {"X on the owner's right edge", false, "Aceptar", 639, 10, 0, 0, 1, 10, 75, 22},
       {"X beyond the owner's right edge", false, "Aceptar", 700, 10, 0, 0, 1, 10, 75, 22},
-      {"X just left of the owner's right edge", false, "Aceptar", 638, 10, 0, 0, 638, 10, 1, 22},
+      {"X at the end of the owner's width", false, "Aceptar", 638, 10, 0, 0, 1, 10, 75, 22},
+      {"X just inside the owner's width", false, "Aceptar", 637, 10, 0, 0, 637, 10, 1, 22},
       {"Y = 0", false, "Aceptar", 10, 0, 0, 0, 10, 1, 75, 22},
       {"Y on the owner's bottom edge", false, "Aceptar", 10, 479, 0, 0, 10, 1, 75, 22},
       {"in a window", true, "Aceptar", 10, 10, 0, 0, 10, 10, 75, 22},
-      {"in a window, cut at its right edge coordinate", true, "Aceptar", 150, 10, 0, 0, 150, 10, 66,
-       22},
+      // The client area (23, 41)-(216, 133) is 193 wide and 92 high.
+      {"in a window, cut at its right edge", true, "Aceptar", 150, 10, 0, 0, 150, 10, 43, 22},
       {"in a window, X on its right edge coordinate", true, "Aceptar", 216, 10, 0, 0, 1, 10, 75,
        22},
-      {"in a window, X beyond its width but left of its edge", true, "Aceptar", 200, 10, 0, 0, 200,
-       10, 16, 22},
+      {"in a window, X beyond its width but left of its edge", true, "Aceptar", 200, 10, 0, 0, 1,
+       10, 75, 22},
+      {"in a window, X just inside its width", true, "Aceptar", 192, 10, 0, 0, 192, 10, 1, 22},
       {"in a window, Y on its bottom edge coordinate", true, "Aceptar", 10, 133, 0, 0, 10, 1, 75,
        22},
-      {"in a window, cut at its bottom edge coordinate", true, "Aceptar", 10, 120, 0, 0, 10, 120,
-       75, 13},
+      {"in a window, Y beyond its height but above its edge", true, "Aceptar", 10, 120, 0, 0, 10, 1,
+       75, 22},
+      {"in a window, cut at its bottom edge", true, "Aceptar", 10, 80, 0, 0, 10, 80, 75, 12},
   };
   for (const SizeCase& c : cases) {
     Button b;
@@ -209,7 +212,7 @@ TEST(Button, KeepsOnlyTheFirst255CharactersOfALongCaption) {
   Button b;
   b.Init(10, 10, std::string(300, 'a'), 1, nullptr);
   EXPECT_EQ(b.Caption.Length(), 255);
-  EXPECT_EQ(b.Width, 629);  // the automatic width, cut at the screen's right edge
+  EXPECT_EQ(b.Width, 628);  // the automatic width, cut at the screen's last column
   b.Done(0);
 }
 

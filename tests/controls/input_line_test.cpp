@@ -159,24 +159,26 @@ TEST_F(InputLine, SizeRequestsFollowTheirOwnRules) {
   struct Case {
     const char* what;
     Word x, y, width, height;
-    Word want_width, want_height;
+    Word want_x, want_y, want_width, want_height;
   };
   // Text "ABC": automatic width (24 + 7) * 1.5 = 46, automatic height 22.
+  // Without an owner the client area is the screen from (1, 1): 638 x 478.
   const Case cases[] = {
-      {"width 16 is automatic", 10, 10, 16, 0, 46, 22},
-      {"width 17 is kept", 10, 10, 17, 0, 17, 22},
-      {"width 0 is automatic", 10, 10, 0, 0, 46, 22},
-      {"a wide request is kept past the edge", 600, 10, 500, 0, 500, 22},
-      {"automatic width cut at the edge", 600, 10, 0, 0, 39, 22},
-      {"automatic width vanishes on the edge", 639, 10, 0, 0, 0, 22},
-      {"automatic width vanishes beyond the edge", 700, 10, 0, 0, 0, 22},
-      {"height 11 is automatic", 10, 10, 0, 11, 46, 22},
-      {"height 12 is kept", 10, 10, 0, 12, 46, 12},
-      {"height reaching the bottom is automatic", 10, 440, 0, 39, 46, 22},
-      {"height ending above the bottom is kept", 10, 440, 0, 38, 46, 38},
-      {"automatic height cut at the bottom", 10, 470, 0, 0, 46, 9},
-      {"automatic height vanishes on the bottom", 10, 479, 0, 0, 46, 0},
-      {"automatic height vanishes below the bottom", 10, 500, 0, 0, 46, 0},
+      {"width 16 is automatic", 10, 10, 16, 0, 10, 10, 46, 22},
+      {"width 17 is kept", 10, 10, 17, 0, 10, 10, 17, 22},
+      {"width 0 is automatic", 10, 10, 0, 0, 10, 10, 46, 22},
+      {"a wide request past the edge is replaced and cut", 600, 10, 500, 0, 600, 10, 38, 22},
+      {"a request ending just before the edge is kept", 600, 10, 37, 0, 600, 10, 37, 22},
+      {"automatic width cut at the edge", 600, 10, 0, 0, 600, 10, 38, 22},
+      {"X at the end of the width falls back to 1", 638, 10, 0, 0, 1, 10, 46, 22},
+      {"X beyond the edge falls back to 1", 700, 10, 0, 0, 1, 10, 46, 22},
+      {"height 11 is automatic", 10, 10, 0, 11, 10, 10, 46, 22},
+      {"height 12 is kept", 10, 10, 0, 12, 10, 10, 46, 12},
+      {"height reaching the bottom is automatic", 10, 440, 0, 38, 10, 440, 46, 22},
+      {"height ending above the bottom is kept", 10, 440, 0, 37, 10, 440, 46, 37},
+      {"automatic height cut at the bottom", 10, 470, 0, 0, 10, 470, 46, 8},
+      {"Y at the end of the height falls back to 1", 10, 478, 0, 0, 10, 1, 46, 22},
+      {"Y below the bottom falls back to 1", 10, 500, 0, 0, 10, 1, 46, 22},
   };
   for (const Case& c : cases) {
     guikit::InputLine l;
@@ -185,11 +187,13 @@ TEST_F(InputLine, SizeRequestsFollowTheirOwnRules) {
     l.SetWidth(c.width);
     l.SetHeight(c.height);
     l.Init(c.x, c.y, "ABC", nullptr);
+    EXPECT_EQ(l.X, c.want_x) << c.what;
+    EXPECT_EQ(l.Y, c.want_y) << c.what;
     EXPECT_EQ(l.Width, c.want_width) << c.what;
     EXPECT_EQ(l.Height, c.want_height) << c.what;
-    EXPECT_EQ(l.Bounds, (Rect{static_cast<Word>(1 + c.x), static_cast<Word>(1 + c.y),
-                              static_cast<Word>(1 + c.x + c.want_width),
-                              static_cast<Word>(1 + c.y + c.want_height)}))
+    EXPECT_EQ(l.Bounds, (Rect{static_cast<Word>(1 + c.want_x), static_cast<Word>(1 + c.want_y),
+                              static_cast<Word>(1 + c.want_x + c.want_width),
+                              static_cast<Word>(1 + c.want_y + c.want_height)}))
         << c.what;
     l.Done(0);
   }
@@ -201,9 +205,11 @@ TEST_F(InputLine, AnAutomaticWidthStopsAtTheOwnersRightEdge) {
   window.Init(10, 10, "Agenda");
   line.Init(120, 5, "ABC", &window);
   EXPECT_EQ(line.OwnerBounds, window.Bounds);
-  // The automatic (24 + 7) * 1.5 = 46 is cut to the owner's x2 less X.
-  EXPECT_EQ(line.Width, window.Bounds.x2 - 120);
+  // The automatic (24 + 7) * 1.5 = 46 is cut to the room left in the client
+  // area, 143 wide: the line ends on its right edge.
+  EXPECT_EQ(line.Width, 23);
   EXPECT_EQ(line.Bounds.x1, window.Bounds.x1 + 120);
+  EXPECT_EQ(line.Bounds.x2, window.Bounds.x2);
   window.Done(0);
 }
 
@@ -217,7 +223,8 @@ TEST_F(InputLine, SettersReplaceInvalidValuesByDefaults) {
   };
   const Case cases[] = {
       {"x 0", [](Field& l) { l.SetX(0); }, [](const Field& l) { return int{l.X}; }, 1},
-      {"x 700", [](Field& l) { l.SetX(700); }, [](const Field& l) { return int{l.X}; }, 700},
+      {"x 700", [](Field& l) { l.SetX(700); }, [](const Field& l) { return int{l.X}; }, 1},
+      {"x 637", [](Field& l) { l.SetX(637); }, [](const Field& l) { return int{l.X}; }, 637},
       {"y 0", [](Field& l) { l.SetY(0); }, [](const Field& l) { return int{l.Y}; }, 1},
       {"fill colour 0", [](Field& l) { l.SetFillColor(0); },
        [](const Field& l) { return int{l.FillColor}; }, 15},

@@ -233,14 +233,14 @@ TEST_F(ListBoxTest, SizeRequestsAreValidatedByTheFirstDraw) {
     Word x, width, height;
     Word want_width, want_height;
   };
-  // The window's client area ends at x 396 and y 263.
+  // The window's client area (103, 121)-(396, 263) is 293 wide.
   const Case cases[] = {
       {1, 0, 0, 100, 80},     // nothing asked: the defaults
       {1, 50, 41, 100, 41},   // 50 is not enough, 41 is
       {1, 51, 40, 51, 80},    // 51 is, 40 is not
-      {1, 394, 80, 394, 80},  // ends at 395, left of the edge
-      {1, 395, 80, 100, 80},  // would end on the edge
-      {350, 0, 0, 46, 80},    // the default cut at the edge
+      {1, 291, 80, 291, 80},  // ends at 395, left of the edge
+      {1, 292, 80, 100, 80},  // would end on the edge
+      {250, 0, 0, 43, 80},    // the default cut at the edge
   };
   OpenWindow();
   for (const Case& c : cases) {
@@ -300,18 +300,20 @@ TEST_F(ListBoxTest, SettersReplaceInvalidValuesByDefaults) {
          b.SetStyle({0, 1, 0, 0});
        },
        colour, FieldTextColor},
-      {"x 395", [](ListBox& b) { b.SetX(395); }, x, 395},
-      {"x 396", [](ListBox& b) { b.SetX(396); }, x, 1},
+      // The client area is 293 wide and 142 high.
+      {"x 292", [](ListBox& b) { b.SetX(292); }, x, 292},
+      {"x 293", [](ListBox& b) { b.SetX(293); }, x, 1},
+      {"x 395, left of the edge's coordinate", [](ListBox& b) { b.SetX(395); }, x, 1},
       {"x 0", [](ListBox& b) { b.SetX(0); }, x, 1},
-      {"y 262", [](ListBox& b) { b.SetY(262); }, y, 262},
-      {"y 263", [](ListBox& b) { b.SetY(263); }, y, 1},
+      {"y 141", [](ListBox& b) { b.SetY(141); }, y, 141},
+      {"y 142", [](ListBox& b) { b.SetY(142); }, y, 1},
       {"width 51", [](ListBox& b) { b.SetWidth(51); }, width, 51},
       {"width 50", [](ListBox& b) { b.SetWidth(50); }, width, 100},
-      {"width 0 near the edge", [](ListBox& b) { b.SetX(350), b.SetWidth(0); }, width, 46},
+      {"width 0 near the edge", [](ListBox& b) { b.SetX(250), b.SetWidth(0); }, width, 43},
       {"height 41", [](ListBox& b) { b.SetHeight(41); }, height, 41},
       {"height 40", [](ListBox& b) { b.SetHeight(40); }, height, 80},
       {"height to the edge", [](ListBox& b) { b.SetHeight(258); }, height, 80},
-      {"height 0 near the edge", [](ListBox& b) { b.SetY(230), b.SetHeight(0); }, height, 33},
+      {"height 0 near the edge", [](ListBox& b) { b.SetY(110), b.SetHeight(0); }, height, 32},
   };
   OpenWindow();
   for (const Case& c : cases) {

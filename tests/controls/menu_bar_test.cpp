@@ -265,9 +265,11 @@ TEST(MenuBar, SettersReplaceInvalidValuesByDefaults) {
   const auto height = [](const MenuBar& b) { return int{b.Height}; };
   const Case cases[] = {
       {"x 0", [](MenuBar& b) { b.SetX(0); }, [](const MenuBar& b) { return int{b.X}; }, 1},
-      {"x 638", [](MenuBar& b) { b.SetX(638); }, [](const MenuBar& b) { return int{b.X}; }, 638},
+      {"x 637", [](MenuBar& b) { b.SetX(637); }, [](const MenuBar& b) { return int{b.X}; }, 637},
+      {"x 638", [](MenuBar& b) { b.SetX(638); }, [](const MenuBar& b) { return int{b.X}; }, 1},
       {"x 639", [](MenuBar& b) { b.SetX(639); }, [](const MenuBar& b) { return int{b.X}; }, 1},
-      {"y 478", [](MenuBar& b) { b.SetY(478); }, [](const MenuBar& b) { return int{b.Y}; }, 478},
+      {"y 477", [](MenuBar& b) { b.SetY(477); }, [](const MenuBar& b) { return int{b.Y}; }, 477},
+      {"y 478", [](MenuBar& b) { b.SetY(478); }, [](const MenuBar& b) { return int{b.Y}; }, 1},
       {"y 479", [](MenuBar& b) { b.SetY(479); }, [](const MenuBar& b) { return int{b.Y}; }, 1},
       {"colour 0", [](MenuBar& b) { b.SetFillColor(0); },
        [](const MenuBar& b) { return int{b.FillColor}; }, ButtonColor},
@@ -284,10 +286,12 @@ TEST(MenuBar, SettersReplaceInvalidValuesByDefaults) {
       {"height 0", [](MenuBar& b) { b.SetHeight(0); }, height, 22},
       {"height 11", [](MenuBar& b) { b.SetHeight(11); }, height, 22},
       {"height 12", [](MenuBar& b) { b.SetHeight(12); }, height, 12},
-      {"height to row 478", [](MenuBar& b) { b.SetY(460), b.SetHeight(18); }, height, 18},
-      {"height past the bottom", [](MenuBar& b) { b.SetY(460), b.SetHeight(30); }, height, 19},
+      {"height ending above the bottom", [](MenuBar& b) { b.SetY(460), b.SetHeight(17); }, height,
+       17},
+      {"height to the bottom", [](MenuBar& b) { b.SetY(460), b.SetHeight(18); }, height, 18},
+      {"height past the bottom", [](MenuBar& b) { b.SetY(460), b.SetHeight(30); }, height, 18},
       {"automatic height near the bottom", [](MenuBar& b) { b.SetY(470), b.SetHeight(0); }, height,
-       9},
+       8},
       {"width to the right edge", [](MenuBar& b) { b.SetX(100), b.SetWidth(5); }, width, 538},
       {"fitted width", [](MenuBar& b) { b.FitWidth = 1, b.SetWidth(0); }, width, 160},
       {"fitted width, request no wider", [](MenuBar& b) { b.FitWidth = 1, b.SetWidth(160); }, width,
@@ -295,14 +299,16 @@ TEST(MenuBar, SettersReplaceInvalidValuesByDefaults) {
       {"fitted width, wider request", [](MenuBar& b) { b.FitWidth = 1, b.SetWidth(161); }, width,
        161},
       {"fitted width, request past the edge",
-       [](MenuBar& b) { b.FitWidth = 1, b.SetX(500), b.SetWidth(200); }, width, 139},
+       [](MenuBar& b) { b.FitWidth = 1, b.SetX(500), b.SetWidth(200); }, width, 138},
       {"fitted width near the edge", [](MenuBar& b) { b.FitWidth = 1, b.SetX(600), b.SetWidth(0); },
-       width, 39},
+       width, 38},
       {"fitted width of no entries",
        [](MenuBar& b) { b.FitWidth = 1, b.Menus = nullptr, b.SetWidth(0); }, width, 0},
       {"fitted width, request wrapping 16 bits",
-       [](MenuBar& b) { b.FitWidth = 1, b.SetWidth(65535); }, width, 65535},
-      {"free width", [](MenuBar& b) { b.FitWidth = 2, b.SetWidth(3000); }, width, 3000},
+       [](MenuBar& b) { b.FitWidth = 1, b.SetWidth(65535); }, width, 160},
+      {"free width", [](MenuBar& b) { b.FitWidth = 2, b.SetWidth(300); }, width, 300},
+      {"free width cut at the edge", [](MenuBar& b) { b.FitWidth = 2, b.SetWidth(3000); }, width,
+       637},
   };
   for (const Case& c : cases) {
     MenuBar b;
@@ -318,13 +324,17 @@ TEST(MenuBar, MeasuresPositionsAgainstItsOwnersBounds) {
   s.bar.SetX(s.window.Bounds.x2);
   EXPECT_EQ(s.bar.X, 1);
   s.bar.SetX(static_cast<Word>(s.window.Bounds.x2 - 1));
-  EXPECT_EQ(s.bar.X, s.window.Bounds.x2 - 1);
+  EXPECT_EQ(s.bar.X, 1);  // beyond the client area's width
+  const Word width = static_cast<Word>(s.window.Bounds.x2 - s.window.Bounds.x1);
+  const Word height = static_cast<Word>(s.window.Bounds.y2 - s.window.Bounds.y1);
+  s.bar.SetX(static_cast<Word>(width - 1));
+  EXPECT_EQ(s.bar.X, width - 1);
   s.bar.SetY(s.window.Bounds.y2);
   EXPECT_EQ(s.bar.Y, 1);
   s.bar.SetY(100);
   s.bar.SetHeight(0);
   EXPECT_EQ(s.bar.Height, 22);
-  s.bar.SetY(static_cast<Word>(s.window.Bounds.y2 - 5));
+  s.bar.SetY(static_cast<Word>(height - 5));
   s.bar.SetHeight(0);
   EXPECT_EQ(s.bar.Height, 5);
 }

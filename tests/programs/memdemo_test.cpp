@@ -597,5 +597,28 @@ TEST(Memdemo, EscapeAndTheCloseBoxEndTheProgramWithTheBareDesktop) {
   }
 }
 
+// The message box with a message longer than its label, and then the main
+// window, each dragged to every edge of the screen and back: they keep their
+// sizes and carry their controls, and closing both leaves the bare desktop,
+// bit for bit.
+TEST(Memdemo, TheBoxAndTheWindowDraggedToEveryEdgeAndBackLeaveTheBareDesktop) {
+  TempDir dir;
+  const std::string message(45, 'm');
+  const RunResult run =
+      RunHeadless("memdemo",
+                  Click(At(100, 112)) + Type(message) + Click(At(231, 112)) +
+                      DragToEveryEdgeAndBack(250, 205) + Click(At(390, 210)) +
+                      Shot("box_closed.png") + DragToEveryEdgeAndBack(50, 15) + Click(At(290, 20)),
+                  dir);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  // The box has put back the main window as it was, save the figure.
+  const IndexedImage closed = LoadShot(dir, "box_closed.png");
+  for (int y = 200; y <= 307; ++y) {
+    for (int x = 200; x <= 400; ++x)
+      ASSERT_EQ(closed.At(x, y), DesktopColor(x, y)) << "(" << x << ", " << y << ")";
+  }
+  ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
+}
+
 }  // namespace
 }  // namespace guikit::testing
