@@ -27,7 +27,9 @@ TEST(String, InsertAndEraseEditInPlace) {
   s.Erase(4);  // past the end
   EXPECT_EQ(std::string(s.View()), "xabc");
 
-  String full(std::string(254, 'a') + "b");
+  std::string text(254, 'a');
+  text.push_back('b');
+  String full(text);
   ASSERT_EQ(full.Length(), 255);
   full.Insert(0, 'c');
   EXPECT_EQ(full.Length(), 255);
