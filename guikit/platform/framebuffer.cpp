@@ -1,9 +1,15 @@
 #include "guikit/platform/framebuffer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "guikit/platform/font.h"
 #include "guikit/platform/patterns.h"
@@ -39,6 +45,101 @@ std::size_t RowBytes(std::int64_t width) {
   return static_cast<std::size_t>((width + 1) / 2);
 }
 
+// For each byte of glyph bits, eight bytes in screen order: 0xFF where the
+// bit of that column is set (bit 7 the leftmost), 0 elsewhere.
+constexpr std::array<std::uint64_t, 256> MakeByteMasks() {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (unsigned i = 0; i < 8; ++i)
+      bytes[i] = ((bits >> (7 - i)) & 1) ? 0xFF : 0;
+    masks[bits] = std::bit_cast<std::uint64_t>(bytes);
+  }
+  return masks;
+}
+constexpr std::array<std::uint64_t, 256> kByteMasks = MakeByteMasks();
+
+// Image rows hold two pixels a byte, the left one in the high half. Packs
+// `count` screen pixels into (count + 1) / 2 bytes.
+void PackRow(const std::uint8_t* pixels, std::size_t count, std::uint8_t* out) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i low_byte = _mm_set1_epi16(0x00FF);
+  for (; i + 32 <= count; i += 32, out += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i + 16));
+    // Each 16-bit lane holds a left pixel in its low byte, a right one in its high byte.
+    const __m128i pa =
+        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(a, 4), low_byte), _mm_srli_epi16(a, 8));
+    const __m128i pb =
+        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(b, 4), low_byte), _mm_srli_epi16(b, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pa, pb));
+  }
+#endif
+  for (; i + 2 <= count; i += 2)
+    *out++ = static_cast<std::uint8_t>(pixels[i] << 4 | pixels[i + 1]);
+  if (i < count) *out = static_cast<std::uint8_t>(pixels[i] << 4);
+}
+
+// PutImage's modes, on one pixel and on sixteen at once.
+template <int kMode>
+std::uint8_t Combine(std::uint8_t old, std::uint8_t v) {
+  switch (kMode) {
+    case 1:
+      return static_cast<std::uint8_t>(old ^ v);
+    case 2:
+      return static_cast<std::uint8_t>(old | v);
+    case 3:
+      return static_cast<std::uint8_t>(old & v);
+    case 4:
+      return static_cast<std::uint8_t>(v ^ kMaxColor);
+    default:
+      return v;
+  }
+}
+
+#if defined(__SSE2__)
+template <int kMode>
+__m128i Combine(const std::uint8_t* at, __m128i v) {
+  if (kMode == 0) return v;
+  if (kMode == 4) return _mm_xor_si128(v, _mm_set1_epi8(kMaxColor));
+  const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  if (kMode == 1) return _mm_xor_si128(old, v);
+  if (kMode == 2) return _mm_or_si128(old, v);
+  return _mm_and_si128(old, v);
+}
+#endif
+
+// Puts `count` pixels of a packed image row, starting at its pixel `first`,
+// onto the screen at `out` in the mode.
+template <int kMode>
+void UnpackRow(const std::uint8_t* packed, std::size_t first, std::size_t count,
+               std::uint8_t* out) {
+  if (count == 0) return;
+  if (first & 1) {
+    *out = Combine<kMode>(*out, packed[first / 2] & 0x0F);
+    ++out, ++first, --count;
+  }
+  const std::uint8_t* in = packed + first / 2;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  for (; i + 32 <= count; i += 32, in += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i left = _mm_and_si128(_mm_srli_epi16(b, 4), nibble);
+    const __m128i right = _mm_and_si128(b, nibble);
+    __m128i* at = reinterpret_cast<__m128i*>(out + i);
+    _mm_storeu_si128(at, Combine<kMode>(out + i, _mm_unpacklo_epi8(left, right)));
+    _mm_storeu_si128(at + 1, Combine<kMode>(out + i + 16, _mm_unpackhi_epi8(left, right)));
+  }
+#endif
+  for (; i + 2 <= count; i += 2, ++in) {
+    out[i] = Combine<kMode>(out[i], static_cast<std::uint8_t>(*in >> 4));
+    out[i + 1] = Combine<kMode>(out[i + 1], static_cast<std::uint8_t>(*in & 0x0F));
+  }
+  if (i < count) out[i] = Combine<kMode>(out[i], static_cast<std::uint8_t>(*in >> 4));
+}
+
 }  // namespace
 
 Framebuffer::Framebuffer() {
@@ -46,8 +147,7 @@ Framebuffer::Framebuffer() {
 }
 
 void Framebuffer::Reset() {
-  for (auto& row : pixels_)
-    row.fill(0);
+  pixels_.fill(0);
   dirty_.set();
   color_ = kMaxColor;
   fill_pattern_ = kSolidFill;
@@ -58,7 +158,7 @@ void Framebuffer::Reset() {
 
 std::uint8_t Framebuffer::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return 0;
-  return pixels_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+  return Row(y)[x];
 }
 
 void Framebuffer::PutPixel(int x, int y, int color) {
@@ -67,9 +167,8 @@ void Framebuffer::PutPixel(int x, int y, int color) {
 }
 
 void Framebuffer::Plot(int x, int y, int color) {
-  pixels_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
-      static_cast<std::uint8_t>(color);
-  dirty_.set(static_cast<std::size_t>(y));
+  MutableRow(y)[x] = static_cast<std::uint8_t>(color);
+  dirty_[static_cast<std::size_t>(y)] = true;
 }
 
 void Framebuffer::SetColor(int color) {
@@ -97,23 +196,55 @@ void Framebuffer::SetTextStyle(int /*font*/, int direction, int /*size*/) {
   text_direction_ = direction == 1 ? 1 : 0;
 }
 
+void Framebuffer::MarkRows(int y1, int y2) {
+  for (int y = y1; y <= y2; ++y)
+    dirty_[static_cast<std::size_t>(y)] = true;
+}
+
 void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   if (x2 < x1 || y2 < y1) return;
   const Span s = ClipToScreen(x1, y1, x2, y2);
   if (s.Empty()) return;
-  for (auto y = static_cast<int>(s.y1); y <= s.y2; ++y)
-    HorizontalSpan(static_cast<int>(s.x1), static_cast<int>(s.x2), y);
-}
+  const auto left = static_cast<int>(s.x1), right = static_cast<int>(s.x2);
+  const auto top = static_cast<int>(s.y1), bottom = static_cast<int>(s.y2);
+  const auto width = static_cast<std::size_t>(right - left + 1);
+  const FillPattern& pattern = kFillPatterns[static_cast<std::size_t>(fill_pattern_)];
+  const auto ink = static_cast<std::uint8_t>(fill_color_);
+  MarkRows(top, bottom);
 
-void Framebuffer::HorizontalSpan(int x1, int x2, int y) {
-  const std::uint8_t bits =
-      kFillPatterns[static_cast<std::size_t>(fill_pattern_)][static_cast<std::size_t>(y & 7)];
-  auto& row = pixels_[static_cast<std::size_t>(y)];
-  for (int x = x1; x <= x2; ++x) {
-    const bool ink = (bits >> (7 - (x & 7))) & 1;
-    row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(ink ? fill_color_ : 0);
+  // A pattern of whole rows across the whole screen is one fill.
+  const bool solid = std::all_of(pattern.begin(), pattern.end(), [](auto b) { return b == 0xFF; });
+  const bool empty = std::all_of(pattern.begin(), pattern.end(), [](auto b) { return b == 0; });
+  if ((solid || empty) && width == kScreenWidth) {
+    std::memset(MutableRow(top), solid ? ink : 0,
+                static_cast<std::size_t>(bottom - top + 1) * kScreenWidth);
+    return;
   }
-  dirty_.set(static_cast<std::size_t>(y));
+
+  // Otherwise row by row: a fill where the pattern's row is all set or all
+  // clear, else a copy from that pattern row drawn out once over the bar's
+  // columns (whole 8-pixel cells, as the pattern lies on the screen grid).
+  alignas(8) std::uint8_t drawn[8][kScreenWidth];
+  unsigned prepared = 0;
+  const int cells_from = left & ~7;
+  for (int y = top; y <= bottom; ++y) {
+    const auto r = static_cast<std::size_t>(y & 7);
+    const std::uint8_t bits = pattern[r];
+    std::uint8_t* out = MutableRow(y) + left;
+    if (bits == 0xFF || bits == 0) {
+      std::memset(out, bits ? ink : 0, width);
+      continue;
+    }
+    if (!(prepared & (1u << r))) {
+      std::uint8_t cell[8];
+      for (int i = 0; i < 8; ++i)
+        cell[i] = ((bits >> (7 - i)) & 1) ? ink : 0;
+      for (int x = cells_from; x <= right; x += 8)
+        std::memcpy(&drawn[r][x], cell, sizeof cell);
+      prepared |= 1u << r;
+    }
+    std::memcpy(out, &drawn[r][left], width);
+  }
 }
 
 void Framebuffer::Line(int x1, int y1, int x2, int y2) {
@@ -152,6 +283,14 @@ void Framebuffer::Line(int x1, int y1, int x2, int y2) {
     skipped = std::max(std::llabs(nax - ax), std::llabs(nay - ay));
     ax = nax, ay = nay, bx = nbx, by = nby;
   }
+  if (ay == by) {
+    HorizontalRun(ax, bx, ay, skipped);
+    return;
+  }
+  if (ax == bx) {
+    VerticalRun(ax, ay, by, skipped);
+    return;
+  }
   const std::int64_t dx = std::llabs(bx - ax), dy = -std::llabs(by - ay);
   const std::int64_t sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   std::int64_t err = dx + dy;
@@ -176,6 +315,53 @@ void Framebuffer::Line(int x1, int y1, int x2, int y2) {
   }
 }
 
+void Framebuffer::HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t y,
+                                std::int64_t index) {
+  if (y < 0 || y >= kScreenHeight) return;
+  const std::int64_t x1 = std::max<std::int64_t>(std::min(from, to), 0);
+  const std::int64_t x2 = std::min<std::int64_t>(std::max(from, to), kScreenWidth - 1);
+  if (x2 < x1) return;
+  std::uint8_t* row = MutableRow(static_cast<int>(y));
+  const auto ink = static_cast<std::uint8_t>(color_);
+  if (line_mask_ == 0xFFFF) {
+    std::memset(row + x1, ink, static_cast<std::size_t>(x2 - x1 + 1));
+    dirty_[static_cast<std::size_t>(y)] = true;
+    return;
+  }
+  bool any = false;
+  for (std::int64_t x = x1; x <= x2; ++x) {
+    const std::int64_t i = index + (x > from ? x - from : from - x);
+    if ((line_mask_ >> (15 - (i & 15))) & 1) {
+      row[x] = ink;
+      any = true;
+    }
+  }
+  if (any) dirty_[static_cast<std::size_t>(y)] = true;
+}
+
+void Framebuffer::VerticalRun(std::int64_t x, std::int64_t from, std::int64_t to,
+                              std::int64_t index) {
+  if (x < 0 || x >= kScreenWidth) return;
+  const std::int64_t y1 = std::max<std::int64_t>(std::min(from, to), 0);
+  const std::int64_t y2 = std::min<std::int64_t>(std::max(from, to), kScreenHeight - 1);
+  if (y2 < y1) return;
+  std::uint8_t* pixel = MutableRow(static_cast<int>(y1)) + x;
+  const auto ink = static_cast<std::uint8_t>(color_);
+  if (line_mask_ == 0xFFFF) {
+    for (std::int64_t y = y1; y <= y2; ++y, pixel += kScreenWidth)
+      *pixel = ink;
+    MarkRows(static_cast<int>(y1), static_cast<int>(y2));
+    return;
+  }
+  for (std::int64_t y = y1; y <= y2; ++y, pixel += kScreenWidth) {
+    const std::int64_t i = index + (y > from ? y - from : from - y);
+    if ((line_mask_ >> (15 - (i & 15))) & 1) {
+      *pixel = ink;
+      dirty_[static_cast<std::size_t>(y)] = true;
+    }
+  }
+}
+
 void Framebuffer::Rectangle(int x1, int y1, int x2, int y2) {
   Line(x1, y1, x2, y1);
   Line(x2, y1, x2, y2);
@@ -184,33 +370,93 @@ void Framebuffer::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Framebuffer::OutTextXY(int x, int y, std::string_view text) {
-  std::int64_t pos = 0;
-  for (char c : text) {
-    const std::int64_t step = pos * kGlyphSize;
-    if (text_direction_ == 0) {
-      if (x + step >= kScreenWidth) break;
-      DrawGlyph(static_cast<int>(x + step), y, static_cast<std::uint8_t>(c));
-    } else {
-      if (y - step + kGlyphSize <= 0) break;
-      DrawGlyph(x, static_cast<int>(y - step), static_cast<std::uint8_t>(c));
-    }
-    ++pos;
+  if (text_direction_ == 0) {
+    DrawTextAcross(x, y, text);
+  } else {
+    DrawTextUpwards(x, y, text);
   }
 }
 
-void Framebuffer::DrawGlyph(int x, int y, std::uint8_t code) {
-  const Glyph& glyph = GlyphFor(code);
-  for (int r = 0; r < kGlyphSize; ++r) {
-    for (int c = 0; c < kGlyphSize; ++c) {
-      if (!((glyph[static_cast<std::size_t>(r)] >> (7 - c)) & 1)) continue;
-      // Turned a quarter turn counter-clockwise, the glyph's top row becomes
-      // the left column, read from the bottom up.
-      const std::int64_t px = text_direction_ == 0 ? std::int64_t{x} + c : std::int64_t{x} - 7 + r;
-      const std::int64_t py = text_direction_ == 0 ? std::int64_t{y} + r : std::int64_t{y} + 7 - c;
-      if (px >= 0 && py >= 0 && px < kScreenWidth && py < kScreenHeight) {
-        Plot(static_cast<int>(px), static_cast<int>(py), color_);
+void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
+  const auto first = static_cast<int>(std::max<std::int64_t>(0, -std::int64_t{y}));
+  const auto last =
+      static_cast<int>(std::min<std::int64_t>(kGlyphSize - 1, std::int64_t{kScreenHeight} - 1 - y));
+  if (first > last) return;
+  const std::uint64_t ink = 0x0101010101010101u * static_cast<std::uint8_t>(color_);
+  unsigned painted = 0;  // bit r: the glyph row r was painted somewhere
+  std::int64_t gx = x;
+  for (char c : text) {
+    if (gx >= kScreenWidth) break;
+    if (gx > -kGlyphSize) {
+      const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(c));
+      if (gx >= 0 && gx <= kScreenWidth - kGlyphSize) {
+        // A whole glyph row is eight bytes of the screen row: the ink goes
+        // in where the glyph's bits are set, the rest stays.
+        for (int r = first; r <= last; ++r) {
+          const std::uint8_t bits = glyph[static_cast<std::size_t>(r)];
+          if (bits == 0) continue;
+          const std::uint64_t mask = kByteMasks[bits];
+          std::uint8_t* at = MutableRow(y + r) + gx;
+          std::uint64_t pixels;
+          std::memcpy(&pixels, at, sizeof pixels);
+          pixels = (pixels & ~mask) | (ink & mask);
+          std::memcpy(at, &pixels, sizeof pixels);
+          painted |= 1u << r;
+        }
+      } else {
+        // Cut by the left or right edge: only the columns on the screen.
+        const auto c0 = static_cast<int>(std::max<std::int64_t>(0, -gx));
+        const auto c1 =
+            static_cast<int>(std::min<std::int64_t>(kGlyphSize - 1, kScreenWidth - 1 - gx));
+        const unsigned on_screen = (0xFFu >> c0) & (0xFFu << (7 - c1));
+        for (int r = first; r <= last; ++r) {
+          const unsigned bits = glyph[static_cast<std::size_t>(r)] & on_screen;
+          if (bits == 0) continue;
+          std::uint8_t* row = MutableRow(y + r);
+          for (int col = c0; col <= c1; ++col) {
+            if ((bits >> (7 - col)) & 1) row[gx + col] = static_cast<std::uint8_t>(color_);
+          }
+          painted |= 1u << r;
+        }
       }
     }
+    gx += kGlyphSize;
+  }
+  for (int r = first; r <= last; ++r) {
+    if ((painted >> r) & 1) dirty_[static_cast<std::size_t>(y + r)] = true;
+  }
+}
+
+void Framebuffer::DrawTextUpwards(int x, int y, std::string_view text) {
+  // Turned a quarter turn counter-clockwise, the glyph's pixel (c, r) lands
+  // at (x - 7 + r, top + 7 - c): its top row becomes the left column, read
+  // from the bottom up.
+  const std::int64_t r0 = std::max<std::int64_t>(0, 7 - std::int64_t{x});
+  const std::int64_t r1 = std::min<std::int64_t>(7, kScreenWidth - 1 + 7 - std::int64_t{x});
+  if (r0 > r1) return;
+  const auto ink = static_cast<std::uint8_t>(color_);
+  std::int64_t top = y;
+  for (char ch : text) {
+    if (top + kGlyphSize <= 0) break;
+    const std::int64_t c0 = std::max<std::int64_t>(0, top + 7 - (kScreenHeight - 1));
+    const std::int64_t c1 = std::min<std::int64_t>(7, top + 7);
+    if (c0 <= c1) {
+      const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(ch));
+      unsigned painted = 0;  // bit c: the glyph column c was painted somewhere
+      for (std::int64_t r = r0; r <= r1; ++r) {
+        const unsigned bits = glyph[static_cast<std::size_t>(r)];
+        const std::int64_t px = x - 7 + r;
+        for (std::int64_t c = c0; c <= c1; ++c) {
+          if (!((bits >> (7 - c)) & 1)) continue;
+          MutableRow(static_cast<int>(top + 7 - c))[px] = ink;
+          painted |= 1u << c;
+        }
+      }
+      for (std::int64_t c = c0; c <= c1; ++c) {
+        if ((painted >> c) & 1) dirty_[static_cast<std::size_t>(top + 7 - c)] = true;
+      }
+    }
+    top -= kGlyphSize;
   }
 }
 
@@ -250,13 +496,8 @@ void Framebuffer::GetImage(int x1, int y1, int x2, int y2, void* buffer) const {
   out += sizeof header;
   const std::size_t row_bytes = RowBytes(header.clip_width);
   for (int r = 0; r < header.clip_height; ++r) {
-    std::uint8_t* dst = out + static_cast<std::size_t>(r) * row_bytes;
-    std::memset(dst, 0, row_bytes);
-    const auto& row = pixels_[static_cast<std::size_t>(s.y1 + r)];
-    for (int c = 0; c < header.clip_width; ++c) {
-      const std::uint8_t v = row[static_cast<std::size_t>(s.x1 + c)];
-      dst[c / 2] |= static_cast<std::uint8_t>((c & 1) ? v : v << 4);
-    }
+    PackRow(Row(static_cast<int>(s.y1) + r) + s.x1, static_cast<std::size_t>(header.clip_width),
+            out + static_cast<std::size_t>(r) * row_bytes);
   }
 }
 
@@ -268,36 +509,38 @@ void Framebuffer::PutImage(int x, int y, const void* buffer, int mode) {
   if (header.magic != kImageMagic || header.clip_width <= 0 || header.clip_height <= 0) return;
   in += sizeof header;
   const std::size_t row_bytes = RowBytes(header.clip_width);
+  // The image's rows and columns that land on the screen.
   const std::int64_t left = std::int64_t{x} + header.clip_x, top = std::int64_t{y} + header.clip_y;
-  for (int r = 0; r < header.clip_height; ++r) {
-    const std::int64_t py = top + r;
-    if (py < 0 || py >= kScreenHeight) continue;
-    const std::uint8_t* src = in + static_cast<std::size_t>(r) * row_bytes;
-    for (int c = 0; c < header.clip_width; ++c) {
-      const std::int64_t px = left + c;
-      if (px < 0 || px >= kScreenWidth) continue;
-      const int v = (c & 1) ? (src[c / 2] & 0x0F) : (src[c / 2] >> 4);
-      const int old = pixels_[static_cast<std::size_t>(py)][static_cast<std::size_t>(px)];
-      int result = v;
-      switch (mode) {
-        case 1:
-          result = old ^ v;
-          break;
-        case 2:
-          result = old | v;
-          break;
-        case 3:
-          result = old & v;
-          break;
-        case 4:
-          result = ~v & kMaxColor;
-          break;
-        default:
-          break;
-      }
-      Plot(static_cast<int>(px), static_cast<int>(py), result);
+  const std::int64_t r0 = std::max<std::int64_t>(0, -top);
+  const std::int64_t r1 = std::min<std::int64_t>(header.clip_height - 1, kScreenHeight - 1 - top);
+  const std::int64_t c0 = std::max<std::int64_t>(0, -left);
+  const std::int64_t c1 = std::min<std::int64_t>(header.clip_width - 1, kScreenWidth - 1 - left);
+  if (r0 > r1 || c0 > c1) return;
+  auto put = [&](auto unpack) {
+    for (std::int64_t r = r0; r <= r1; ++r) {
+      unpack(in + static_cast<std::size_t>(r) * row_bytes, static_cast<std::size_t>(c0),
+             static_cast<std::size_t>(c1 - c0 + 1),
+             MutableRow(static_cast<int>(top + r)) + left + c0);
     }
+  };
+  switch (mode) {
+    case 1:
+      put(UnpackRow<1>);
+      break;
+    case 2:
+      put(UnpackRow<2>);
+      break;
+    case 3:
+      put(UnpackRow<3>);
+      break;
+    case 4:
+      put(UnpackRow<4>);
+      break;
+    default:
+      put(UnpackRow<0>);
+      break;
   }
+  MarkRows(static_cast<int>(top + r0), static_cast<int>(top + r1));
 }
 
 }  // namespace guikit::platform

@@ -26,7 +26,11 @@ class Framebuffer {
   // Raw pixel access; reads outside the screen give 0, writes there do nothing.
   std::uint8_t Pixel(int x, int y) const;
   void PutPixel(int x, int y, int color);
-  const std::uint8_t* Row(int y) const { return pixels_[static_cast<std::size_t>(y)].data(); }
+  // The screen is stored row after row, one byte a pixel, kScreenWidth bytes
+  // a row.
+  const std::uint8_t* Row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  }
 
   // Drawing state.
   void SetColor(int color);
@@ -65,11 +69,19 @@ class Framebuffer {
   void ClearDirty() { dirty_.reset(); }
 
  private:
+  std::uint8_t* MutableRow(int y) {
+    return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  }
   void Plot(int x, int y, int color);  // on-screen only, marks the row dirty
-  void HorizontalSpan(int x1, int x2, int y);
-  void DrawGlyph(int x, int y, std::uint8_t code);
+  void MarkRows(int y1, int y2);       // on-screen rows y1..y2 changed
+  // The straight runs of a line walked from `from` to `to`, `index` being the
+  // style mask's position at `from`.
+  void HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t y, std::int64_t index);
+  void VerticalRun(std::int64_t x, std::int64_t from, std::int64_t to, std::int64_t index);
+  void DrawTextAcross(int x, int y, std::string_view text);
+  void DrawTextUpwards(int x, int y, std::string_view text);
 
-  std::array<std::array<std::uint8_t, kScreenWidth>, kScreenHeight> pixels_{};
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   std::bitset<kScreenHeight> dirty_;
   int color_ = kMaxColor;
   int fill_pattern_ = 1;
