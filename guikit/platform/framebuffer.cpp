@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
+// GUIKIT_PORTABLE_PIXELS leaves out the vector paths, to try the plain ones.
+#if defined(__SSE2__) && !defined(GUIKIT_PORTABLE_PIXELS)
 #include <emmintrin.h>
+#define GUIKIT_PIXELS_SSE2 1
 #endif
 
 #include "guikit/platform/font.h"
@@ -63,7 +65,7 @@ constexpr std::array<std::uint64_t, 256> kByteMasks = MakeByteMasks();
 // `count` screen pixels into (count + 1) / 2 bytes.
 void PackRow(const std::uint8_t* pixels, std::size_t count, std::uint8_t* out) {
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if GUIKIT_PIXELS_SSE2
   const __m128i low_byte = _mm_set1_epi16(0x00FF);
   for (; i + 32 <= count; i += 32, out += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
@@ -98,7 +100,7 @@ std::uint8_t Combine(std::uint8_t old, std::uint8_t v) {
   }
 }
 
-#if defined(__SSE2__)
+#if GUIKIT_PIXELS_SSE2
 template <int kMode>
 __m128i Combine(const std::uint8_t* at, __m128i v) {
   if (kMode == 0) return v;
@@ -122,7 +124,7 @@ void UnpackRow(const std::uint8_t* packed, std::size_t first, std::size_t count,
   }
   const std::uint8_t* in = packed + first / 2;
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if GUIKIT_PIXELS_SSE2
   const __m128i nibble = _mm_set1_epi8(0x0F);
   for (; i + 32 <= count; i += 32, in += 16) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
@@ -148,7 +150,7 @@ Framebuffer::Framebuffer() {
 
 void Framebuffer::Reset() {
   pixels_.fill(0);
-  dirty_.set();
+  MarkRows(0, kScreenHeight - 1);
   color_ = kMaxColor;
   fill_pattern_ = kSolidFill;
   fill_color_ = kMaxColor;
@@ -168,7 +170,7 @@ void Framebuffer::PutPixel(int x, int y, int color) {
 
 void Framebuffer::Plot(int x, int y, int color) {
   MutableRow(y)[x] = static_cast<std::uint8_t>(color);
-  dirty_[static_cast<std::size_t>(y)] = true;
+  MarkRow(y);
 }
 
 void Framebuffer::SetColor(int color) {
@@ -197,8 +199,13 @@ void Framebuffer::SetTextStyle(int /*font*/, int direction, int /*size*/) {
 }
 
 void Framebuffer::MarkRows(int y1, int y2) {
-  for (int y = y1; y <= y2; ++y)
-    dirty_[static_cast<std::size_t>(y)] = true;
+  // Whole words at once: the bits from y1 % 64 up in the first word, up to
+  // y2 % 64 in the last.
+  for (int word = y1 / 64; word <= y2 / 64; ++word) {
+    const int from = std::max(y1 - word * 64, 0), to = std::min(y2 - word * 64, 63);
+    const std::uint64_t upto = to == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (to + 1)) - 1;
+    dirty_[static_cast<std::size_t>(word)] |= upto & ~((std::uint64_t{1} << from) - 1);
+  }
 }
 
 void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
@@ -325,7 +332,7 @@ void Framebuffer::HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t
   const auto ink = static_cast<std::uint8_t>(color_);
   if (line_mask_ == 0xFFFF) {
     std::memset(row + x1, ink, static_cast<std::size_t>(x2 - x1 + 1));
-    dirty_[static_cast<std::size_t>(y)] = true;
+    MarkRow(y);
     return;
   }
   bool any = false;
@@ -336,7 +343,7 @@ void Framebuffer::HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t
       any = true;
     }
   }
-  if (any) dirty_[static_cast<std::size_t>(y)] = true;
+  if (any) MarkRow(y);
 }
 
 void Framebuffer::VerticalRun(std::int64_t x, std::int64_t from, std::int64_t to,
@@ -357,7 +364,7 @@ void Framebuffer::VerticalRun(std::int64_t x, std::int64_t from, std::int64_t to
     const std::int64_t i = index + (y > from ? y - from : from - y);
     if ((line_mask_ >> (15 - (i & 15))) & 1) {
       *pixel = ink;
-      dirty_[static_cast<std::size_t>(y)] = true;
+      MarkRow(y);
     }
   }
 }
@@ -423,7 +430,7 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
     gx += kGlyphSize;
   }
   for (int r = first; r <= last; ++r) {
-    if ((painted >> r) & 1) dirty_[static_cast<std::size_t>(y + r)] = true;
+    if ((painted >> r) & 1) MarkRow(static_cast<int>(y + r));
   }
 }
 
@@ -453,7 +460,7 @@ void Framebuffer::DrawTextUpwards(int x, int y, std::string_view text) {
         }
       }
       for (std::int64_t c = c0; c <= c1; ++c) {
-        if ((painted >> c) & 1) dirty_[static_cast<std::size_t>(top + 7 - c)] = true;
+        if ((painted >> c) & 1) MarkRow(static_cast<int>(top + 7 - c));
       }
     }
     top -= kGlyphSize;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -64,16 +63,26 @@ class Framebuffer {
   void PutImage(int x, int y, const void* buffer, int mode);
 
   // Rows changed since the last ClearDirty, for the drivers that present frames.
-  bool AnyDirty() const { return dirty_.any(); }
-  bool RowDirty(int y) const { return dirty_.test(static_cast<std::size_t>(y)); }
-  void ClearDirty() { dirty_.reset(); }
+  bool AnyDirty() const {
+    for (std::uint64_t word : dirty_) {
+      if (word != 0) return true;
+    }
+    return false;
+  }
+  bool RowDirty(int y) const {
+    return (dirty_[static_cast<std::size_t>(y) / 64] >> (static_cast<unsigned>(y) % 64)) & 1;
+  }
+  void ClearDirty() { dirty_.fill(0); }
 
  private:
   std::uint8_t* MutableRow(int y) {
     return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
   }
   void Plot(int x, int y, int color);  // on-screen only, marks the row dirty
-  void MarkRows(int y1, int y2);       // on-screen rows y1..y2 changed
+  void MarkRow(int y) {                // an on-screen row changed
+    dirty_[static_cast<std::size_t>(y) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(y) % 64);
+  }
+  void MarkRows(int y1, int y2);  // on-screen rows y1..y2 changed
   // The straight runs of a line walked from `from` to `to`, `index` being the
   // style mask's position at `from`.
   void HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t y, std::int64_t index);
@@ -82,7 +91,7 @@ class Framebuffer {
   void DrawTextUpwards(int x, int y, std::string_view text);
 
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
-  std::bitset<kScreenHeight> dirty_;
+  std::array<std::uint64_t, (kScreenHeight + 63) / 64> dirty_{};  // a bit a row
   int color_ = kMaxColor;
   int fill_pattern_ = 1;
   int fill_color_ = kMaxColor;
