@@ -47,6 +47,25 @@ std::size_t RowBytes(std::int64_t width) {
   return static_cast<std::size_t>((width + 1) / 2);
 }
 
+// Fills and copies of a run of pixels within a row go to the C library,
+// whose routines suit the processor. The length is hidden from the compiler:
+// knowing that a row holds at most 640 pixels, it would otherwise expand the
+// call into string instructions, which are slow to start on short runs.
+std::size_t Unbounded(std::size_t n) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm("" : "+r"(n));
+#endif
+  return n;
+}
+
+void FillRun(std::uint8_t* p, std::uint8_t v, std::size_t n) {
+  std::memset(p, v, Unbounded(n));
+}
+
+void CopyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  std::memcpy(to, from, Unbounded(n));
+}
+
 // For each byte of glyph bits, eight bytes in screen order: 0xFF where the
 // bit of that column is set (bit 7 the leftmost), 0 elsewhere.
 constexpr std::array<std::uint64_t, 256> MakeByteMasks() {
@@ -61,26 +80,47 @@ constexpr std::array<std::uint64_t, 256> MakeByteMasks() {
 }
 constexpr std::array<std::uint64_t, 256> kByteMasks = MakeByteMasks();
 
+// Puts ink into the bytes of an 8-byte word that the mask selects.
+void InkWord(std::uint8_t* at, std::uint64_t mask, std::uint64_t ink) {
+  std::uint64_t pixels;
+  std::memcpy(&pixels, at, sizeof pixels);
+  pixels = (pixels & ~mask) | (ink & mask);
+  std::memcpy(at, &pixels, sizeof pixels);
+}
+
 // Image rows hold two pixels a byte, the left one in the high half. Packs
 // `count` screen pixels into (count + 1) / 2 bytes.
+#if GUIKIT_PIXELS_SSE2
+// 32 pixels into 16 bytes.
+void Pack32(const std::uint8_t* pixels, std::uint8_t* out) {
+  const __m128i low_byte = _mm_set1_epi16(0x00FF);
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16));
+  // Each 16-bit lane holds a left pixel in its low byte, a right one in its high byte.
+  const __m128i pa =
+      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(a, 4), low_byte), _mm_srli_epi16(a, 8));
+  const __m128i pb =
+      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(b, 4), low_byte), _mm_srli_epi16(b, 8));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pa, pb));
+}
+#endif
+
 void PackRow(const std::uint8_t* pixels, std::size_t count, std::uint8_t* out) {
+  const std::size_t pairs = count & ~std::size_t{1};  // pixels that fill whole bytes
   std::size_t i = 0;
 #if GUIKIT_PIXELS_SSE2
-  const __m128i low_byte = _mm_set1_epi16(0x00FF);
-  for (; i + 32 <= count; i += 32, out += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i + 16));
-    // Each 16-bit lane holds a left pixel in its low byte, a right one in its high byte.
-    const __m128i pa =
-        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(a, 4), low_byte), _mm_srli_epi16(a, 8));
-    const __m128i pb =
-        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(b, 4), low_byte), _mm_srli_epi16(b, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pa, pb));
+  if (pairs >= 32) {
+    for (; i + 32 <= pairs; i += 32)
+      Pack32(pixels + i, out + i / 2);
+    // The rest as one more group ending at the last pair, which writes the
+    // overlap again with the same bytes.
+    if (i < pairs) Pack32(pixels + pairs - 32, out + (pairs - 32) / 2);
+    i = pairs;
   }
 #endif
-  for (; i + 2 <= count; i += 2)
-    *out++ = static_cast<std::uint8_t>(pixels[i] << 4 | pixels[i + 1]);
-  if (i < count) *out = static_cast<std::uint8_t>(pixels[i] << 4);
+  for (; i < pairs; i += 2)
+    out[i / 2] = static_cast<std::uint8_t>(pixels[i] << 4 | pixels[i + 1]);
+  if (count & 1) out[count / 2] = static_cast<std::uint8_t>(pixels[count - 1] << 4);
 }
 
 // PutImage's modes, on one pixel and on sixteen at once.
@@ -112,6 +152,20 @@ __m128i Combine(const std::uint8_t* at, __m128i v) {
 }
 #endif
 
+#if GUIKIT_PIXELS_SSE2
+// 16 bytes into 32 pixels, put in the mode.
+template <int kMode>
+void Unpack32(const std::uint8_t* in, std::uint8_t* out) {
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i left = _mm_and_si128(_mm_srli_epi16(b, 4), nibble);
+  const __m128i right = _mm_and_si128(b, nibble);
+  __m128i* at = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(at, Combine<kMode>(out, _mm_unpacklo_epi8(left, right)));
+  _mm_storeu_si128(at + 1, Combine<kMode>(out + 16, _mm_unpackhi_epi8(left, right)));
+}
+#endif
+
 // Puts `count` pixels of a packed image row, starting at its pixel `first`,
 // onto the screen at `out` in the mode.
 template <int kMode>
@@ -125,21 +179,23 @@ void UnpackRow(const std::uint8_t* packed, std::size_t first, std::size_t count,
   const std::uint8_t* in = packed + first / 2;
   std::size_t i = 0;
 #if GUIKIT_PIXELS_SSE2
-  const __m128i nibble = _mm_set1_epi8(0x0F);
-  for (; i + 32 <= count; i += 32, in += 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    const __m128i left = _mm_and_si128(_mm_srli_epi16(b, 4), nibble);
-    const __m128i right = _mm_and_si128(b, nibble);
-    __m128i* at = reinterpret_cast<__m128i*>(out + i);
-    _mm_storeu_si128(at, Combine<kMode>(out + i, _mm_unpacklo_epi8(left, right)));
-    _mm_storeu_si128(at + 1, Combine<kMode>(out + i + 16, _mm_unpackhi_epi8(left, right)));
+  if (count >= 32) {
+    for (; i + 32 <= count; i += 32)
+      Unpack32<kMode>(in + i / 2, out + i);
+    // Where the result does not depend on the screen, the rest is one more
+    // group ending at the last whole byte, writing the overlap again.
+    if ((kMode == 0 || kMode == 4) && i < count) {
+      const std::size_t last = (count - 32) & ~std::size_t{1};
+      Unpack32<kMode>(in + last / 2, out + last);
+      i = last + 32;
+    }
   }
 #endif
-  for (; i + 2 <= count; i += 2, ++in) {
-    out[i] = Combine<kMode>(out[i], static_cast<std::uint8_t>(*in >> 4));
-    out[i + 1] = Combine<kMode>(out[i + 1], static_cast<std::uint8_t>(*in & 0x0F));
+  for (; i + 2 <= count; i += 2) {
+    out[i] = Combine<kMode>(out[i], static_cast<std::uint8_t>(in[i / 2] >> 4));
+    out[i + 1] = Combine<kMode>(out[i + 1], static_cast<std::uint8_t>(in[i / 2] & 0x0F));
   }
-  if (i < count) out[i] = Combine<kMode>(out[i], static_cast<std::uint8_t>(*in >> 4));
+  if (i < count) out[i] = Combine<kMode>(out[i], static_cast<std::uint8_t>(in[i / 2] >> 4));
 }
 
 }  // namespace
@@ -198,6 +254,18 @@ void Framebuffer::SetTextStyle(int /*font*/, int direction, int /*size*/) {
   text_direction_ = direction == 1 ? 1 : 0;
 }
 
+void Framebuffer::MarkRowBits(int y, unsigned rows) {
+  // Row y + r changed for each bit r of rows (eight at most, all on the
+  // screen; y itself may lie above it). One or two words take them at once.
+  if (rows == 0) return;
+  const int skip = std::countr_zero(rows);
+  const auto first = static_cast<unsigned>(y + skip);
+  const std::uint64_t bits = rows >> skip;
+  const unsigned word = first / 64, shift = first % 64;
+  dirty_[word] |= bits << shift;
+  if (shift > 56 && word + 1 < dirty_.size()) dirty_[word + 1] |= bits >> (64 - shift);
+}
+
 void Framebuffer::MarkRows(int y1, int y2) {
   // Whole words at once: the bits from y1 % 64 up in the first word, up to
   // y2 % 64 in the last.
@@ -239,7 +307,7 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
     const std::uint8_t bits = pattern[r];
     std::uint8_t* out = MutableRow(y) + left;
     if (bits == 0xFF || bits == 0) {
-      std::memset(out, bits ? ink : 0, width);
+      FillRun(out, bits ? ink : 0, width);
       continue;
     }
     if (!(prepared & (1u << r))) {
@@ -250,7 +318,7 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
         std::memcpy(&drawn[r][x], cell, sizeof cell);
       prepared |= 1u << r;
     }
-    std::memcpy(out, &drawn[r][left], width);
+    CopyRun(out, &drawn[r][left], width);
   }
 }
 
@@ -331,7 +399,7 @@ void Framebuffer::HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t
   std::uint8_t* row = MutableRow(static_cast<int>(y));
   const auto ink = static_cast<std::uint8_t>(color_);
   if (line_mask_ == 0xFFFF) {
-    std::memset(row + x1, ink, static_cast<std::size_t>(x2 - x1 + 1));
+    FillRun(row + x1, ink, static_cast<std::size_t>(x2 - x1 + 1));
     MarkRow(y);
     return;
   }
@@ -397,18 +465,12 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
     if (gx > -kGlyphSize) {
       const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(c));
       if (gx >= 0 && gx <= kScreenWidth - kGlyphSize) {
-        // A whole glyph row is eight bytes of the screen row: the ink goes
-        // in where the glyph's bits are set, the rest stays.
+        // A glyph row is eight bytes of the screen row: the ink goes in
+        // where the glyph's bits are set, the rest stays.
         for (int r = first; r <= last; ++r) {
           const std::uint8_t bits = glyph[static_cast<std::size_t>(r)];
-          if (bits == 0) continue;
-          const std::uint64_t mask = kByteMasks[bits];
-          std::uint8_t* at = MutableRow(y + r) + gx;
-          std::uint64_t pixels;
-          std::memcpy(&pixels, at, sizeof pixels);
-          pixels = (pixels & ~mask) | (ink & mask);
-          std::memcpy(at, &pixels, sizeof pixels);
-          painted |= 1u << r;
+          InkWord(MutableRow(y + r) + gx, kByteMasks[bits], ink);
+          painted |= unsigned{bits != 0} << r;
         }
       } else {
         // Cut by the left or right edge: only the columns on the screen.
@@ -429,9 +491,7 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
     }
     gx += kGlyphSize;
   }
-  for (int r = first; r <= last; ++r) {
-    if ((painted >> r) & 1) MarkRow(static_cast<int>(y + r));
-  }
+  MarkRowBits(y, painted);
 }
 
 void Framebuffer::DrawTextUpwards(int x, int y, std::string_view text) {

@@ -83,6 +83,7 @@ class Framebuffer {
     dirty_[static_cast<std::size_t>(y) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(y) % 64);
   }
   void MarkRows(int y1, int y2);  // on-screen rows y1..y2 changed
+  void MarkRowBits(int y, unsigned rows);
   // The straight runs of a line walked from `from` to `to`, `index` being the
   // style mask's position at `from`.
   void HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t y, std::int64_t index);
