@@ -1,0 +1,121 @@
+#include "summary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace guikit::bench {
+namespace {
+
+struct Row {
+  std::string operation;
+  std::string figure, limit;  // benchmark names; no limit for a rate
+  std::string counter;
+  double target;
+};
+
+std::vector<Row>& Rows() {
+  static std::vector<Row> rows;
+  return rows;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Shows the runs as the console reporter does and keeps, per benchmark, the
+// seconds an iteration took and the counters, of every repetition.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.run_name.str();
+      seconds_[name].push_back(run.GetAdjustedRealTime() /
+                               benchmark::GetTimeUnitMultiplier(run.time_unit));
+      for (const auto& [counter, value] : run.counters)
+        counters_[name + "/" + counter].push_back(value);
+    }
+  }
+
+  // Medians over the repetitions; negative when the benchmark did not run.
+  double Seconds(const std::string& name) const { return MedianOf(seconds_, name); }
+  double Counter(const std::string& name, const std::string& counter) const {
+    return MedianOf(counters_, name + "/" + counter);
+  }
+
+ private:
+  static double MedianOf(const std::map<std::string, std::vector<double>>& m,
+                         const std::string& key) {
+    const auto it = m.find(key);
+    return it == m.end() || it->second.empty() ? -1 : Median(it->second);
+  }
+  std::map<std::string, std::vector<double>> seconds_, counters_;
+};
+
+std::string Time(double seconds) {
+  char text[32];
+  if (seconds < 0) return "-";
+  if (seconds < 1e-6) {
+    std::snprintf(text, sizeof text, "%.1f ns", seconds * 1e9);
+  } else if (seconds < 1e-3) {
+    std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
+  } else {
+    std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
+  }
+  return text;
+}
+
+}  // namespace
+
+void Compare(const std::string& operation, const std::string& figure_name, Body figure,
+             const std::string& limit_name, Body limit, double at_most) {
+  benchmark::RegisterBenchmark(figure_name.c_str(), figure);
+  benchmark::RegisterBenchmark(limit_name.c_str(), limit);
+  Rows().push_back({operation, figure_name, limit_name, "", at_most});
+}
+
+void Rate(const std::string& operation, const std::string& name, Body body,
+          const std::string& counter, double at_least) {
+  benchmark::RegisterBenchmark(name.c_str(), body)->UseRealTime();
+  Rows().push_back({operation, name, "", counter, at_least});
+}
+
+int RunAll(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+
+  std::printf("\n%-46s %12s %12s %9s %9s  %s\n", "operation", "figure", "limit", "ratio", "target",
+              "met");
+  for (const Row& row : Rows()) {
+    const double figure = collector.Seconds(row.figure);
+    if (figure < 0) continue;  // not selected
+    if (row.limit.empty()) {
+      const double rate = collector.Counter(row.figure, row.counter);
+      std::printf("%-46s %10.3g/s %12s %9s %7.3g/s  %s\n", row.operation.c_str(), rate, "-", "-",
+                  row.target, rate >= row.target ? "yes" : "NO");
+      continue;
+    }
+    const double limit = collector.Seconds(row.limit);
+    const double ratio = limit > 0 ? figure / limit : -1;
+    std::printf("%-46s %12s %12s %8.2fx %8.2fx  %s\n", row.operation.c_str(), Time(figure).c_str(),
+                Time(limit).c_str(), ratio, row.target,
+                ratio < 0             ? "-"
+                : ratio <= row.target ? "yes"
+                                      : "NO");
+  }
+  return 0;
+}
+
+}  // namespace guikit::bench
+
+int main(int argc, char** argv) {
+  return guikit::bench::RunAll(argc, argv);
+}

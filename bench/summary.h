@@ -1,0 +1,34 @@
+// The benchmark program's table: every operation is measured beside the
+// limit it is held to, in the same run, and the summary prints the figure,
+// the limit, their ratio and the target.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace guikit::bench {
+
+using Body = std::function<void(benchmark::State&)>;
+
+// An operation and its limit, as two benchmarks run one after the other; the
+// target is figure / limit <= at_most.
+void Compare(const std::string& operation, const std::string& figure_name, Body figure,
+             const std::string& limit_name, Body limit, double at_most);
+
+// An operation held to a rate: the benchmark's counter `counter` (per second)
+// must reach at_least.
+void Rate(const std::string& operation, const std::string& name, Body body,
+          const std::string& counter, double at_least);
+
+// Runs the benchmarks the command line selects and prints the table.
+int RunAll(int argc, char** argv);
+
+// Keeps the compiler from dropping stores to memory nobody reads.
+inline void Touch(const void* p) {
+  benchmark::DoNotOptimize(p);
+  benchmark::ClobberMemory();
+}
+
+}  // namespace guikit::bench
