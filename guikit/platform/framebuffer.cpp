@@ -9,8 +9,11 @@
 
 // GUIKIT_PORTABLE_PIXELS leaves out the vector paths, to try the plain ones.
 #if defined(__SSE2__) && !defined(GUIKIT_PORTABLE_PIXELS)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define GUIKIT_PIXELS_SSE2 1
+#if defined(__GNUC__)
+#define GUIKIT_PIXELS_AVX2 1  // chosen at run time
+#endif
 #endif
 
 #include "guikit/platform/font.h"
@@ -80,6 +83,26 @@ constexpr std::array<std::uint64_t, 256> MakeByteMasks() {
 }
 constexpr std::array<std::uint64_t, 256> kByteMasks = MakeByteMasks();
 
+// Bit r set for each row r of the glyph that has ink.
+unsigned RowsWithInk(const Glyph& glyph) {
+  std::uint64_t rows;
+  std::memcpy(&rows, glyph.data(), sizeof rows);
+  // The lowest bit of each byte becomes the OR of the byte's bits...
+  rows |= rows >> 4;
+  rows |= rows >> 2;
+  rows |= rows >> 1;
+  rows &= 0x0101010101010101u;
+  if constexpr (std::endian::native == std::endian::little) {
+    // ...and the multiplication gathers byte r's bit into bit 56 + r.
+    return static_cast<unsigned>((rows * 0x0102040810204080u) >> 56);
+  } else {
+    unsigned bits = 0;
+    for (unsigned r = 0; r < kGlyphSize; ++r)
+      bits |= static_cast<unsigned>((rows >> (8 * (kGlyphSize - 1 - r))) & 1) << r;
+    return bits;
+  }
+}
+
 // Puts ink into the bytes of an 8-byte word that the mask selects.
 void InkWord(std::uint8_t* at, std::uint64_t mask, std::uint64_t ink) {
   std::uint64_t pixels;
@@ -88,44 +111,16 @@ void InkWord(std::uint8_t* at, std::uint64_t mask, std::uint64_t ink) {
   std::memcpy(at, &pixels, sizeof pixels);
 }
 
-// Image rows hold two pixels a byte, the left one in the high half. Packs
-// `count` screen pixels into (count + 1) / 2 bytes.
-#if GUIKIT_PIXELS_SSE2
-// 32 pixels into 16 bytes.
-void Pack32(const std::uint8_t* pixels, std::uint8_t* out) {
-  const __m128i low_byte = _mm_set1_epi16(0x00FF);
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16));
-  // Each 16-bit lane holds a left pixel in its low byte, a right one in its high byte.
-  const __m128i pa =
-      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(a, 4), low_byte), _mm_srli_epi16(a, 8));
-  const __m128i pb =
-      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(b, 4), low_byte), _mm_srli_epi16(b, 8));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pa, pb));
-}
-#endif
+// Image rows hold two pixels a byte, the left one in the high half.
+//
+// The rows are packed and unpacked in groups of 32 pixels (16 bytes), or 64
+// where the processor has 32-byte vectors; the end of a row is one more group
+// that ends there and overlaps the one before it, and only a row shorter than
+// a group goes pixel by pixel.
 
-void PackRow(const std::uint8_t* pixels, std::size_t count, std::uint8_t* out) {
-  const std::size_t pairs = count & ~std::size_t{1};  // pixels that fill whole bytes
-  std::size_t i = 0;
-#if GUIKIT_PIXELS_SSE2
-  if (pairs >= 32) {
-    for (; i + 32 <= pairs; i += 32)
-      Pack32(pixels + i, out + i / 2);
-    // The rest as one more group ending at the last pair, which writes the
-    // overlap again with the same bytes.
-    if (i < pairs) Pack32(pixels + pairs - 32, out + (pairs - 32) / 2);
-    i = pairs;
-  }
-#endif
-  for (; i < pairs; i += 2)
-    out[i / 2] = static_cast<std::uint8_t>(pixels[i] << 4 | pixels[i + 1]);
-  if (count & 1) out[count / 2] = static_cast<std::uint8_t>(pixels[count - 1] << 4);
-}
-
-// PutImage's modes, on one pixel and on sixteen at once.
+// PutImage's modes, on one pixel.
 template <int kMode>
-std::uint8_t Combine(std::uint8_t old, std::uint8_t v) {
+[[gnu::always_inline]] inline std::uint8_t Combine(std::uint8_t old, std::uint8_t v) {
   switch (kMode) {
     case 1:
       return static_cast<std::uint8_t>(old ^ v);
@@ -142,51 +137,101 @@ std::uint8_t Combine(std::uint8_t old, std::uint8_t v) {
 
 #if GUIKIT_PIXELS_SSE2
 template <int kMode>
-__m128i Combine(const std::uint8_t* at, __m128i v) {
-  if (kMode == 0) return v;
-  if (kMode == 4) return _mm_xor_si128(v, _mm_set1_epi8(kMaxColor));
-  const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  if (kMode == 1) return _mm_xor_si128(old, v);
-  if (kMode == 2) return _mm_or_si128(old, v);
-  return _mm_and_si128(old, v);
+[[gnu::always_inline]] inline __m128i Combine(__m128i old, __m128i v) {
+  switch (kMode) {
+    case 1:
+      return _mm_xor_si128(old, v);
+    case 2:
+      return _mm_or_si128(old, v);
+    case 3:
+      return _mm_and_si128(old, v);
+    case 4:
+      return _mm_xor_si128(v, _mm_set1_epi8(kMaxColor));
+    default:
+      return v;
+  }
 }
-#endif
 
-#if GUIKIT_PIXELS_SSE2
-// 16 bytes into 32 pixels, put in the mode.
-template <int kMode>
-void Unpack32(const std::uint8_t* in, std::uint8_t* out) {
+[[gnu::always_inline]] inline __m128i Load16(const std::uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+[[gnu::always_inline]] inline void Store16(std::uint8_t* at, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+}
+
+// 32 pixels into 16 bytes.
+[[gnu::always_inline]] inline void Pack32(const std::uint8_t* pixels, std::uint8_t* out) {
+  const __m128i low_byte = _mm_set1_epi16(0x00FF);
+  const __m128i a = Load16(pixels), b = Load16(pixels + 16);
+  // Each 16-bit lane holds a left pixel in its low byte, a right one in its high byte.
+  const __m128i pa =
+      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(a, 4), low_byte), _mm_srli_epi16(a, 8));
+  const __m128i pb =
+      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(b, 4), low_byte), _mm_srli_epi16(b, 8));
+  Store16(out, _mm_packus_epi16(pa, pb));
+}
+
+// 16 bytes into 32 pixels, the pixels left and right of each byte apart.
+[[gnu::always_inline]] inline void Unpack32(const std::uint8_t* in, __m128i& first,
+                                            __m128i& second) {
   const __m128i nibble = _mm_set1_epi8(0x0F);
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i b = Load16(in);
   const __m128i left = _mm_and_si128(_mm_srli_epi16(b, 4), nibble);
   const __m128i right = _mm_and_si128(b, nibble);
-  __m128i* at = reinterpret_cast<__m128i*>(out);
-  _mm_storeu_si128(at, Combine<kMode>(out, _mm_unpacklo_epi8(left, right)));
-  _mm_storeu_si128(at + 1, Combine<kMode>(out + 16, _mm_unpackhi_epi8(left, right)));
+  first = _mm_unpacklo_epi8(left, right);
+  second = _mm_unpackhi_epi8(left, right);
 }
 #endif
 
-// Puts `count` pixels of a packed image row, starting at its pixel `first`,
-// onto the screen at `out` in the mode.
-template <int kMode>
-void UnpackRow(const std::uint8_t* packed, std::size_t first, std::size_t count,
-               std::uint8_t* out) {
-  if (count == 0) return;
-  if (first & 1) {
-    *out = Combine<kMode>(*out, packed[first / 2] & 0x0F);
-    ++out, ++first, --count;
-  }
-  const std::uint8_t* in = packed + first / 2;
-  std::size_t i = 0;
+// Packs the pixels from `done` (even) on: the rest of a row. Inlined, so that
+// the wide routines below keep to one kind of vector instructions.
+[[gnu::always_inline]] inline void PackRest(const std::uint8_t* pixels, std::size_t count,
+                                            std::uint8_t* out, std::size_t done) {
+  const std::size_t pairs = count & ~std::size_t{1};  // pixels that fill whole bytes
+  std::size_t i = done;
 #if GUIKIT_PIXELS_SSE2
-  if (count >= 32) {
-    for (; i + 32 <= count; i += 32)
-      Unpack32<kMode>(in + i / 2, out + i);
-    // Where the result does not depend on the screen, the rest is one more
-    // group ending at the last whole byte, writing the overlap again.
-    if ((kMode == 0 || kMode == 4) && i < count) {
+  if (pairs >= 32 && i < pairs) {
+    for (; i + 32 <= pairs; i += 32)
+      Pack32(pixels + i, out + i / 2);
+    if (i < pairs) Pack32(pixels + pairs - 32, out + (pairs - 32) / 2);
+    i = pairs;
+  }
+#endif
+  for (; i < pairs; i += 2)
+    out[i / 2] = static_cast<std::uint8_t>(pixels[i] << 4 | pixels[i + 1]);
+  if (count & 1) out[count / 2] = static_cast<std::uint8_t>(pixels[count - 1] << 4);
+}
+
+void PackRow(const std::uint8_t* pixels, std::size_t count, std::uint8_t* out) {
+  PackRest(pixels, count, out, 0);
+}
+
+// Puts the pixels of a packed row from `done` (even) on: the rest of a row.
+// `tail` holds what the screen had under the last group before anything was
+// put, for the modes that mix with it.
+template <int kMode>
+[[gnu::always_inline]] inline void UnpackRest(const std::uint8_t* in, std::uint8_t* out,
+                                              std::size_t count, std::size_t done
+#if GUIKIT_PIXELS_SSE2
+                                              ,
+                                              const __m128i (&tail)[2]
+#endif
+) {
+  std::size_t i = done;
+#if GUIKIT_PIXELS_SSE2
+  if (count >= 32 && i < count) {
+    __m128i first, second;
+    for (; i + 32 <= count; i += 32) {
+      Unpack32(in + i / 2, first, second);
+      Store16(out + i, Combine<kMode>(Load16(out + i), first));
+      Store16(out + i + 16, Combine<kMode>(Load16(out + i + 16), second));
+    }
+    if (i < count) {
       const std::size_t last = (count - 32) & ~std::size_t{1};
-      Unpack32<kMode>(in + last / 2, out + last);
+      Unpack32(in + last / 2, first, second);
+      Store16(out + last, Combine<kMode>(tail[0], first));
+      Store16(out + last + 16, Combine<kMode>(tail[1], second));
       i = last + 32;
     }
   }
@@ -196,6 +241,113 @@ void UnpackRow(const std::uint8_t* packed, std::size_t first, std::size_t count,
     out[i + 1] = Combine<kMode>(out[i + 1], static_cast<std::uint8_t>(in[i / 2] & 0x0F));
   }
   if (i < count) out[i] = Combine<kMode>(out[i], static_cast<std::uint8_t>(in[i / 2] >> 4));
+}
+
+#if GUIKIT_PIXELS_AVX2
+// The same with 32-byte vectors, where the processor has them.
+__attribute__((target("avx2"))) inline __m256i Load32(const std::uint8_t* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+__attribute__((target("avx2"))) inline void Store32(std::uint8_t* at, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+}
+
+template <int kMode>
+__attribute__((target("avx2"))) inline __m256i Combine(__m256i old, __m256i v) {
+  switch (kMode) {
+    case 1:
+      return _mm256_xor_si256(old, v);
+    case 2:
+      return _mm256_or_si256(old, v);
+    case 3:
+      return _mm256_and_si256(old, v);
+    case 4:
+      return _mm256_xor_si256(v, _mm256_set1_epi8(kMaxColor));
+    default:
+      return v;
+  }
+}
+
+__attribute__((target("avx2"))) void PackRowWide(const std::uint8_t* pixels, std::size_t count,
+                                                 std::uint8_t* out) {
+  const __m256i low_byte = _mm256_set1_epi16(0x00FF);
+  std::size_t i = 0;
+  for (; i + 64 <= count; i += 64) {
+    const __m256i a = Load32(pixels + i), b = Load32(pixels + i + 32);
+    const __m256i pa = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(a, 4), low_byte),
+                                       _mm256_srli_epi16(a, 8));
+    const __m256i pb = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(b, 4), low_byte),
+                                       _mm256_srli_epi16(b, 8));
+    // Packing works within each 16-byte half: the quarters come out as
+    // a0 b0 a1 b1 and are put back in order a0 a1 b0 b1.
+    Store32(out + i / 2, _mm256_permute4x64_epi64(_mm256_packus_epi16(pa, pb), 0xD8));
+  }
+  PackRest(pixels, count, out, i);
+}
+
+template <int kMode>
+__attribute__((target("avx2"))) void UnpackRowWide(const std::uint8_t* in, std::uint8_t* out,
+                                                   std::size_t count, const __m128i (&tail)[2]) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  std::size_t i = 0;
+  for (; i + 64 <= count; i += 64) {
+    const __m256i b = Load32(in + i / 2);
+    const __m256i left = _mm256_and_si256(_mm256_srli_epi16(b, 4), nibble);
+    const __m256i right = _mm256_and_si256(b, nibble);
+    // Unpacking works within each 16-byte half, giving pixels 0-15 and
+    // 32-47, then 16-31 and 48-63.
+    const __m256i low = _mm256_unpacklo_epi8(left, right);
+    const __m256i high = _mm256_unpackhi_epi8(left, right);
+    Store32(out + i, Combine<kMode>(Load32(out + i), _mm256_permute2x128_si256(low, high, 0x20)));
+    Store32(out + i + 32,
+            Combine<kMode>(Load32(out + i + 32), _mm256_permute2x128_si256(low, high, 0x31)));
+  }
+  UnpackRest<kMode>(in, out, count, i, tail);
+}
+#endif
+
+// Puts `count` pixels of a packed image row, starting at its pixel `first`,
+// onto the screen at `out` in the mode.
+template <int kMode>
+void UnpackRow(const std::uint8_t* packed, std::size_t first, std::size_t count, std::uint8_t* out,
+               [[maybe_unused]] bool wide) {
+  if (count == 0) return;
+  if (first & 1) {
+    *out = Combine<kMode>(*out, packed[first / 2] & 0x0F);
+    ++out, ++first, --count;
+  }
+  const std::uint8_t* in = packed + first / 2;
+#if GUIKIT_PIXELS_SSE2
+  __m128i tail[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
+  if (count >= 32 && (kMode == 1 || kMode == 2 || kMode == 3)) {
+    const std::size_t last = (count - 32) & ~std::size_t{1};
+    tail[0] = Load16(out + last);
+    tail[1] = Load16(out + last + 16);
+  }
+#if GUIKIT_PIXELS_AVX2
+  if (wide) {
+    UnpackRowWide<kMode>(in, out, count, tail);
+    return;
+  }
+#endif
+  UnpackRest<kMode>(in, out, count, 0, tail);
+#else
+  UnpackRest<kMode>(in, out, count, 0);
+#endif
+}
+
+// Whether the processor has 32-byte vectors.
+bool Wide() {
+#if GUIKIT_PIXELS_AVX2
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return wide;
+#else
+  return false;
+#endif
 }
 
 }  // namespace
@@ -467,11 +619,17 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
       if (gx >= 0 && gx <= kScreenWidth - kGlyphSize) {
         // A glyph row is eight bytes of the screen row: the ink goes in
         // where the glyph's bits are set, the rest stays.
-        for (int r = first; r <= last; ++r) {
-          const std::uint8_t bits = glyph[static_cast<std::size_t>(r)];
-          InkWord(MutableRow(y + r) + gx, kByteMasks[bits], ink);
-          painted |= unsigned{bits != 0} << r;
+        std::uint8_t* at = MutableRow(y) + gx;
+        if (first == 0 && last == kGlyphSize - 1) {
+          for (std::size_t r = 0; r < kGlyphSize; ++r)
+            InkWord(at + r * kScreenWidth, kByteMasks[glyph[r]], ink);
+        } else {
+          for (int r = first; r <= last; ++r) {
+            InkWord(at + static_cast<std::ptrdiff_t>(r) * kScreenWidth,
+                    kByteMasks[glyph[static_cast<std::size_t>(r)]], ink);
+          }
         }
+        painted |= RowsWithInk(glyph);
       } else {
         // Cut by the left or right edge: only the columns on the screen.
         const auto c0 = static_cast<int>(std::max<std::int64_t>(0, -gx));
@@ -491,7 +649,7 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
     }
     gx += kGlyphSize;
   }
-  MarkRowBits(y, painted);
+  MarkRowBits(y, painted & (0xFFu << first) & (0xFFu >> (kGlyphSize - 1 - last)));
 }
 
 void Framebuffer::DrawTextUpwards(int x, int y, std::string_view text) {
@@ -562,9 +720,13 @@ void Framebuffer::GetImage(int x1, int y1, int x2, int y2, void* buffer) const {
   std::memcpy(out, &header, sizeof header);
   out += sizeof header;
   const std::size_t row_bytes = RowBytes(header.clip_width);
+  auto pack = PackRow;
+#if GUIKIT_PIXELS_AVX2
+  if (Wide()) pack = PackRowWide;
+#endif
   for (int r = 0; r < header.clip_height; ++r) {
-    PackRow(Row(static_cast<int>(s.y1) + r) + s.x1, static_cast<std::size_t>(header.clip_width),
-            out + static_cast<std::size_t>(r) * row_bytes);
+    pack(Row(static_cast<int>(s.y1) + r) + s.x1, static_cast<std::size_t>(header.clip_width),
+         out + static_cast<std::size_t>(r) * row_bytes);
   }
 }
 
@@ -583,11 +745,12 @@ void Framebuffer::PutImage(int x, int y, const void* buffer, int mode) {
   const std::int64_t c0 = std::max<std::int64_t>(0, -left);
   const std::int64_t c1 = std::min<std::int64_t>(header.clip_width - 1, kScreenWidth - 1 - left);
   if (r0 > r1 || c0 > c1) return;
+  const bool wide = Wide();
   auto put = [&](auto unpack) {
     for (std::int64_t r = r0; r <= r1; ++r) {
       unpack(in + static_cast<std::size_t>(r) * row_bytes, static_cast<std::size_t>(c0),
              static_cast<std::size_t>(c1 - c0 + 1),
-             MutableRow(static_cast<int>(top + r)) + left + c0);
+             MutableRow(static_cast<int>(top + r)) + left + c0, wide);
     }
   };
   switch (mode) {
