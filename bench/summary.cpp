@@ -11,7 +11,7 @@ namespace {
 struct Row {
   std::string operation;
   std::string figure, limit;  // benchmark names; no limit for a rate
-  std::string counter;
+  double per_iteration;       // for a rate
   double target;
 };
 
@@ -27,26 +27,21 @@ double Median(std::vector<double> v) {
 }
 
 // Shows the runs as the console reporter does and keeps, per benchmark, the
-// seconds an iteration took and the counters, of every repetition.
+// seconds an iteration took in every repetition.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.run_name.str();
+      const std::string& name = run.run_name.function_name;
       seconds_[name].push_back(run.GetAdjustedRealTime() /
                                benchmark::GetTimeUnitMultiplier(run.time_unit));
-      for (const auto& [counter, value] : run.counters)
-        counters_[name + "/" + counter].push_back(value);
     }
   }
 
-  // Medians over the repetitions; negative when the benchmark did not run.
+  // The median over the repetitions; negative when the benchmark did not run.
   double Seconds(const std::string& name) const { return MedianOf(seconds_, name); }
-  double Counter(const std::string& name, const std::string& counter) const {
-    return MedianOf(counters_, name + "/" + counter);
-  }
 
  private:
   static double MedianOf(const std::map<std::string, std::vector<double>>& m,
@@ -54,7 +49,7 @@ class Collector : public benchmark::ConsoleReporter {
     const auto it = m.find(key);
     return it == m.end() || it->second.empty() ? -1 : Median(it->second);
   }
-  std::map<std::string, std::vector<double>> seconds_, counters_;
+  std::map<std::string, std::vector<double>> seconds_;
 };
 
 std::string Time(double seconds) {
@@ -74,15 +69,15 @@ std::string Time(double seconds) {
 
 void Compare(const std::string& operation, const std::string& figure_name, Body figure,
              const std::string& limit_name, Body limit, double at_most) {
-  benchmark::RegisterBenchmark(figure_name.c_str(), figure);
-  benchmark::RegisterBenchmark(limit_name.c_str(), limit);
-  Rows().push_back({operation, figure_name, limit_name, "", at_most});
+  benchmark::RegisterBenchmark(figure_name.c_str(), figure)->UseRealTime();
+  benchmark::RegisterBenchmark(limit_name.c_str(), limit)->UseRealTime();
+  Rows().push_back({operation, figure_name, limit_name, 0, at_most});
 }
 
-void Rate(const std::string& operation, const std::string& name, Body body,
-          const std::string& counter, double at_least) {
+void Rate(const std::string& operation, const std::string& name, Body body, double per_iteration,
+          double at_least) {
   benchmark::RegisterBenchmark(name.c_str(), body)->UseRealTime();
-  Rows().push_back({operation, name, "", counter, at_least});
+  Rows().push_back({operation, name, "", per_iteration, at_least});
 }
 
 int RunAll(int argc, char** argv) {
@@ -98,7 +93,7 @@ int RunAll(int argc, char** argv) {
     const double figure = collector.Seconds(row.figure);
     if (figure < 0) continue;  // not selected
     if (row.limit.empty()) {
-      const double rate = collector.Counter(row.figure, row.counter);
+      const double rate = row.per_iteration / figure;
       std::printf("%-46s %10.3g/s %12s %9s %7.3g/s  %s\n", row.operation.c_str(), rate, "-", "-",
                   row.target, rate >= row.target ? "yes" : "NO");
       continue;

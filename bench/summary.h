@@ -1,6 +1,7 @@
 // The benchmark program's table: every operation is measured beside the
 // limit it is held to, in the same run, and the summary prints the figure,
-// the limit, their ratio and the target.
+// the limit, their ratio and the target. Figures are real (wall-clock) time,
+// medians over the repetitions.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -17,10 +18,10 @@ using Body = std::function<void(benchmark::State&)>;
 void Compare(const std::string& operation, const std::string& figure_name, Body figure,
              const std::string& limit_name, Body limit, double at_most);
 
-// An operation held to a rate: the benchmark's counter `counter` (per second)
-// must reach at_least.
-void Rate(const std::string& operation, const std::string& name, Body body,
-          const std::string& counter, double at_least);
+// An operation held to a rate: `per_iteration` things done in each
+// iteration, in real time, must reach at_least a second.
+void Rate(const std::string& operation, const std::string& name, Body body, double per_iteration,
+          double at_least);
 
 // Runs the benchmarks the command line selects and prints the table.
 int RunAll(int argc, char** argv);
