@@ -37,7 +37,7 @@ std::uint8_t* PlainAt(int x, int y) {
 
 void FillRows(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   for (int y = y1; y <= y2; ++y)
-    std::memset(PlainAt(x1, y), colour, static_cast<std::size_t>(x2 - x1 + 1));
+    Fill(PlainAt(x1, y), colour, static_cast<std::size_t>(x2 - x1 + 1));
 }
 
 void StoreColumn(int x, int y1, int y2, std::uint8_t colour) {
@@ -73,7 +73,7 @@ Body RowFills(int x1, int y1, int x2, int y2) {
 void WholeFill(benchmark::State& state) {
   int colour = 0;
   for (auto _ : state) {
-    std::memset(Plain(), ++colour & 15, kScreenBytes);
+    Fill(Plain(), ++colour & 15, kScreenBytes);
     Touch(Plain());
   }
 }
@@ -175,7 +175,7 @@ void GetImageFigure(benchmark::State& state) {
 void SaveLimit(benchmark::State& state) {
   for (auto _ : state) {
     for (int r = 0; r < kImageH; ++r)
-      std::memcpy(PlainCopy() + r * kImageW, PlainAt(kImageX, kImageY + r), kImageW);
+      Copy(PlainCopy() + r * kImageW, PlainAt(kImageX, kImageY + r), kImageW);
     Touch(PlainCopy());
   }
 }
@@ -196,7 +196,7 @@ Body PutImageIn(int mode) {
 void RestoreLimit(benchmark::State& state) {
   for (auto _ : state) {
     for (int r = 0; r < kImageH; ++r)
-      std::memcpy(PlainAt(kImageX, kImageY + r), PlainCopy() + r * kImageW, kImageW);
+      Copy(PlainAt(kImageX, kImageY + r), PlainCopy() + r * kImageW, kImageW);
     Touch(Plain());
   }
 }

@@ -30,7 +30,7 @@ void Conversion(benchmark::State& state) {
 void FrameCopy(benchmark::State& state) {
   std::vector<std::uint32_t> from(kFramePixels, 0xFF00AAAA), to(kFramePixels);
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kFramePixels * sizeof(std::uint32_t));
+    Copy(to.data(), from.data(), kFramePixels * sizeof(std::uint32_t));
     Touch(to.data());
   }
 }

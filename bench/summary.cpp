@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -27,29 +28,35 @@ double Median(std::vector<double> v) {
 }
 
 // Shows the runs as the console reporter does and keeps, per benchmark, the
-// seconds an iteration took in every repetition.
+// seconds an iteration took in every repetition, or the median the library
+// worked out when it shows only aggregates.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      if (run.error_occurred) continue;
       const std::string& name = run.run_name.function_name;
-      seconds_[name].push_back(run.GetAdjustedRealTime() /
-                               benchmark::GetTimeUnitMultiplier(run.time_unit));
+      const double seconds =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_type == Run::RT_Iteration) {
+        seconds_[name].push_back(seconds);
+      } else if (run.aggregate_name == "median") {
+        median_[name] = seconds;
+      }
     }
   }
 
   // The median over the repetitions; negative when the benchmark did not run.
-  double Seconds(const std::string& name) const { return MedianOf(seconds_, name); }
+  double Seconds(const std::string& name) const {
+    if (const auto it = median_.find(name); it != median_.end()) return it->second;
+    const auto it = seconds_.find(name);
+    return it == seconds_.end() || it->second.empty() ? -1 : Median(it->second);
+  }
 
  private:
-  static double MedianOf(const std::map<std::string, std::vector<double>>& m,
-                         const std::string& key) {
-    const auto it = m.find(key);
-    return it == m.end() || it->second.empty() ? -1 : Median(it->second);
-  }
   std::map<std::string, std::vector<double>> seconds_;
+  std::map<std::string, double> median_;
 };
 
 std::string Time(double seconds) {
@@ -66,6 +73,14 @@ std::string Time(double seconds) {
 }
 
 }  // namespace
+
+void Fill(void* to, int value, std::size_t bytes) {
+  std::memset(to, value, bytes);
+}
+
+void Copy(void* to, const void* from, std::size_t bytes) {
+  std::memcpy(to, from, bytes);
+}
 
 void Compare(const std::string& operation, const std::string& figure_name, Body figure,
              const std::string& limit_name, Body limit, double at_most) {
@@ -87,24 +102,24 @@ int RunAll(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  std::printf("\n%-46s %12s %12s %9s %9s  %s\n", "operation", "figure", "limit", "ratio", "target",
-              "met");
+  // A Markdown table: it reads in a terminal and goes into the README as it is.
+  std::printf("\n| operation | figure | limit beside it | ratio | target | met |\n");
+  std::printf("|---|---|---|---|---|---|\n");
   for (const Row& row : Rows()) {
     const double figure = collector.Seconds(row.figure);
-    if (figure < 0) continue;  // not selected
+    if (figure < 0) continue;  // not selected, or failed
     if (row.limit.empty()) {
       const double rate = row.per_iteration / figure;
-      std::printf("%-46s %10.3g/s %12s %9s %7.3g/s  %s\n", row.operation.c_str(), rate, "-", "-",
-                  row.target, rate >= row.target ? "yes" : "NO");
+      std::printf("| %s | %.2f M/s | - | - | >= %.2g M/s | %s |\n", row.operation.c_str(),
+                  rate / 1e6, row.target / 1e6, rate >= row.target ? "yes" : "NO");
       continue;
     }
     const double limit = collector.Seconds(row.limit);
-    const double ratio = limit > 0 ? figure / limit : -1;
-    std::printf("%-46s %12s %12s %8.2fx %8.2fx  %s\n", row.operation.c_str(), Time(figure).c_str(),
-                Time(limit).c_str(), ratio, row.target,
-                ratio < 0             ? "-"
-                : ratio <= row.target ? "yes"
-                                      : "NO");
+    if (limit < 0) continue;
+    const double ratio = figure / limit;
+    std::printf("| %s | %s | %s | %.2fx | <= %.1fx | %s |\n", row.operation.c_str(),
+                Time(figure).c_str(), Time(limit).c_str(), ratio, row.target,
+                ratio <= row.target ? "yes" : "NO");
   }
   return 0;
 }

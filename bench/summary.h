@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,12 @@ void Rate(const std::string& operation, const std::string& name, Body body, doub
 
 // Runs the benchmarks the command line selects and prints the table.
 int RunAll(int argc, char** argv);
+
+// The limits' memset and memcpy: calls of the C library's routines, which
+// suit the processor, out of line so that the compiler cannot turn them into
+// something else for a size it knows.
+void Fill(void* to, int value, std::size_t bytes);
+void Copy(void* to, const void* from, std::size_t bytes);
 
 // Keeps the compiler from dropping stores to memory nobody reads.
 inline void Touch(const void* p) {

@@ -87,11 +87,11 @@ Body ThreePasses(std::function<void(Window&)> build) {
       moved = !moved;
       const int x = moved ? left + kStepX : left, y = moved ? top + kStepY : top;
       for (int r = 0; r < height; ++r)
-        std::memcpy(at(old_x, old_y + r), &saved[r * w], w);
+        Copy(at(old_x, old_y + r), &saved[r * w], w);
       for (int r = 0; r < height; ++r)
-        std::memcpy(&saved[r * w], at(x, y + r), w);
+        Copy(&saved[r * w], at(x, y + r), w);
       for (int r = 0; r < height; ++r)
-        std::memset(at(x, y + r), 7, w);
+        Fill(at(x, y + r), 7, w);
       old_x = x, old_y = y;
       Touch(screen.data());
     }
