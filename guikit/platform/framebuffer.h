@@ -79,10 +79,12 @@ class Framebuffer {
     return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
   }
   void Plot(int x, int y, int color);  // on-screen only, marks the row dirty
-  void MarkRow(int y) {                // an on-screen row changed
+  // Dirty marks of on-screen rows: row y; rows y1..y2; row y + r for each bit
+  // r of `rows` (eight at most).
+  void MarkRow(int y) {
     dirty_[static_cast<std::size_t>(y) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(y) % 64);
   }
-  void MarkRows(int y1, int y2);  // on-screen rows y1..y2 changed
+  void MarkRows(int y1, int y2);
   void MarkRowBits(int y, unsigned rows);
   // The straight runs of a line walked from `from` to `to`, `index` being the
   // style mask's position at `from`.
