@@ -605,10 +605,12 @@ void Framebuffer::OutTextXY(int x, int y, std::string_view text) {
 }
 
 void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
-  const auto first = static_cast<int>(std::max<std::int64_t>(0, -std::int64_t{y}));
-  const auto last =
-      static_cast<int>(std::min<std::int64_t>(kGlyphSize - 1, std::int64_t{kScreenHeight} - 1 - y));
-  if (first > last) return;
+  // The glyph rows on the screen: first..last.
+  const std::int64_t first_row = std::max<std::int64_t>(0, -std::int64_t{y});
+  const std::int64_t last_row =
+      std::min<std::int64_t>(kGlyphSize - 1, std::int64_t{kScreenHeight} - 1 - y);
+  if (first_row > last_row) return;
+  const auto first = static_cast<int>(first_row), last = static_cast<int>(last_row);
   const std::uint64_t ink = 0x0101010101010101u * static_cast<std::uint8_t>(color_);
   unsigned painted = 0;  // bit r: the glyph row r was painted somewhere
   std::int64_t gx = x;
@@ -619,15 +621,13 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
       if (gx >= 0 && gx <= kScreenWidth - kGlyphSize) {
         // A glyph row is eight bytes of the screen row: the ink goes in
         // where the glyph's bits are set, the rest stays.
-        std::uint8_t* at = MutableRow(y) + gx;
+        std::uint8_t* at = MutableRow(y + first) + gx;  // glyph row `first`
         if (first == 0 && last == kGlyphSize - 1) {
           for (std::size_t r = 0; r < kGlyphSize; ++r)
             InkWord(at + r * kScreenWidth, kByteMasks[glyph[r]], ink);
         } else {
-          for (int r = first; r <= last; ++r) {
-            InkWord(at + static_cast<std::ptrdiff_t>(r) * kScreenWidth,
-                    kByteMasks[glyph[static_cast<std::size_t>(r)]], ink);
-          }
+          for (int r = first; r <= last; ++r, at += kScreenWidth)
+            InkWord(at, kByteMasks[glyph[static_cast<std::size_t>(r)]], ink);
         }
         painted |= RowsWithInk(glyph);
       } else {

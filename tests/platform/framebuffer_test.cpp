@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "guikit/platform/font.h"
@@ -573,6 +574,68 @@ TEST(Framebuffer, ImagesPartlyOffTheScreenKeepAndRestoreWhatIsOnIt) {
     fb.PutImage(0, 0, empty.data(), 0);
     EXPECT_EQ(fb.Pixel(0, 0), 0);
   }
+}
+
+// The platform's own coordinates are ints: every operation clips at their
+// far ends as anywhere else.
+TEST(Framebuffer, CoordinatesAtTheEndsOfTheIntRangeClip) {
+  constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+  struct Case {
+    const char* what;
+    void (*draw)(Framebuffer&);
+    int pixels;
+  };
+  const Case cases[] = {
+      {"a bar over everything", [](Framebuffer& fb) { fb.Bar(kMin, kMin, kMax, kMax); }, 640 * 480},
+      {"a line across everything", [](Framebuffer& fb) { fb.Line(kMin, 5, kMax, 5); }, 640},
+      {"a line down everything", [](Framebuffer& fb) { fb.Line(7, kMax, 7, kMin); }, 480},
+      {"a rectangle around everything",
+       [](Framebuffer& fb) { fb.Rectangle(kMin, kMin, kMax, kMax); }, 0},
+      {"text far above", [](Framebuffer& fb) { fb.OutTextXY(0, kMin, "\xDB\xDB"); }, 0},
+      {"text far below", [](Framebuffer& fb) { fb.OutTextXY(0, kMax, "\xDB\xDB"); }, 0},
+      {"text far left", [](Framebuffer& fb) { fb.OutTextXY(kMin, 0, "\xDB\xDB"); }, 0},
+      {"text far right", [](Framebuffer& fb) { fb.OutTextXY(kMax, 0, "\xDB\xDB"); }, 0},
+      {"upward text far above",
+       [](Framebuffer& fb) {
+         fb.SetTextStyle(0, 1, 0);
+         fb.OutTextXY(100, kMin, "\xDB\xDB");
+       },
+       0},
+      {"upward text far below",
+       [](Framebuffer& fb) {
+         fb.SetTextStyle(0, 1, 0);
+         fb.OutTextXY(100, kMax, "\xDB\xDB");
+       },
+       0},
+      {"upward text far left and right",
+       [](Framebuffer& fb) {
+         fb.SetTextStyle(0, 1, 0);
+         fb.OutTextXY(kMin, 100, "\xDB");
+         fb.OutTextXY(kMax, 100, "\xDB");
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    fb.SetColor(13);
+    fb.SetFillStyle(kSolidFill, 13);
+    c.draw(fb);
+    EXPECT_EQ(CountColor(fb, 13), c.pixels) << c.what;
+  }
+  // Images taken or put at the far ends hold and put nothing.
+  Framebuffer fb = ScreenOf(13);
+  std::vector<std::uint8_t> image(Framebuffer::ImageSize(0, 0, 9, 9));
+  fb.GetImage(0, 0, 9, 9, image.data());
+  Framebuffer black;
+  for (auto [x, y] : {std::pair{kMin, 0}, std::pair{kMax, 0}, std::pair{0, kMin},
+                      std::pair{0, kMax}, std::pair{kMin, kMin}, std::pair{kMax, kMax}}) {
+    black.PutImage(x, y, image.data(), 0);
+  }
+  EXPECT_EQ(CountColor(black, 13), 0);
+  std::vector<std::uint8_t> far(Framebuffer::ImageSize(kMax - 5, kMax - 5, kMax, kMax));
+  fb.GetImage(kMax - 5, kMax - 5, kMax, kMax, far.data());
+  black.PutImage(0, 0, far.data(), 0);
+  EXPECT_EQ(CountColor(black, 13), 0);
 }
 
 TEST(Framebuffer, DrawingMarksOnlyTheRowsItChanges) {
