@@ -86,18 +86,25 @@ std::vector<std::string> FirstIdleStep() {
 }
 
 // agenda: the input line gets the focus, then 100,000 keystrokes (typing and
-// rubbing out again), then the exit button.
+// rubbing out again), then the exit button. A click is three actions (move,
+// press, release).
 constexpr int kKeystrokes = 100000;
+const std::string kFocus = "click 200 75\n", kExit = "click 200 188\n";
 
 std::vector<std::string> Keystrokes() {
-  std::string script = "click 200 75\n";
+  std::string script = kFocus;
   for (int i = 0; i < kKeystrokes / 20; ++i) {
     script += "type abcdefghij\n";
     for (int k = 0; k < 10; ++k)
       script += "key Backspace\n";
   }
-  script += "click 200 188\n";
+  script += kExit;
   return Headless(TheScripts().Write("keystrokes.script", script));
+}
+
+// The same start and end without the keystrokes.
+std::vector<std::string> NoKeystrokes() {
+  return Headless(TheScripts().Write("no-keystrokes.script", kFocus + kExit));
 }
 
 const bool registered = [] {
@@ -105,8 +112,11 @@ const bool registered = [] {
   Compare("headless start to first idle step (windemo)", "Start/windemo/headless",
           Runs(bin + "/windemo", FirstIdleStep()), "Limit/empty-program",
           Runs(GUIKIT_EMPTY_PROGRAM, FirstIdleStep()), 1.5);
-  Rate("headless replay of 100k keystrokes (agenda)", "Replay/agenda/100k-keys",
-       Runs(bin + "/agenda", Keystrokes()), kKeystrokes + 3, 1e6);
+  Rate("headless replay of 100k keystrokes (agenda), whole run", "Replay/agenda/100k-keys",
+       Runs(bin + "/agenda", Keystrokes()), kKeystrokes + 6, 1e6);
+  RateBeyond("headless replay of 100k keystrokes (agenda), beyond start and exit",
+             "Replay/agenda/100k-keys/again", Runs(bin + "/agenda", Keystrokes()),
+             "Replay/agenda/no-keys", Runs(bin + "/agenda", NoKeystrokes()), kKeystrokes, 1e6);
   return true;
 }();
 

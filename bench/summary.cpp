@@ -11,8 +11,8 @@ namespace {
 
 struct Row {
   std::string operation;
-  std::string figure, limit;  // benchmark names; no limit for a rate
-  double per_iteration;       // for a rate
+  std::string figure, limit;  // benchmark names; for a rate, the limit is a baseline or none
+  double per_iteration;       // for a rate; 0 for a ratio
   double target;
 };
 
@@ -95,6 +95,14 @@ void Rate(const std::string& operation, const std::string& name, Body body, doub
   Rows().push_back({operation, name, "", per_iteration, at_least});
 }
 
+void RateBeyond(const std::string& operation, const std::string& name, Body body,
+                const std::string& baseline_name, Body baseline, double per_iteration,
+                double at_least) {
+  benchmark::RegisterBenchmark(name.c_str(), body)->UseRealTime();
+  benchmark::RegisterBenchmark(baseline_name.c_str(), baseline)->UseRealTime();
+  Rows().push_back({operation, name, baseline_name, per_iteration, at_least});
+}
+
 int RunAll(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -108,10 +116,13 @@ int RunAll(int argc, char** argv) {
   for (const Row& row : Rows()) {
     const double figure = collector.Seconds(row.figure);
     if (figure < 0) continue;  // not selected, or failed
-    if (row.limit.empty()) {
-      const double rate = row.per_iteration / figure;
-      std::printf("| %s | %.2f M/s | - | - | >= %.2g M/s | %s |\n", row.operation.c_str(),
-                  rate / 1e6, row.target / 1e6, rate >= row.target ? "yes" : "NO");
+    if (row.per_iteration > 0) {
+      const double baseline = row.limit.empty() ? 0 : collector.Seconds(row.limit);
+      if (baseline < 0 || baseline >= figure) continue;
+      const double rate = row.per_iteration / (figure - baseline);
+      std::printf("| %s | %.2f M/s | %s | - | >= %.2g M/s | %s |\n", row.operation.c_str(),
+                  rate / 1e6, row.limit.empty() ? "-" : Time(baseline).c_str(), row.target / 1e6,
+                  rate >= row.target ? "yes" : "NO");
       continue;
     }
     const double limit = collector.Seconds(row.limit);

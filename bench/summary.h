@@ -24,6 +24,12 @@ void Compare(const std::string& operation, const std::string& figure_name, Body 
 void Rate(const std::string& operation, const std::string& name, Body body, double per_iteration,
           double at_least);
 
+// The same for the part of an iteration beyond a baseline run beside it: the
+// rate is per_iteration / (figure - baseline).
+void RateBeyond(const std::string& operation, const std::string& name, Body body,
+                const std::string& baseline_name, Body baseline, double per_iteration,
+                double at_least);
+
 // Runs the benchmarks the command line selects and prints the table.
 int RunAll(int argc, char** argv);
 
