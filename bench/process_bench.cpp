@@ -115,8 +115,8 @@ const bool registered = [] {
   Rate("headless replay of 100k keystrokes (agenda), whole run", "Replay/agenda/100k-keys",
        Runs(bin + "/agenda", Keystrokes()), kKeystrokes + 6, 1e6);
   RateBeyond("headless replay of 100k keystrokes (agenda), beyond start and exit",
-             "Replay/agenda/100k-keys/again", Runs(bin + "/agenda", Keystrokes()),
-             "Replay/agenda/no-keys", Runs(bin + "/agenda", NoKeystrokes()), kKeystrokes, 1e6);
+             "Replay/agenda/100k-keys", nullptr, "Replay/agenda/no-keys",
+             Runs(bin + "/agenda", NoKeystrokes()), kKeystrokes, 1e6);
   return true;
 }();
 

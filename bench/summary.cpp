@@ -98,7 +98,7 @@ void Rate(const std::string& operation, const std::string& name, Body body, doub
 void RateBeyond(const std::string& operation, const std::string& name, Body body,
                 const std::string& baseline_name, Body baseline, double per_iteration,
                 double at_least) {
-  benchmark::RegisterBenchmark(name.c_str(), body)->UseRealTime();
+  if (body) benchmark::RegisterBenchmark(name.c_str(), body)->UseRealTime();
   benchmark::RegisterBenchmark(baseline_name.c_str(), baseline)->UseRealTime();
   Rows().push_back({operation, name, baseline_name, per_iteration, at_least});
 }

@@ -25,7 +25,8 @@ void Rate(const std::string& operation, const std::string& name, Body body, doub
           double at_least);
 
 // The same for the part of an iteration beyond a baseline run beside it: the
-// rate is per_iteration / (figure - baseline).
+// rate is per_iteration / (figure - baseline). With no body, the figure is
+// that of a benchmark registered already under the name.
 void RateBeyond(const std::string& operation, const std::string& name, Body body,
                 const std::string& baseline_name, Body baseline, double per_iteration,
                 double at_least);
