@@ -25,13 +25,13 @@
 #include <vector>
 
 #include "guikit/platform/diagnostics.h"
+#include "guikit/platform/frame_rgb.h"
 #include "guikit/platform/framebuffer.h"
 #include "guikit/platform/host_input.h"
 #include "guikit/platform/host_keys.h"
 #include "guikit/platform/host_window.h"
 #include "guikit/platform/machine.h"
 #include "guikit/platform/mouse.h"
-#include "guikit/platform/palette.h"
 #include "guikit/platform/pointer_shape.h"
 #include "guikit/platform/program_exit.h"
 
@@ -167,19 +167,6 @@ constexpr std::array<ButtonMap, 3> kButtons = {{
     {SDL_BUTTON_MIDDLE, MouseButton::kMiddle},
 }};
 
-constexpr std::uint32_t Argb(const Rgb& c) {
-  return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-}
-
-constexpr std::array<std::uint32_t, kColorCount> MakeArgbPalette() {
-  std::array<std::uint32_t, kColorCount> argb{};
-  for (int i = 0; i < kColorCount; ++i)
-    argb[static_cast<std::size_t>(i)] = Argb(kPalette[i]);
-  return argb;
-}
-
-constexpr std::array<std::uint32_t, kColorCount> kArgbPalette = MakeArgbPalette();
-
 class SdlDriver;
 
 // The driver whose window is open, for the display connection's loss, which
@@ -258,7 +245,7 @@ class SdlDriver : public Driver {
 
   HostInput input_;
 
-  std::vector<std::uint32_t> pixels_;  // the picture as ARGB, kept between frames
+  std::vector<std::uint32_t> pixels_;  // the rows being uploaded, as ARGB
   std::vector<RowRun> runs_;
   bool pointer_changed_ = false;
   bool redraw_ = false;      // the window needs the last frame again
@@ -356,7 +343,7 @@ bool SdlDriver::OpenWindow(std::string& error) {
   open_driver = this;
   FollowXErrors();
 
-  pixels_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kArgbPalette[0]);
+  pixels_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
   full_upload_ = true;
   redraw_ = true;
   pointer_changed_ = true;
@@ -714,15 +701,10 @@ void SdlDriver::Present() {
   Framebuffer& screen = machine().screen;
   ChangedRowRuns(screen, full_upload_, runs_);
   for (const RowRun& run : runs_) {
-    for (int y = run.first; y < run.first + run.count; ++y) {
-      const std::uint8_t* in = screen.Row(y);
-      std::uint32_t* out = &pixels_[static_cast<std::size_t>(y) * kScreenWidth];
-      for (int x = 0; x < kScreenWidth; ++x)
-        out[x] = kArgbPalette[in[x] & 0x0F];
-    }
+    std::uint32_t* rows_rgb = &pixels_[static_cast<std::size_t>(run.first) * kScreenWidth];
+    FrameToRgb(screen, run.first, run.count, rows_rgb, kScreenWidth);
     const SDL_Rect rows{0, run.first, kScreenWidth, run.count};
-    sdl.SDL_UpdateTexture(screen_texture_, &rows,
-                          &pixels_[static_cast<std::size_t>(run.first) * kScreenWidth],
+    sdl.SDL_UpdateTexture(screen_texture_, &rows, rows_rgb,
                           kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
   }
   screen.ClearDirty();
