@@ -37,6 +37,7 @@ class Framebuffer {
   void SetFillStyle(int pattern, int color);
   void SetLineStyle(int style, unsigned pattern, int thickness);
   void SetTextStyle(int font, int direction, int size);
+  int TextDirection() const { return text_direction_; }
 
   // Filled rectangle without outline, in the fill style. Inverted corners
   // (x2 < x1 or y2 < y1) draw nothing.
