@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/web/ (and the node builds of the
+# programs, for the tests, into build-web/node/) with Debian's emscripten.
+# Usage: web/build.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-web}
+# Debian's emscripten finds its node modules here.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"${GUIKIT_JOBS:-4}"
+echo "the page is in $build/web/ (serve it: python3 -m http.server -d $build/web)"

@@ -1,0 +1,246 @@
+// The page around one guikit program: the two stacked canvases (the screen,
+// and the pointer above it), the hidden text field that takes the keyboard,
+// the console strip, the queue of input for the canvas driver, and the line
+// that tells how the program ended.
+'use strict';
+
+(function () {
+  const kWidth = 640, kHeight = 480;
+  const input = globalThis.guikitDomInput;
+
+  // Kinds of input as the canvas driver reads them.
+  const Kind = { kMove: 1, kButton: 2, kNamedKey: 3, kCharKey: 4, kText: 5, kCode: 6, kFocusLost: 7 };
+  const kModifiers = { '': 0, Shift: 1, Ctrl: 2, Alt: 3 };
+  const kButtons = { left: 0, right: 1, middle: 2 };
+
+  const page = {
+    program: '',
+    queue: [],        // input not yet taken by the driver
+    waiting: false,   // the program waits for input (or its deadline)
+    ended: false,
+    exitCode: null,
+    frames: 0,
+    firstFrameMs: null,
+    wake: null,       // ends the driver's wait
+    readLine: null,   // answers the console's wait for a line
+    screen: null, pointer: null, keys: null, status: null, consoleText: null,
+    consoleForm: null, consoleInput: null, pointerShape: null, pointerAt: null,
+  };
+
+  function Push(event) {
+    page.queue.push(event);
+    if (page.wake) {
+      const wake = page.wake;
+      page.wake = null;
+      wake();
+    }
+  }
+
+  function SetStatus(text) {
+    if (page.status) page.status.textContent = text;
+  }
+
+  // Where the program ends, however it ends.
+  function Ended(text) {
+    if (page.ended) return;
+    page.ended = true;
+    document.title = page.program + ': ' + text;
+    SetStatus(page.program + ': ' + text);
+    document.body.classList.add('ended');
+    if (page.pointer) page.pointer.getContext('2d').clearRect(0, 0, kWidth, kHeight);
+  }
+
+  function ConsoleLine(text, kind) {
+    if (!page.consoleText) return;
+    const line = document.createElement('div');
+    line.textContent = text;
+    if (kind) line.className = kind;
+    page.consoleText.appendChild(line);
+    page.consoleText.scrollTop = page.consoleText.scrollHeight;
+  }
+
+  function InstallInput() {
+    const keyState = input.NewKeyState();
+    const keys = page.keys;
+    let buttons = 0;
+
+    keys.addEventListener('keydown', (e) => {
+      const { handled, change } = input.KeyDown(e, keyState);
+      if (handled) e.preventDefault();
+      if (!change) return;
+      if (change.name) {
+        Push({ kind: Kind.kNamedKey, a: kModifiers[change.modifier], text: change.name });
+      } else {
+        Push({ kind: Kind.kCharKey, a: kModifiers[change.modifier], b: change.ch.charCodeAt(0) });
+      }
+    });
+    keys.addEventListener('keyup', (e) => {
+      const typed = input.KeyUp(e, keyState);
+      if (typed) Push({ kind: Kind.kCode, a: typed.code });
+    });
+    keys.addEventListener('beforeinput', (e) => {
+      if (e.inputType === 'insertText' && e.data && !e.isComposing) {
+        e.preventDefault();
+        Push({ kind: Kind.kText, text: e.data });
+      } else if (e.inputType !== 'insertCompositionText' && e.cancelable) {
+        e.preventDefault();
+      }
+    });
+    keys.addEventListener('compositionend', (e) => {
+      if (e.data) Push({ kind: Kind.kText, text: e.data });
+      keys.value = '';
+    });
+    keys.addEventListener('input', () => {
+      if (!page.composing) keys.value = '';
+    });
+    keys.addEventListener('compositionstart', () => { page.composing = true; });
+    keys.addEventListener('compositionend', () => { page.composing = false; });
+
+    const surface = page.pointer;
+    function Pointer(e) {
+      const at = input.PicturePoint(e.clientX, e.clientY, page.screen.getBoundingClientRect(),
+                                    kWidth, kHeight);
+      Push({ kind: Kind.kMove, a: at.x, b: at.y });
+      for (const change of input.ButtonChanges(buttons, e.buttons)) {
+        Push({ kind: Kind.kButton, a: kButtons[change.button], b: change.down ? 1 : 0 });
+      }
+      buttons = e.buttons;
+    }
+    surface.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      surface.setPointerCapture(e.pointerId);
+      if (!page.readLine) keys.focus({ preventScroll: true });
+      Pointer(e);
+    });
+    surface.addEventListener('pointermove', Pointer);
+    surface.addEventListener('pointerup', Pointer);
+    surface.addEventListener('pointercancel', () => {
+      buttons = 0;
+      Push({ kind: Kind.kFocusLost });
+    });
+    surface.addEventListener('contextmenu', (e) => e.preventDefault());
+    window.addEventListener('blur', () => {
+      buttons = 0;
+      Push({ kind: Kind.kFocusLost });
+    });
+  }
+
+  function Build(program) {
+    page.program = program;
+    document.title = program;
+    const stack = document.getElementById('stack');
+    page.screen = document.getElementById('screen');
+    page.pointer = document.getElementById('pointer');
+    page.keys = document.getElementById('keys');
+    page.status = document.getElementById('status');
+    page.consoleText = document.getElementById('console-text');
+    page.consoleForm = document.getElementById('console-form');
+    page.consoleInput = document.getElementById('console-input');
+    for (const canvas of [page.screen, page.pointer]) {
+      canvas.width = kWidth;
+      canvas.height = kHeight;
+    }
+    stack.hidden = false;
+    page.consoleForm.addEventListener('submit', (e) => {
+      e.preventDefault();
+      if (!page.readLine) return;
+      const answer = page.readLine;
+      page.readLine = null;
+      const text = page.consoleInput.value;
+      page.consoleInput.value = '';
+      page.consoleForm.hidden = true;
+      ConsoleLine(text, 'answer');
+      page.keys.focus({ preventScroll: true });
+      answer(text);
+    });
+    InstallInput();
+    page.keys.focus({ preventScroll: true });
+    SetStatus(program + ': loading');
+  }
+
+  // The driver's side, called from the program's JS library.
+  const driver = {
+    // True when the page has its canvases.
+    OpenScreen() {
+      if (!page.screen) return false;
+      SetStatus(page.program + ': running');
+      return true;
+    },
+    SetPointerShape(rgba, width, height) {
+      page.pointerShape = new ImageData(new Uint8ClampedArray(rgba), width, height);
+    },
+    // The rows first..first+count-1 of the picture, 4 bytes a pixel.
+    Present(rgba, first, count) {
+      const image = new ImageData(new Uint8ClampedArray(rgba), kWidth, count);
+      page.screen.getContext('2d').putImageData(image, 0, first);
+      page.frames++;
+      if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+    },
+    // The pointer's picture at (x, y) from its hot spot, or none.
+    ShowPointer(x, y, shown) {
+      const context = page.pointer.getContext('2d');
+      if (page.pointerAt) {
+        context.clearRect(page.pointerAt.x, page.pointerAt.y, page.pointerShape.width,
+                          page.pointerShape.height);
+        page.pointerAt = null;
+      }
+      if (!shown || !page.pointerShape) return;
+      context.putImageData(page.pointerShape, x, y);
+      page.pointerAt = { x, y };
+    },
+    Next() {
+      return page.queue.shift() || null;
+    },
+    // Calls done at the next input, or after ms.
+    Wait(ms, done) {
+      page.waiting = true;
+      let timer = null;
+      const finish = () => {
+        page.waiting = false;
+        clearTimeout(timer);
+        page.wake = null;
+        done();
+      };
+      if (page.queue.length !== 0) {
+        setTimeout(finish, 0);
+        return;
+      }
+      timer = setTimeout(finish, ms);
+      page.wake = finish;
+    },
+    // Shows the console's prompt and calls done with the line typed there.
+    ReadLine(done) {
+      page.waiting = true;
+      page.consoleForm.hidden = false;
+      page.consoleInput.focus({ preventScroll: true });
+      page.readLine = (text) => {
+        page.waiting = false;
+        done(text);
+      };
+    },
+  };
+
+  // What the tests and measures look at.
+  function Settled() {
+    return page.ended || (page.waiting && page.queue.length === 0 && !page.readLine);
+  }
+
+  globalThis.guikitPage = {
+    driver,
+    Settled,
+    state: page,
+    // Sets the page up for program and gives the emscripten Module.
+    Start(program) {
+      Build(program);
+      globalThis.Module = {
+        print: (text) => ConsoleLine(text, ''),
+        printErr: (text) => ConsoleLine(text, 'error'),
+        onExit: (code) => {
+          page.exitCode = code;
+          Ended('exit ' + code);
+        },
+        onAbort: (what) => Ended('stopped (' + what + ')'),
+      };
+    },
+  };
+})();
