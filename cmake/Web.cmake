@@ -63,11 +63,11 @@ set(async_imports "['guikit_page_wait','guikit_page_read_line','emscripten_sleep
 set(common_link
     ${web_flags} -O2 -sASYNCIFY -sASYNCIFY_IMPORTS=${async_imports} -sEXIT_RUNTIME=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-    --js-library ${web_src}/guikit_library.js)
-set(web_link ${common_link} -sENVIRONMENT=web --pre-js ${web_src}/page_settings.js
+    "SHELL:--js-library ${web_src}/guikit_library.js" "SHELL:--pre-js ${web_src}/main_exit.js")
+set(web_link ${common_link} -sENVIRONMENT=web "SHELL:--pre-js ${web_src}/page_settings.js"
     -sEXPORTED_RUNTIME_METHODS=['FS'])
-set(node_link ${common_link} -sENVIRONMENT=node -sNODERAWFS=1 --pre-js ${web_src}/node_settings.js)
-set(link_depends "${web_src}/guikit_library.js;${web_src}/page_settings.js;${web_src}/node_settings.js")
+set(node_link ${common_link} -sENVIRONMENT=node -sNODERAWFS=1 "SHELL:--pre-js ${web_src}/node_settings.js")
+set(link_depends "${web_src}/guikit_library.js;${web_src}/main_exit.js;${web_src}/page_settings.js;${web_src}/node_settings.js")
 
 # Each program: <name>.js and .wasm for the page, <name>.html around them;
 # node/<name>.js for the tests.

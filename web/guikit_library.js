@@ -22,6 +22,10 @@ mergeInto(LibraryManager.library, {
     guikitPage.driver.Present(HEAPU8.subarray(start, start + count * 640 * 4), first, count);
   },
 
+  guikit_page_toggle_fullscreen: function () {
+    guikitPage.driver.ToggleFullscreen();
+  },
+
   guikit_page_pointer: function (x, y, shown) {
     guikitPage.driver.ShowPointer(x, y, shown !== 0);
   },

@@ -9,8 +9,7 @@
   const input = globalThis.guikitDomInput;
 
   // Kinds of input as the canvas driver reads them.
-  const Kind = { kMove: 1, kButton: 2, kNamedKey: 3, kCharKey: 4, kText: 5, kCode: 6, kFocusLost: 7 };
-  const kModifiers = { '': 0, Shift: 1, Ctrl: 2, Alt: 3 };
+  const Kind = { kMove: 1, kButton: 2, kKeyDown: 3, kKeyUp: 4, kText: 5, kFocusLost: 6 };
   const kButtons = { left: 0, right: 1, middle: 2 };
 
   const page = {
@@ -60,23 +59,18 @@
   }
 
   function InstallInput() {
-    const keyState = input.NewKeyState();
     const keys = page.keys;
     let buttons = 0;
 
     keys.addEventListener('keydown', (e) => {
-      const { handled, change } = input.KeyDown(e, keyState);
-      if (handled) e.preventDefault();
-      if (!change) return;
-      if (change.name) {
-        Push({ kind: Kind.kNamedKey, a: kModifiers[change.modifier], text: change.name });
-      } else {
-        Push({ kind: Kind.kCharKey, a: kModifiers[change.modifier], b: change.ch.charCodeAt(0) });
-      }
+      if (input.KeepFromBrowser(e)) e.preventDefault();
+      if (e.isComposing || !e.code) return;
+      const flags = (e.repeat ? 1 : 0) | (e.getModifierState('NumLock') ? 2 : 0);
+      const letter = input.LayoutLetter(e);
+      Push({ kind: Kind.kKeyDown, a: flags, b: letter ? letter.charCodeAt(0) : 0, text: e.code });
     });
     keys.addEventListener('keyup', (e) => {
-      const typed = input.KeyUp(e, keyState);
-      if (typed) Push({ kind: Kind.kCode, a: typed.code });
+      if (e.code) Push({ kind: Kind.kKeyUp, text: e.code });
     });
     keys.addEventListener('beforeinput', (e) => {
       if (e.inputType === 'insertText' && e.data && !e.isComposing) {
@@ -160,6 +154,11 @@
 
   // The driver's side, called from the program's JS library.
   const driver = {
+    ToggleFullscreen() {
+      const stack = document.getElementById('stack');
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      else if (stack.requestFullscreen) stack.requestFullscreen().catch(() => {});
+    },
     // True when the page has its canvases.
     OpenScreen() {
       if (!page.screen) return false;
@@ -222,7 +221,7 @@
 
   // What the tests and measures look at.
   function Settled() {
-    return page.ended || (page.waiting && page.queue.length === 0 && !page.readLine);
+    return page.ended || (page.waiting && page.queue.length === 0);
   }
 
   globalThis.guikitPage = {

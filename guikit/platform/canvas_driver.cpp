@@ -13,15 +13,12 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include "guikit/platform/cp437.h"
 #include "guikit/platform/framebuffer.h"
-#include "guikit/platform/keyboard.h"
-#include "guikit/platform/keys.h"
+#include "guikit/platform/host_input.h"
+#include "guikit/platform/host_keys.h"
 #include "guikit/platform/machine.h"
 #include "guikit/platform/mouse.h"
 #include "guikit/platform/palette.h"
@@ -34,6 +31,7 @@ void guikit_page_present(const std::uint8_t* rgba, int first, int count);
 void guikit_page_pointer(int x, int y, int shown);
 int guikit_page_next(int* numbers, char* text, int size);
 void guikit_page_wait(int ms);
+void guikit_page_toggle_fullscreen();
 }
 
 namespace guikit::platform {
@@ -48,15 +46,16 @@ enum PageInput : int {
   kNoInput = 0,
   kMove = 1,
   kButton = 2,
-  kNamedKey = 3,
-  kCharKey = 4,
+  kKeyDown = 3,
+  kKeyUp = 4,
   kText = 5,
-  kCode = 6,
-  kFocusLost = 7,
+  kFocusLost = 6,
 };
 
-constexpr std::array<Modifier, 4> kModifiers = {Modifier::kNone, Modifier::kShift, Modifier::kCtrl,
-                                                Modifier::kAlt};
+// Flags of a key press.
+constexpr int kRepeatFlag = 1;
+constexpr int kNumLockFlag = 2;
+
 constexpr std::array<MouseButton, 3> kButtons = {MouseButton::kLeft, MouseButton::kRight,
                                                  MouseButton::kMiddle};
 
@@ -67,15 +66,6 @@ struct Rgba {
 constexpr Rgba ToRgba(const Rgb& c) {
   return {c.r, c.g, c.b, 0xFF};
 }
-
-// One state change of the page's devices, waiting to be handed on.
-struct Change {
-  enum class Kind : std::uint8_t { kMove, kButton, kKey } kind;
-  int x = 0, y = 0;
-  MouseButton button = MouseButton::kLeft;
-  bool down = false;
-  Keystroke key{};
-};
 
 class CanvasDriver : public Driver {
  public:
@@ -91,11 +81,7 @@ class CanvasDriver : public Driver {
 
  private:
   void TakePageInput();
-  void QueueMove(int x, int y);
-  void QueueButton(MouseButton button, bool down);
-  void QueueKey(std::optional<Keystroke> key);
-  void ReleaseButtons();
-  bool ApplyPending();
+  bool HandOn() { return input_.HandOn(machine().mouse, machine().keyboard); }
   bool FramePending();
   void Present();
 
@@ -104,10 +90,7 @@ class CanvasDriver : public Driver {
   std::vector<Rgba> pixels_;  // the picture as the canvas takes it
   bool full_upload_ = true;
   bool pointer_changed_ = false;
-
-  std::deque<Change> pending_;
-  std::uint8_t queued_buttons_ = 0;
-  int queued_x_ = -1, queued_y_ = -1;
+  HostInput input_;
 };
 
 bool CanvasDriver::OpenScreen() {
@@ -137,14 +120,14 @@ void CanvasDriver::Idle() {
     emscripten_sleep(kIdleWaitMs);
     return;
   }
-  if (pending_.empty()) TakePageInput();
-  if (ApplyPending()) return;
+  if (!input_.HasQueued()) TakePageInput();
+  if (HandOn()) return;
   // Nothing new: the program is about to wait. The frame goes out, and the
   // browser has its turn until the next event or the deadline.
   if (FramePending()) Present();
   guikit_page_wait(kIdleWaitMs);
   TakePageInput();
-  ApplyPending();
+  HandOn();
 }
 
 void CanvasDriver::Delay(std::uint32_t ms) {
@@ -170,103 +153,38 @@ void CanvasDriver::TakePageInput() {
     const int a = numbers[0], b = numbers[1];
     switch (kind) {
       case kMove:
-        QueueMove(a, b);
+        input_.PointerMoved(a, b);
         break;
       case kButton:
         if (a >= 0 && a < static_cast<int>(kButtons.size())) {
-          QueueButton(kButtons[static_cast<std::size_t>(a)], b != 0);
+          input_.ButtonChanged(kButtons[static_cast<std::size_t>(a)], b != 0);
         }
         break;
-      case kNamedKey:
-        if (const std::optional<Key> key = KeyByName(text.data());
-            key && a >= 0 && a < static_cast<int>(kModifiers.size())) {
-          QueueKey(KeystrokeFor(*key, kModifiers[static_cast<std::size_t>(a)]));
-        }
-        break;
-      case kCharKey:
-        if (a >= 0 && a < static_cast<int>(kModifiers.size()) && b > 0 && b < 128) {
-          QueueKey(KeystrokeForChar(static_cast<std::uint8_t>(b),
-                                    kModifiers[static_cast<std::size_t>(a)]));
-        }
-        break;
-      case kText:
-        if (const std::optional<std::u32string> chars = DecodeUtf8(text.data())) {
-          for (char32_t c : *chars) {
-            if (c < 0x20 || c == 0x7F) continue;  // control keys come as key events
-            if (const std::optional<std::uint8_t> code = UnicodeToCp437(c)) {
-              QueueKey(Keystroke{*code, 0});
-            }
+      case kKeyDown:
+        if (const std::optional<HostKey> key = HostKeyFromDomCode(text.data())) {
+          const HostKeyDown press{
+              .key = *key,
+              .repeat = (a & kRepeatFlag) != 0,
+              .num_lock = (a & kNumLockFlag) != 0,
+              .layout_letter = b >= 'a' && b <= 'z' ? static_cast<char>(b) : '\0'};
+          if (input_.KeyDown(press) == HostCommand::kToggleFullscreen) {
+            guikit_page_toggle_fullscreen();
           }
         }
         break;
-      case kCode:
-        if (a > 0 && a < 256) QueueKey(Keystroke{static_cast<std::uint8_t>(a), 0});
+      case kKeyUp:
+        if (const std::optional<HostKey> key = HostKeyFromDomCode(text.data())) input_.KeyUp(*key);
+        break;
+      case kText:
+        input_.TextTyped(text.data());
         break;
       case kFocusLost:
-        ReleaseButtons();
+        input_.FocusLost();
         break;
       default:
         break;
     }
   }
-}
-
-void CanvasDriver::QueueMove(int x, int y) {
-  x = x < 0 ? 0 : (x >= kScreenWidth ? kScreenWidth - 1 : x);
-  y = y < 0 ? 0 : (y >= kScreenHeight ? kScreenHeight - 1 : y);
-  if (x == queued_x_ && y == queued_y_) return;
-  queued_x_ = x;
-  queued_y_ = y;
-  if (!pending_.empty() && pending_.back().kind == Change::Kind::kMove) {
-    pending_.back().x = x;
-    pending_.back().y = y;
-    return;
-  }
-  pending_.push_back(Change{.kind = Change::Kind::kMove, .x = x, .y = y});
-}
-
-void CanvasDriver::QueueButton(MouseButton button, bool down) {
-  const auto bit = static_cast<std::uint8_t>(button);
-  if (((queued_buttons_ & bit) != 0) == down) return;
-  queued_buttons_ =
-      static_cast<std::uint8_t>(down ? queued_buttons_ | bit : queued_buttons_ & ~bit);
-  pending_.push_back(Change{.kind = Change::Kind::kButton, .button = button, .down = down});
-}
-
-void CanvasDriver::QueueKey(std::optional<Keystroke> key) {
-  if (key) pending_.push_back(Change{.kind = Change::Kind::kKey, .key = *key});
-}
-
-void CanvasDriver::ReleaseButtons() {
-  for (MouseButton button : kButtons) {
-    if ((queued_buttons_ & static_cast<std::uint8_t>(button)) != 0) QueueButton(button, false);
-  }
-}
-
-bool CanvasDriver::ApplyPending() {
-  bool any = false, moved = false;
-  while (!pending_.empty()) {
-    const Change change = pending_.front();
-    if (change.kind == Change::Kind::kButton && moved) return true;
-    // What the mouse does after keystrokes waits until the program has read
-    // them, so that a click after typing finds the text typed.
-    if (change.kind != Change::Kind::kKey && machine().keyboard.Waiting() != 0) return any;
-    pending_.pop_front();
-    any = true;
-    switch (change.kind) {
-      case Change::Kind::kMove:
-        machine().mouse.MoveTo(change.x, change.y);
-        moved = true;
-        break;
-      case Change::Kind::kKey:
-        machine().keyboard.Push(change.key);
-        break;
-      case Change::Kind::kButton:
-        machine().mouse.SetButton(change.button, change.down);
-        return true;
-    }
-  }
-  return any;
 }
 
 bool CanvasDriver::FramePending() {
