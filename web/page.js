@@ -232,6 +232,7 @@
     Start(program) {
       Build(program);
       globalThis.Module = {
+        thisProgram: program,
         print: (text) => ConsoleLine(text, ''),
         printErr: (text) => ConsoleLine(text, 'error'),
         onExit: (code) => {
