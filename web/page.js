@@ -47,6 +47,26 @@
     SetStatus(page.program + ': ' + text);
     document.body.classList.add('ended');
     if (page.pointer) page.pointer.getContext('2d').clearRect(0, 0, kWidth, kHeight);
+    OfferFinalShot();
+  }
+
+  // The final shot asked for in the address lands in the program's
+  // in-memory files; the page offers it for download.
+  function OfferFinalShot() {
+    const name = new URLSearchParams(location.search).get('GUIKIT_FINAL_SHOT');
+    if (!name || !globalThis.Module || !Module.FS) return;
+    let bytes;
+    try {
+      bytes = Module.FS.readFile(name);
+    } catch {
+      return;
+    }
+    const link = document.createElement('a');
+    link.id = 'final-shot';
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    link.download = name.replace(/^.*\//, '');
+    link.textContent = 'final shot: ' + link.download;
+    page.status.append(' \u2014 ', link);
   }
 
   function ConsoleLine(text, kind) {

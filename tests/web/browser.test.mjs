@@ -3,7 +3,7 @@
 // canvas, the pictures the native headless driver writes for it, and the
 // program's end in the page's title.
 import assert from 'node:assert/strict';
-import { readFileSync, statSync } from 'node:fs';
+import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -12,7 +12,7 @@ import puppeteer from 'puppeteer-core';
 
 import {
   Differences, DocScript, kPalette, kPrograms, kWebBuild, LeftOut, NativeShots, ParseScript,
-  RemoveDir, TempDir,
+  ReadIndexedPng, RemoveDir, TempDir,
 } from './support.mjs';
 
 const kChromium = process.env.GUIKIT_CHROMIUM || '/usr/bin/chromium';
@@ -260,6 +260,31 @@ test('settings come from the address: a heap too small ends the program with 203
   const page = await Open('menudemo', kViewports[0], '?GUIKIT_HEAP=2000');
   assert.equal(await Ended(page), 'menudemo: exit 203');
   assert.match(await page.$eval('#console-text', (e) => e.textContent), /2000 bytes free|bytes free/);
+  await page.close();
+});
+
+test('a final shot asked for in the address is offered for download with the last picture', async () => {
+  const expected = NativeShots('buttondemo', 'key Tab\nkey Esc\n');
+  const page = await Open('buttondemo', kViewports[0], '?GUIKIT_FINAL_SHOT=end.png');
+  await page.keyboard.press('Tab');
+  await Settle(page);
+  await page.keyboard.press('Escape');
+  assert.equal(await Ended(page), 'buttondemo: exit 0');
+  const base64 = await page.$eval('#final-shot', async (link) => {
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  const dir = TempDir();
+  try {
+    writeFileSync(join(dir, 'end.png'), Buffer.from(base64, 'base64'));
+    assert.equal(Differences(ReadIndexedPng(join(dir, 'end.png')), expected.shots['final.png']).count, 0);
+  } finally {
+    RemoveDir(dir);
+  }
   await page.close();
 });
 
