@@ -78,6 +78,15 @@
     page.consoleText.scrollTop = page.consoleText.scrollHeight;
   }
 
+  // The text field holds one selected space: typing replaces it (and is
+  // kept from the field), and a field with a selection shows no caret, whose
+  // blinking would cost the page a repaint twice a second.
+  function ResetKeys() {
+    const keys = page.keys;
+    if (keys.value !== ' ') keys.value = ' ';
+    keys.setSelectionRange(0, 1);
+  }
+
   function InstallInput() {
     const keys = page.keys;
     let buttons = 0;
@@ -100,15 +109,16 @@
         e.preventDefault();
       }
     });
+    keys.addEventListener('compositionstart', () => { page.composing = true; });
     keys.addEventListener('compositionend', (e) => {
+      page.composing = false;
       if (e.data) Push({ kind: Kind.kText, text: e.data });
-      keys.value = '';
+      ResetKeys();
     });
     keys.addEventListener('input', () => {
-      if (!page.composing) keys.value = '';
+      if (!page.composing) ResetKeys();
     });
-    keys.addEventListener('compositionstart', () => { page.composing = true; });
-    keys.addEventListener('compositionend', () => { page.composing = false; });
+    keys.addEventListener('focus', ResetKeys);
 
     const surface = page.pointer;
     function Pointer(e) {
