@@ -143,10 +143,46 @@
       Push({ kind: Kind.kFocusLost });
     });
     surface.addEventListener('contextmenu', (e) => e.preventDefault());
+    // Keys and buttons held count as let go when the keyboard goes elsewhere
+    // (the console's prompt takes it while the program waits for a line).
+    keys.addEventListener('blur', () => {
+      if (!page.readLine) Push({ kind: Kind.kFocusLost });
+    });
     window.addEventListener('blur', () => {
       buttons = 0;
       Push({ kind: Kind.kFocusLost });
     });
+  }
+
+  // The picture at the largest whole number of device pixels a pixel that
+  // fits the window, so that every pixel shows the same size; where even one
+  // does not fit, as large as fits.
+  function FitScreen() {
+    const stack = document.getElementById('stack');
+    if (document.fullscreenElement === stack) {
+      stack.style.width = '';
+      return;
+    }
+    const ratio = window.devicePixelRatio || 1;
+    const room = Math.min(window.innerWidth - 24, ((window.innerHeight - 120) * kWidth) / kHeight);
+    const whole = Math.floor((room * ratio) / kWidth);
+    const width = whole >= 1 ? (whole * kWidth) / ratio : Math.max(room, 160);
+    stack.style.width = width + 'px';
+  }
+
+  function WatchSize() {
+    FitScreen();
+    window.addEventListener('resize', FitScreen);
+    document.addEventListener('fullscreenchange', FitScreen);
+    // A change of the pixel ratio (zoom, another display) shows as a resize
+    // in most browsers, and always through this query.
+    const Watch = () => {
+      matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+        FitScreen();
+        Watch();
+      }, { once: true });
+    };
+    Watch();
   }
 
   function Build(program) {
@@ -165,6 +201,7 @@
       canvas.height = kHeight;
     }
     stack.hidden = false;
+    WatchSize();
     page.consoleForm.addEventListener('submit', (e) => {
       e.preventDefault();
       if (!page.readLine) return;
@@ -240,12 +277,12 @@
     // Shows the console's prompt and calls done with the line typed there.
     ReadLine(done) {
       page.waiting = true;
-      page.consoleForm.hidden = false;
-      page.consoleInput.focus({ preventScroll: true });
       page.readLine = (text) => {
         page.waiting = false;
         done(text);
       };
+      page.consoleForm.hidden = false;
+      page.consoleInput.focus({ preventScroll: true });
     },
   };
 
