@@ -41,7 +41,8 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=${GUIKIT_NODE_PATH}
 # C++ exceptions end a program (ProgramExit); asyncify lets the idle step and
 # Delay wait for the page's events without a thread.
 set(web_flags -fexceptions)
-add_compile_options(${web_flags} -O2)
+set(GUIKIT_WEB_OPT -O2 CACHE STRING "Optimisation of the web build")
+add_compile_options(${web_flags} ${GUIKIT_WEB_OPT})
 
 # The toolkit's sources, less what needs the host's libraries: the window
 # driver (SDL2) and the libpng shot writer, which the wasm build replaces.
@@ -61,7 +62,7 @@ target_link_libraries(guikit_main PUBLIC guikit)
 # Imports that wait for the page; asyncify unwinds the stack around them.
 set(async_imports "['guikit_page_wait','guikit_page_read_line','emscripten_sleep']")
 set(common_link
-    ${web_flags} -O2 -sASYNCIFY -sASYNCIFY_IMPORTS=${async_imports} -sEXIT_RUNTIME=1
+    ${web_flags} ${GUIKIT_WEB_OPT} -sASYNCIFY -sASYNCIFY_IMPORTS=${async_imports} -sEXIT_RUNTIME=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     "SHELL:--js-library ${web_src}/guikit_library.js" "SHELL:--pre-js ${web_src}/main_exit.js")
 set(web_link ${common_link} -sENVIRONMENT=web "SHELL:--pre-js ${web_src}/page_settings.js"

@@ -35,6 +35,12 @@
     }
   }
 
+  // Typed text, a character at a time, so that no piece is too long for the
+  // driver to take.
+  function PushText(text) {
+    for (const c of text) Push({ kind: Kind.kText, text: c });
+  }
+
   function SetStatus(text) {
     if (page.status) page.status.textContent = text;
   }
@@ -104,7 +110,7 @@
     keys.addEventListener('beforeinput', (e) => {
       if (e.inputType === 'insertText' && e.data && !e.isComposing) {
         e.preventDefault();
-        Push({ kind: Kind.kText, text: e.data });
+        PushText(e.data);
       } else if (e.inputType !== 'insertCompositionText' && e.cancelable) {
         e.preventDefault();
       }
@@ -112,7 +118,7 @@
     keys.addEventListener('compositionstart', () => { page.composing = true; });
     keys.addEventListener('compositionend', (e) => {
       page.composing = false;
-      if (e.data) Push({ kind: Kind.kText, text: e.data });
+      if (e.data) PushText(e.data);
       ResetKeys();
     });
     keys.addEventListener('input', () => {
