@@ -205,13 +205,39 @@ kPrograms.forEach((program, i) => {
 });
 
 test('windemo: its close box ends it with exit 0 in the title and the bare desktop left', async () => {
+  // On a page too small for the whole picture, too: a CSS pixel then holds
+  // more than one picture pixel.
   const script = 'click 150 20\n';
   const expected = NativeShots('windemo', script);
-  const page = await Open('windemo', kViewports[1]);
-  await Replay(page, 'windemo', ParseScript(script), expected);
-  assert.equal(await Ended(page), 'windemo: exit 0');
-  assert.equal(Differences(await Screen(page), expected.shots['final.png']).count, 0);
-  await page.close();
+  for (const viewport of [kViewports[1], { width: 500, height: 450, deviceScaleFactor: 1 }]) {
+    const page = await Open('windemo', viewport);
+    const width = await page.$eval('#screen', (e) => e.getBoundingClientRect().width);
+    await Replay(page, 'windemo', ParseScript(script), expected);
+    assert.equal(await Ended(page), 'windemo: exit 0', `at ${width} CSS pixels`);
+    assert.equal(Differences(await Screen(page), expected.shots['final.png']).count, 0);
+    await page.close();
+  }
+});
+
+test('the picture shows at a whole number of device pixels a pixel where one fits', async () => {
+  const cases = [
+    [{ width: 1400, height: 1100, deviceScaleFactor: 1 }, 1280],
+    [{ width: 1000, height: 800, deviceScaleFactor: 1.5 }, 1280 / 1.5],
+    [{ width: 700, height: 620, deviceScaleFactor: 2 }, 640],
+    [{ width: 900, height: 700, deviceScaleFactor: 1 }, 640],
+  ];
+  for (const [viewport, width] of cases) {
+    const page = await Open('windemo', viewport);
+    const box = await page.$eval('#screen', (e) => {
+      const r = e.getBoundingClientRect();
+      return { width: r.width, height: r.height };
+    });
+    // Layout works in 1/64 of a CSS pixel.
+    assert.ok(Math.abs(box.width - width) < 0.05, `${JSON.stringify(viewport)}: width ${box.width}`);
+    assert.ok(Math.abs(box.height - (width * 3) / 4) < 0.05,
+              `${JSON.stringify(viewport)}: height ${box.height}`);
+    await page.close();
+  }
 });
 
 test('agenda: é typed as text reaches the input line as code page 437', async () => {
