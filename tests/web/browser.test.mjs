@@ -270,6 +270,40 @@ test('agenda: an accent composed by the input method arrives as one character', 
   await page.close();
 });
 
+test('agenda: editing keys, Shift and Alt with keypad digits give what the native keystrokes give', async () => {
+  // Typed by hand: "abc", Left, Backspace (takes the b), Home, Del (takes
+  // the a), then Alt with 1 3 0 on the keypad (code 130, é), Shift+x and End.
+  const native = 'click 200 75\ntype abc\nkey Left\nkey Backspace\nkey Home\nkey Del\n' +
+                 'char 130\nkey X\nkey End\nshot edited.png\nclick 200 188\n';
+  const expected = NativeShots('agenda', native);
+  const page = await Open('agenda', kViewports[0]);
+  const at = await PagePoint(page, 200, 75);
+  await page.mouse.click(at.x, at.y);
+  await Settle(page);
+  await page.keyboard.type('abc');
+  for (const key of ['ArrowLeft', 'Backspace', 'Home', 'Delete']) await page.keyboard.press(key);
+  await page.keyboard.down('Alt');
+  for (const key of ['Numpad1', 'Numpad3', 'Numpad0']) await page.keyboard.press(key);
+  await page.keyboard.up('Alt');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyX', { text: 'X' });
+  await page.keyboard.up('Shift');
+  await page.keyboard.press('End');
+  await Settle(page);
+  const difference = Differences(await Screen(page), expected.shots['edited.png']);
+  assert.equal(difference.count, 0, JSON.stringify(difference.first));
+  await page.close();
+});
+
+test('buttondemo: Shift+Tab moves the focus back as the native keystroke does', async () => {
+  const script = 'key Tab\nkey Tab\nkey Shift-Tab\nshot back.png\nkey Esc\n';
+  const expected = NativeShots('buttondemo', script);
+  const page = await Open('buttondemo', kViewports[2]);
+  await Replay(page, 'buttondemo', ParseScript(script), expected);
+  assert.equal(await Ended(page), 'buttondemo: exit 0');
+  await page.close();
+});
+
 test('no graphics driver: the console strip asks for Enter, never a prompt, and the program ends with 1', async () => {
   const page = await Open('windemo', kViewports[0], '?GUIKIT_DRIVER=none');
   const text = await page.$eval('#console-text', (e) => e.textContent);
