@@ -22,4 +22,4 @@ cd tests/web
 # puppeteer-core brings no browser of its own; the tests use /usr/bin/chromium.
 timeout 300 npm ci --no-audit --no-fund --loglevel=error
 GUIKIT_WEB_BUILD=../../build-web GUIKIT_NATIVE_BIN=../../build/bin \
-  timeout 900 node --test --test-concurrency=1 dom_input.test.mjs node.test.mjs browser.test.mjs
+  timeout 900 node --test dom_input.test.mjs node.test.mjs browser.test.mjs
