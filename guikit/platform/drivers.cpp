@@ -68,11 +68,13 @@ bool ReadSettings(Settings& settings, std::string& error) {
   if (const auto driver = Env("GUIKIT_DRIVER")) {
 #ifdef __EMSCRIPTEN__
     const bool canvas = *driver == "canvas";
+    const char* const expected = "canvas, sdl, headless or none";
 #else
     const bool canvas = false;
+    const char* const expected = "sdl, headless or none";
 #endif
     if (!canvas && *driver != "sdl" && *driver != "headless" && *driver != "none") {
-      error = "GUIKIT_DRIVER is \"" + *driver + "\"; expected sdl, headless or none";
+      error = "GUIKIT_DRIVER is \"" + *driver + "\"; expected " + expected;
       return false;
     }
     settings.driver = *driver;

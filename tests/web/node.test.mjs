@@ -60,7 +60,8 @@ test('start-up failures give the native codes and messages', () => {
     { name: 'a bad script line', script: 'move 1 2\njump 3\n', env: {}, code: 2, err: /line 2/ },
     { name: 'a heap too small', script: 'key Esc\n', env: { GUIKIT_HEAP: '1024' }, code: 203,
       err: /bytes asked, 1024 bytes free/ },
-    { name: 'an unknown driver', script: '', env: { GUIKIT_DRIVER: 'vga' }, code: 2, err: /vga/ },
+    { name: 'an unknown driver', script: '', env: { GUIKIT_DRIVER: 'vga' }, code: 2,
+      err: /"vga"; expected canvas, sdl, headless or none/, web: true },
     { name: 'a script that runs out', script: 'move 5 5\n', env: {}, code: 3, err: /script ended/ },
   ];
   for (const c of cases) {
@@ -71,6 +72,7 @@ test('start-up failures give the native codes and messages', () => {
     assert.equal(wasm.code, c.code, `${c.name}: ${wasm.err}`);
     assert.equal(native.code, c.code, c.name);
     assert.match(wasm.err, c.err, c.name);
-    assert.equal(wasm.err, native.err, c.name);
+    // The web build names its own driver among those it knows.
+    if (!c.web) assert.equal(wasm.err, native.err, c.name);
   }
 });
