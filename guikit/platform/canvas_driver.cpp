@@ -39,7 +39,7 @@ namespace {
 
 // How long a waiting step sleeps when no event comes: it only sets how often
 // a waiting program's loop turns.
-constexpr int kIdleWaitMs = 250;
+constexpr int kIdleWaitMs = 500;
 
 // The kinds of page input, as web/page.js numbers them.
 enum PageInput : int {
