@@ -31,7 +31,7 @@ const args = ['--disable-gpu', '--no-first-run', '--disable-background-networkin
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
 const page = await browser.newPage();
-await page.setViewport({ width: 688, height: 580, deviceScaleFactor: 1 });
+await page.setViewport({ width: 688, height: 610, deviceScaleFactor: 1 });
 await page.goto(`http://127.0.0.1:${server.address().port}/agenda.html`);
 const Settle = () => page.waitForFunction(() => guikitPage.Settled(), { polling: 10 });
 await Settle();
