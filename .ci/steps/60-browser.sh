@@ -23,3 +23,18 @@ cd tests/web
 timeout 300 npm ci --no-audit --no-fund --loglevel=error
 GUIKIT_WEB_BUILD=../../build-web GUIKIT_NATIVE_BIN=../../build/bin \
   timeout 900 node --test dom_input.test.mjs node.test.mjs browser.test.mjs
+
+# The native end-to-end suite on the wasm programs: a build of the suite
+# whose programs are replaced by launchers of their node builds. memdemo's
+# figures of free heap bytes depend on the size of a pointer (32 bits in
+# wasm), so the tests that check them stay with the native programs.
+cd ../..
+cmake -S . -B build-web-e2e -DGUIKIT_TESTS=ON
+cmake --build build-web-e2e -j"$(nproc)" --target program_tests
+for program in build-web/node/*.js; do
+  name=$(basename "$program" .js)
+  printf '#!/bin/sh\nexec node --no-experimental-fetch %s "$@"\n' "$(realpath "$program")" \
+    > "build-web-e2e/bin/$name"
+  chmod +x "build-web-e2e/bin/$name"
+done
+timeout 600 build-web-e2e/tests/program_tests --gtest_filter='-Memdemo.TheArrowButtonOpensTheBoxWithTheLinesTextAndShowsTheFreeFigure:Memdemo.TheBoxShowsTheLinesTextInRowsOf17Characters:Memdemo.RepeatedCyclesShowTheSamePairOfFigures:Memdemo.TheBoxClosesByAceptarEscapeOrItsCloseBox:Memdemo.WhileTheBoxIsOpenTheMainWindowGetsNoEvents'
