@@ -22,11 +22,13 @@
     firstFrameMs: null,
     wake: null,       // ends the driver's wait
     readLine: null,   // answers the console's wait for a line
+    composing: false, // an input method is composing text in the field
     screen: null, pointer: null, keys: null, status: null, consoleText: null,
     consoleForm: null, consoleInput: null, pointerShape: null, pointerAt: null,
   };
 
   function Push(event) {
+    if (page.ended) return;
     page.queue.push(event);
     if (page.wake) {
       const wake = page.wake;
@@ -152,7 +154,9 @@
     // Keys and buttons held count as let go when the keyboard goes elsewhere
     // (the console's prompt takes it while the program waits for a line).
     keys.addEventListener('blur', () => {
-      if (!page.readLine) Push({ kind: Kind.kFocusLost });
+      if (page.readLine) return;
+      buttons = 0;
+      Push({ kind: Kind.kFocusLost });
     });
     window.addEventListener('blur', () => {
       buttons = 0;
