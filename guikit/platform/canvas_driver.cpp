@@ -6,7 +6,7 @@
 // change of a mouse button a step and none in the step that moved. When
 // nothing came, the step presents the pending frame and waits for the next
 // page event or a deadline, giving the browser its turn: a waiting program
-// costs the page what a blank one does.
+// costs the page next to nothing.
 #include "guikit/platform/canvas_driver.h"
 
 #include <emscripten.h>

@@ -219,6 +219,24 @@ test('windemo: its close box ends it with exit 0 in the title and the bare deskt
   }
 });
 
+test('the pointer is drawn on its own layer above the screen, its tip at the mouse', async () => {
+  const page = await Open('windemo', kViewports[0]);
+  const at = await PagePoint(page, 300, 200);
+  await page.mouse.move(at.x, at.y);
+  await Settle(page);
+  const pixels = await page.evaluate(() => {
+    const context = document.getElementById('pointer').getContext('2d');
+    const At = (x, y) => Array.from(context.getImageData(x, y, 1, 1).data);
+    return { tip: At(300, 200), fill: At(301, 202), beside: At(302, 200), away: At(100, 100) };
+  });
+  // The arrow's first rows: "X", "XX", "X#X": black outline, white fill.
+  assert.deepEqual(pixels.tip, [0, 0, 0, 255]);
+  assert.deepEqual(pixels.fill, [255, 255, 255, 255]);
+  assert.equal(pixels.beside[3], 0);
+  assert.equal(pixels.away[3], 0);
+  await page.close();
+});
+
 test('the picture shows at a whole number of device pixels a pixel where one fits', async () => {
   const cases = [
     [{ width: 1400, height: 1100, deviceScaleFactor: 1 }, 1280],
