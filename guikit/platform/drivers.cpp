@@ -11,6 +11,9 @@
 #include "guikit/platform/headless_driver.h"
 #include "guikit/platform/script.h"
 #include "guikit/platform/sdl_driver.h"
+#ifdef __EMSCRIPTEN__
+#include "guikit/platform/canvas_driver.h"
+#endif
 
 namespace guikit::platform {
 
@@ -58,9 +61,20 @@ std::unique_ptr<Driver> MakeHeadlessDriver(const std::string& path, std::string&
 }  // namespace
 
 bool ReadSettings(Settings& settings, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // On a web page the screen is the page's canvas.
+  settings.driver = "canvas";
+#endif
   if (const auto driver = Env("GUIKIT_DRIVER")) {
-    if (*driver != "sdl" && *driver != "headless" && *driver != "none") {
-      error = "GUIKIT_DRIVER is \"" + *driver + "\"; expected sdl, headless or none";
+#ifdef __EMSCRIPTEN__
+    const bool canvas = *driver == "canvas";
+    const char* const expected = "canvas, sdl, headless or none";
+#else
+    const bool canvas = false;
+    const char* const expected = "sdl, headless or none";
+#endif
+    if (!canvas && *driver != "sdl" && *driver != "headless" && *driver != "none") {
+      error = "GUIKIT_DRIVER is \"" + *driver + "\"; expected " + expected;
       return false;
     }
     settings.driver = *driver;
@@ -91,6 +105,9 @@ bool ReadSettings(Settings& settings, std::string& error) {
 std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error) {
   if (settings.driver == "none") return std::make_unique<NoScreenDriver>();
   if (settings.driver == "headless") return MakeHeadlessDriver(settings.script, error);
+#ifdef __EMSCRIPTEN__
+  if (settings.driver == "canvas") return MakeCanvasDriver();
+#endif
   if (settings.driver == "sdl") {
     // Without SDL2 in the build there is no window; the program finds no
     // graphics hardware then and says why.
