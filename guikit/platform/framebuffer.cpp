@@ -74,10 +74,17 @@ void CopyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
 constexpr std::array<std::uint64_t, 256> MakeByteMasks() {
   std::array<std::uint64_t, 256> masks{};
   for (unsigned bits = 0; bits < 256; ++bits) {
-    std::array<std::uint8_t, 8> bytes{};
-    for (unsigned i = 0; i < 8; ++i)
-      bytes[i] = ((bits >> (7 - i)) & 1) ? 0xFF : 0;
-    masks[bits] = std::bit_cast<std::uint64_t>(bytes);
+    // Byte i of the word in memory is screen column i.
+    std::uint64_t mask = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+      const unsigned shift = 8 * (7 - i);
+#else
+      const unsigned shift = 8 * i;
+#endif
+      if ((bits >> (7 - i)) & 1) mask |= std::uint64_t{0xFF} << shift;
+    }
+    masks[bits] = mask;
   }
   return masks;
 }
