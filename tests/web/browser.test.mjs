@@ -1,4 +1,4 @@
-// The six pages in Debian's Chromium, driven by real DOM mouse and keyboard
+// The pages in Debian's Chromium, driven by real DOM mouse and keyboard
 // events: each documentation script replayed by hand gives, on the `screen`
 // canvas, the pictures the native headless driver writes for it, and the
 // program's end in the page's title.
@@ -366,7 +366,7 @@ test('a final shot asked for in the address is offered for download with the las
   await page.close();
 });
 
-test('the index lists the six programs with their pictures', async () => {
+test('the index lists the seven programs with their pictures', async () => {
   const page = await browser.newPage();
   await page.goto(`${origin}/index.html`);
   const items = await page.$$eval('.programs a', (links) => links.map((a) => ({

@@ -15,7 +15,7 @@ export const kRepo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const kWebBuild = resolve(process.env.GUIKIT_WEB_BUILD || join(kRepo, 'build-web'));
 export const kNativeBin = resolve(process.env.GUIKIT_NATIVE_BIN || join(kRepo, 'build/bin'));
 
-export const kPrograms = ['windemo', 'buttondemo', 'agenda', 'listdemo', 'memdemo', 'menudemo'];
+export const kPrograms = ['windemo', 'buttondemo', 'agenda', 'listdemo', 'memdemo', 'menudemo', 'menus'];
 
 // The 16 colours of the screen by colour number, as RGB.
 export const kPalette = [
