@@ -615,6 +615,7 @@ int main(int argc, char** argv) {
   std::map<std::string, Tally> tallies;
   std::vector<std::pair<Case, Outcome>> failures;
   const auto started = Clock::now();
+  long finished = 0;
   runner.RunAll(cases, [&](const Case& c, const Outcome& outcome) {
     Tally& t = tallies[c.program->name];
     ++t.runs;
@@ -642,6 +643,11 @@ int main(int argc, char** argv) {
       case Verdict::kDesktop:
         ++t.desktops;
         break;
+    }
+    if (++finished % 1000 == 0) {
+      std::fprintf(stderr, "monkey: %ld of %zu runs, %zu failed, %.0f s\n", finished, cases.size(),
+                   failures.size() + (outcome.verdict != Verdict::kPass ? 1 : 0),
+                   std::chrono::duration<double>(Clock::now() - started).count());
     }
     if (outcome.verdict != Verdict::kPass) {
       failures.emplace_back(c, outcome);
