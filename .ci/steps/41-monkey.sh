@@ -4,7 +4,7 @@
 set -euo pipefail
 source .ci/lib.sh
 ci_need cmake g++ make libpng-dev
-count=${GUIKIT_MONKEY_COUNT:-250}
+count=${GUIKIT_MONKEY_COUNT:-400}
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DGUIKIT_SANITIZE=ON
 cmake --build build-sanitize -j"$(nproc)" --target monkey windemo buttondemo agenda listdemo memdemo menudemo
 out=$(mktemp -d)
