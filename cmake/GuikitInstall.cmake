@@ -13,7 +13,7 @@ install(TARGETS guikit_main guikit guikit_platform
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/guikit
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.h")
-foreach(program windemo buttondemo agenda listdemo memdemo menudemo)
+foreach(program windemo buttondemo agenda listdemo memdemo menudemo menus)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

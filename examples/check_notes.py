@@ -82,8 +82,12 @@ def main():
     # The title "Notes" in white from x = 174, eight pixels a character.
     if WHITE not in colours_in(174, 126, 213, 133):
         failures.append("the title bar shows no white title text")
-    # After each Add the input line is empty again: its inside is all white.
-    if colours_in(186, 154, 330, 170) != {WHITE}:
+    # After each Add the input line is empty again and keeps the focus: its
+    # inside is white but for the black block cursor in its first cell,
+    # (188, 158)-(195, 165).
+    if colours_in(188, 158, 195, 165) != {BLACK}:
+        failures.append("the input line shows no cursor in its first cell")
+    if colours_in(196, 154, 330, 170) != {WHITE} or colours_in(186, 154, 187, 170) != {WHITE} or colours_in(188, 154, 195, 157) != {WHITE}:
         failures.append("the input line is not empty")
     # Rows of the list 15 pixels apart from y = 184; text from x = 188.
     # "bread", added last, is in the first row, "milk" in the second.

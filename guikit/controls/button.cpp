@@ -1,5 +1,7 @@
 #include "guikit/controls/button.h"
 
+#include "guikit/core/press_tracker.h"
+
 namespace guikit {
 namespace {
 
@@ -7,7 +9,6 @@ namespace {
 // to it first.
 constexpr Word kWidthPercent = 20;
 constexpr Word kHeightPercent = 50;
-constexpr Word kTextMargin = 7;
 
 }  // namespace
 
@@ -15,10 +16,10 @@ void Button::Layout() {
   LayoutPosition();
   if (Shown != 0) {
     SelectTextStyle();
-    Width = FitSize(Width, static_cast<Word>(TextWidth(Caption)), kTextMargin, kWidthPercent, X,
-                    OwnerBounds.x2);
-    Height = FitSize(Height, static_cast<Word>(TextHeight(Caption)), kTextMargin, kHeightPercent, Y,
-                     OwnerBounds.y2);
+    Width = FitSize(Width, static_cast<Word>(TextWidth(Caption)), TextMargin, kWidthPercent, X,
+                    ClientWidth());
+    Height = FitSize(Height, static_cast<Word>(TextHeight(Caption)), TextMargin, kHeightPercent, Y,
+                     ClientHeight());
   }
   if (!(FillColor > 0 && FillColor < GetMaxColor())) FillColor = ButtonColor;
   if (!(FillPattern >= 1 && FillPattern <= 8)) FillPattern = SolidFill;
@@ -118,19 +119,21 @@ std::uint8_t Button::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uin
 }
 
 bool Button::TrackPress() {
-  do {
-    if (MouseInside()) {
-      DrawFrame(1);
-      while (MouseButtons() == 1 && MouseInside())
-        WaitTurn();
-    } else {
-      DrawFrame(0);
-      while (MouseButtons() == 1 && !MouseInside())
-        WaitTurn();
-    }
-  } while (MouseButtons() == 1);
+  const bool hit = guikit::TrackPress(Bounds, [this](bool on) { DrawFrame(on ? 1 : 0); });
   DrawFrame(0);
-  return MouseInside();
+  return hit;
+}
+
+bool Button::HasFocusMark() const {
+  return Shown != 0 && Focused != 0;
+}
+
+void Button::DropFocus() {
+  if (HasFocusMark()) HideFocus();
+}
+
+void Button::TakeFocus(bool marked) {
+  if (marked && Shown != 0 && Focused == 0) ShowFocus();
 }
 
 void Button::ShowFocus() {
@@ -152,11 +155,6 @@ void Button::HideFocus() {
   Rectangle(WordAdd(Bounds.x1, 1), WordAdd(Bounds.y1, 1), WordSub(Bounds.x2, 1),
             WordSub(Bounds.y2, 1));
   ShowMouse();
-}
-
-void Button::Done(std::uint8_t free) {
-  Withdraw();
-  ReleaseMemory(free);
 }
 
 }  // namespace guikit

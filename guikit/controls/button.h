@@ -13,9 +13,12 @@ namespace guikit {
 class Button : public Control {
  public:
   void Init(Word x, Word y, std::string_view caption, std::uint8_t command, Group* owner);
-  void Done(std::uint8_t free) override;
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   void Draw() override;
+  // The focus mark is the black highlight.
+  bool HasFocusMark() const override;
+  void DropFocus() override;
+  void TakeFocus(bool marked) override;
 
   // Replaces the caption and repaints the face.
   void SetCaption(std::string_view text);

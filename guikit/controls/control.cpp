@@ -1,17 +1,22 @@
 #include "guikit/controls/control.h"
 
+#include <algorithm>
+
 #include "guikit/core/memory.h"
 
 namespace guikit {
-namespace {}  // namespace
 
 void ShowMouseIfHidden() {
   if (MouseVisible == 0) ShowMouse();
 }
 
+void Control::Done(std::uint8_t free) {
+  Withdraw();
+  ReleaseMemory(free);
+}
+
 bool Control::MouseInside() const {
-  const Word x = MouseX(), y = MouseY();
-  return y >= Bounds.y1 && y <= Bounds.y2 && x >= Bounds.x1 && x <= Bounds.x2;
+  return PointerIn(Bounds);
 }
 
 void Control::CopyOwnerBounds() {
@@ -22,8 +27,8 @@ void Control::CopyOwnerBounds() {
 
 void Control::LayoutPosition() {
   CopyOwnerBounds();
-  if (!(X > 0 && X < OwnerBounds.x2)) X = 1;
-  if (!(Y > 0 && Y < OwnerBounds.y2)) Y = 1;
+  if (!(X > 0 && X < ClientWidth())) X = 1;
+  if (!(Y > 0 && Y < ClientHeight())) Y = 1;
 }
 
 void Control::PlaceBounds() {
@@ -38,9 +43,9 @@ Word Control::FitSize(Word request, Word text, Word extra, Word percent, Word po
   Word t = WordAdd(text, extra);
   t = WordAdd(t, static_cast<Word>(static_cast<Word>(percent * t) / 100));
   const Word half = static_cast<Word>(static_cast<Word>(50 * t) / 100);
-  if (half < request && WordAdd(position, request) < limit) return request;
-  if (WordAdd(position, t) >= limit) return WordSub(limit, position);
-  return t;
+  if (position >= limit) return 0;
+  if (half < request && request <= WordSub(limit, position)) return request;
+  return std::min(t, WordSub(limit, position));
 }
 
 void Control::DefaultStyle() {
@@ -79,10 +84,13 @@ void Control::TakeSaveUnder() {
   SaveBuffer = GetMem(SaveSize);
   GetImage(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2, SaveBuffer);
   SaveOffsets = CurrentOffsets();
+  saved_width_ = WordSub(Bounds.x2, Bounds.x1);
+  saved_height_ = WordSub(Bounds.y2, Bounds.y1);
 }
 
 bool Control::SaveUnderMoved() const {
-  return CurrentOffsets() != SaveOffsets;
+  return CurrentOffsets() != SaveOffsets || WordSub(Bounds.x2, Bounds.x1) != saved_width_ ||
+         WordSub(Bounds.y2, Bounds.y1) != saved_height_;
 }
 
 void Control::PutBackAt(const Rect& offsets) {
@@ -92,8 +100,16 @@ void Control::PutBackAt(const Rect& offsets) {
   SaveBuffer = nullptr;
 }
 
+// While the owner repaints its children it has just painted its body anew,
+// also where the control was: the old image is stale then and only given
+// back to the heap.
 void Control::RetakeSaveUnder() {
-  PutBackAt(SaveOffsets);
+  if (Owner != nullptr && Owner->DrawingChildren()) {
+    FreeMem(SaveBuffer, SaveSize);
+    SaveBuffer = nullptr;
+  } else {
+    PutBackAt(SaveOffsets);
+  }
   TakeSaveUnder();
 }
 

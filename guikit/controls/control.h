@@ -11,8 +11,11 @@ namespace guikit {
 
 class Control : public View {
  public:
-  // True when the pointer (1-based, as MouseX and MouseY report it) lies on
-  // the control's rectangle, edges included.
+  // Ends the control: puts back the screen beneath it and, with free != 0,
+  // gives its memory back.
+  void Done(std::uint8_t free) override;
+
+  // True when the pointer lies on the control's rectangle, edges included.
   bool MouseInside() const;
 
   Rect OwnerBounds;            // copy of the owner's Bounds, refreshed by every layout
@@ -30,14 +33,21 @@ class Control : public View {
   // OwnerBounds := the owner's Bounds, or the whole screen from (1, 1)
   // without an owner.
   void CopyOwnerBounds();
-  // CopyOwnerBounds; then X and Y fall back to 1 when not inside (0, OX2)
-  // and (0, OY2).
+  // CopyOwnerBounds; then X and Y fall back to 1 when they do not lie inside
+  // the owner's client area: 0 < X < its width, 0 < Y < its height.
   void LayoutPosition();
+  // The owner's client area's width and height (OX2 - OX1, OY2 - OY1): the
+  // limits of a control's place and size, so that nothing it draws reaches
+  // outside its window.
+  Word ClientWidth() const { return WordSub(OwnerBounds.x2, OwnerBounds.x1); }
+  Word ClientHeight() const { return WordSub(OwnerBounds.y2, OwnerBounds.y1); }
   // Bounds from the position and the size.
   void PlaceBounds();
   // The automatic-size rule of the controls, in 16-bit unsigned arithmetic:
   // t := text + extra, enlarged by percent; a request over half of t that
-  // fits before limit stays, otherwise t, cut at limit.
+  // ends inside limit (measured from the client area's corner, as position
+  // is) stays, otherwise t, cut at limit; nothing from a position at or
+  // beyond limit.
   static Word FitSize(Word request, Word text, Word extra, Word percent, Word position, Word limit);
   // When the text colour is 0 the style becomes the default one in InkColor.
   void DefaultStyle();
@@ -53,8 +63,8 @@ class Control : public View {
 
   // Takes the save-under of Bounds and notes its offsets.
   void TakeSaveUnder();
-  // True when the rectangle moved or changed size inside its owner since the
-  // save-under was taken.
+  // True when the rectangle moved inside its owner or changed its size since
+  // the save-under was taken.
   bool SaveUnderMoved() const;
   // Puts the old save-under back and takes a new one of the current place.
   void RetakeSaveUnder();
@@ -67,6 +77,8 @@ class Control : public View {
  private:
   Rect CurrentOffsets() const;
   void PutBackAt(const Rect& offsets);
+
+  Word saved_width_ = 0, saved_height_ = 0;  // of the rectangle saved
 };
 
 // Shows the pointer again if a drawing hid it.

@@ -1,7 +1,9 @@
 #include "guikit/controls/input_line.h"
 
 #include <algorithm>
-#include <string>
+
+#include "guikit/controls/input_filter.h"
+#include "guikit/core/clipped_text.h"
 
 namespace guikit {
 namespace {
@@ -17,12 +19,10 @@ Word Half(Word v) {
   return static_cast<Word>(Mul(v, 50) / 100);
 }
 
-constexpr Word kTextMargin = 7;
 constexpr Word kSizePercent = 50;
 constexpr Word kTextInset = 5;  // from x1 to the first cell
 constexpr Word kClearInset = 3;
 constexpr std::uint8_t kLastPosition = String::kMaxLength;
-constexpr char kFullBlock[] = "\xDB";
 
 // The automatic size: t, cut at the owner's far edge, and nothing at all for a
 // position on or beyond that edge.
@@ -31,130 +31,84 @@ Word CutAtEdge(Word t, Word position, Word limit) {
   return std::min(t, WordSub(limit, position));
 }
 
-// The character classes of code page 437 that the filters are made of.
-enum CharClass : std::uint8_t {
-  kSymbol = 1,
-  kCapital = 2,
-  kSmall = 4,
-  kDigit = 8,
-  kComma = 16,
-  kSlash = 32,
-  kColon = 64,
-};
-
-// Typing c through filter: false when the filter refuses it; otherwise c is
-// what goes into the text (filter 1 raises a to z to capitals).
-bool PassFilter(std::uint8_t filter, std::uint8_t& c) {
-  // The space, punctuation and signs, the braces, the accented letters and
-  // the inverted question and exclamation marks; not | ~ or Ç.
-  struct Range {
-    std::uint8_t first, last;
-  };
-  static constexpr Range kSymbols[] = {{32, 47},   {58, 64},   {91, 96},   {123, 123}, {125, 125},
-                                       {129, 154}, {160, 165}, {168, 168}, {173, 173}};
-  // What each filter takes; filters 4 and 7 to 255 take nothing.
-  static constexpr std::uint8_t kTakes[] = {
-      kSymbol | kCapital | kSmall | kDigit | kComma,  // 0 any text
-      kSymbol | kCapital | kSmall,                    // 1 capitals
-      kSymbol | kSmall,                               // 2 lower case
-      kDigit | kComma,                                // 3 number with comma
-      0,                                              // 4
-      kDigit | kSlash,                                // 5 date
-      kDigit | kColon,                                // 6 time
-  };
-  if (filter >= std::size(kTakes)) return false;
-  std::uint8_t classes = 0;
-  for (const Range& r : kSymbols)
-    if (c >= r.first && c <= r.last) classes |= kSymbol;
-  if (c >= 'A' && c <= 'Z') classes |= kCapital;
-  if (c >= 'a' && c <= 'z') classes |= kSmall;
-  if (c >= '0' && c <= '9') classes |= kDigit;
-  if (c == ',') classes |= kComma;
-  if (c == '/') classes |= kSlash;
-  if (c == ':') classes |= kColon;
-  if ((classes & kTakes[filter]) == 0) return false;
-  if (filter == 1 && (classes & kSmall) != 0) c = static_cast<std::uint8_t>(c - 'a' + 'A');
-  return true;
-}
-
-// The text with c put in at the 0-based index, and without the character at
-// the 0-based index.
-String Inserted(const String& text, std::size_t index, char c) {
-  std::string s(text.View());
-  s.insert(index, 1, c);
-  return String(s);
-}
-String Removed(const String& text, std::size_t index) {
-  std::string s(text.View());
-  s.erase(index, 1);
-  return String(s);
-}
-
 }  // namespace
 
 Word InputLine::CellWidth() const {
   SelectTextStyle();
-  return static_cast<Word>(TextWidth(kFullBlock));
+  return static_cast<Word>(TextWidth(FullBlock));
 }
 
+// Text and cursor stay inside the frame's inner lines.
+Rect InputLine::Inside() const {
+  return {WordAdd(Bounds.x1, kClearInset), WordAdd(Bounds.y1, kClearInset),
+          WordSub(Bounds.x2, kClearInset), WordSub(Bounds.y2, kClearInset)};
+}
+
+// Left layout: cell k starts at x1 + 5 + k cw and is visible while it ends
+// inside the frame.
 Word InputLine::VisibleCells() const {
-  const Word cw = CellWidth();
-  if (cw == 0) return 0;
-  const Word edge = WordSub(Bounds.x2, cw);
-  Word n = 0;
-  for (int x = WordAdd(Bounds.x1, kTextInset); x < edge; x += cw)
-    ++n;
-  return n;
+  const int cw = CellWidth();
+  const int room = Inside().x2 + 1 - (Bounds.x1 + kTextInset);
+  return cw == 0 || room < cw ? 0 : static_cast<Word>(room / cw);
+}
+
+// Right layout: the last character's cell ends on the frame's inside, and
+// cells are visible from there leftwards while they start right of x1 + cw.
+Word InputLine::LastCellX() const {
+  return WordSub(WordAdd(Inside().x2, 1), CellWidth());
 }
 
 Word InputLine::VisibleCellsFromRight() const {
-  const Word cw = CellWidth();
-  if (cw == 0) return 0;
-  const int edge = WordAdd(Bounds.x1, cw);
+  const int cw = CellWidth();
   Word n = 0;
-  for (int x = WordSub(Bounds.x2, cw); x > edge; x -= cw)
+  for (int x = LastCellX(); cw != 0 && x > Bounds.x1 + cw; x -= cw)
     ++n;
   return n;
 }
 
 Word InputLine::RightCellX(std::uint8_t pos) const {
-  const Word cw = CellWidth();
-  return WordSub(WordSub(Bounds.x2, cw), Mul(static_cast<Word>(TextLength() - pos), cw));
+  return WordSub(LastCellX(), Mul(static_cast<Word>(TextLength() - pos), CellWidth()));
 }
 
-Word InputLine::OwnerRight() const {
-  return Owner != nullptr ? Owner->Bounds.x2 : static_cast<Word>(GetMaxX());
+// The last position the cursor can take: behind the text, or on the last
+// character of a full one.
+std::uint8_t InputLine::LastPosition() const {
+  return static_cast<std::uint8_t>(std::min<int>(TextLength() + 1, kLastPosition));
 }
 
-Word InputLine::OwnerBottom() const {
-  return Owner != nullptr ? Owner->Bounds.y2 : static_cast<Word>(GetMaxY());
-}
-
+// The setters measure against the owner's client area as it is now (the
+// whole screen while no owner is known).
 void InputLine::SetX(Word v) {
-  X = v != 0 ? v : 1;
+  CopyOwnerBounds();
+  X = v != 0 && v < ClientWidth() ? v : 1;
 }
 
 void InputLine::SetY(Word v) {
-  Y = v != 0 ? v : 1;
+  CopyOwnerBounds();
+  Y = v != 0 && v < ClientHeight() ? v : 1;
 }
 
-// Unlike the other controls' rule, a request counts only against the cell
-// width, and the automatic width vanishes beyond the owner's edge.
+// Unlike the other controls' rule, a request counts against the cell width;
+// like theirs, it must end inside the owner's client area.
 void InputLine::SetWidth(Word w) {
-  if (w > Mul(2, CellWidth())) {
+  CopyOwnerBounds();
+  if (w > Mul(2, CellWidth()) && X < ClientWidth() && w <= WordSub(ClientWidth(), X)) {
     Width = w;
     return;
   }
   const Word target =
-      Enlarged(WordAdd(static_cast<Word>(TextWidth(Text)), kTextMargin), kSizePercent);
-  Width = CutAtEdge(target, X, OwnerRight());
+      Enlarged(WordAdd(static_cast<Word>(TextWidth(Text)), TextMargin), kSizePercent);
+  Width = CutAtEdge(target, X, ClientWidth());
 }
 
 void InputLine::SetHeight(Word h) {
+  CopyOwnerBounds();
   SelectTextStyle();
-  const Word t = Enlarged(WordAdd(static_cast<Word>(TextHeight(Text)), kTextMargin), kSizePercent);
-  const Word bottom = OwnerBottom();
-  if (Half(t) < h && WordAdd(Y, h) < bottom) {
+  const Word t = Enlarged(WordAdd(static_cast<Word>(TextHeight(Text)), TextMargin), kSizePercent);
+  const Word bottom = ClientHeight();
+  // A height must also leave a text line between the frame's inner lines.
+  const Word line = WordAdd(static_cast<Word>(TextHeight(FullBlock)), 2 * kClearInset);
+  if (Half(t) < h && h >= line && Y < bottom && h <= WordSub(bottom, Y)) {
     Height = h;
     return;
   }
@@ -207,12 +161,27 @@ void InputLine::ResetCursor() {
   if (RightLayout()) {
     CursorPos = TextLength();
     FirstVisible = TextLength();
-    CursorX = WordSub(Bounds.x2, CellWidth());
+    CursorX = LastCellX();
   } else {
-    CursorX = WordAdd(Bounds.x1, kTextInset);
     CursorPos = 1;
     FirstVisible = 1;
+    PlaceCursor();
   }
+}
+
+// Left layout: the cursor's cell shows the character under it.
+void InputLine::PlaceCursor() {
+  CursorX =
+      WordAdd(WordAdd(Bounds.x1, kTextInset), Mul(WordSub(CursorPos, FirstVisible), CellWidth()));
+}
+
+// After a deletion the visible part pulls back, so that no cell is left
+// free at the end while characters are hidden in front.
+void InputLine::PullBack() {
+  const int cells = std::max<int>(VisibleCells(), 1);
+  const int first = std::max(1, LastPosition() + 1 - cells);
+  if (FirstVisible > first) FirstVisible = static_cast<Word>(first);
+  PlaceCursor();
 }
 
 void InputLine::Draw() {
@@ -237,70 +206,49 @@ void InputLine::DrawFrame() {
   Rectangle(x1, y1, x2, y2);
   SetColor(ShadowColor);
   Rectangle(WordAdd(x1, 1), WordAdd(y1, 1), WordSub(x2, 1), WordSub(y2, 1));
-  Line(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(x2, 2), WordAdd(y1, 2));
-  Line(WordAdd(x1, 2), WordAdd(y1, 2), WordAdd(x1, 2), WordSub(y2, 2));
-  if (Flat == 0) SetColor(LightColor);
-  Line(WordSub(x2, 2), WordAdd(y1, 2), WordSub(x2, 2), WordSub(y2, 2));
-  Line(WordAdd(x1, 2), WordSub(y2, 2), WordSub(x2, 2), WordSub(y2, 2));
+  DrawEdges(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(x2, 2), WordSub(y2, 2), ShadowColor,
+            Flat == 0 ? LightColor : ShadowColor);
   DrawText(1);
   ShowMouse();
 }
 
 void InputLine::DrawText(std::uint8_t from) {
   if (Shown == 0) return;
-  const auto [x1, y1, x2, y2] = Bounds;
   if (MouseInside()) HideMouse();
   SelectTextStyle();
-  SetColor(Style.Color);
   TextY = WordSub(MiddleY(), Half(static_cast<Word>(TextHeight(Text))));
+  const Rect inside = Inside();
   SetFillStyle(FillPattern, FillColor);
-  Bar(WordAdd(x1, kClearInset), WordAdd(y1, kClearInset), WordSub(x2, kClearInset),
-      WordSub(y2, kClearInset));
-  const Word cw = CellWidth();
+  Bar(inside.x1, inside.y1, inside.x2, inside.y2);
+  cursor_drawn_ = false;
   const int length = TextLength();
+  Word x = WordAdd(Bounds.x1, kTextInset);
   if (RightLayout()) {
+    // From the end leftwards: the characters of the cells from the right.
     if (from == 0 || from > length) from = static_cast<std::uint8_t>(length);
-    Word x = WordSub(x2, cw);
-    for (int i = length; i >= from && i >= 1; --i) {
-      if (!(x > WordAdd(x1, cw))) continue;
-      OutTextXY(x, TextY, Text.View().substr(i - 1, 1));
-      x = WordSub(x, cw);
-    }
-  } else {
-    if (from == 0) from = 1;
-    Word x = WordAdd(x1, kTextInset);
-    for (int i = from; i <= length; ++i) {
-      if (!(x < WordSub(x2, cw))) continue;
-      OutTextXY(x, TextY, Text.View().substr(i - 1, 1));
-      x = WordAdd(x, cw);
-    }
+    from = static_cast<std::uint8_t>(std::max<int>(from, length + 1 - VisibleCellsFromRight()));
+    x = RightCellX(from);
+  } else if (from == 0) {
+    from = 1;
   }
+  if (from >= 1 && from <= length)
+    OutTextClipped(x, TextY, Text.View().substr(from - 1), inside, Style.Color);
   ShowMouseIfHidden();
   if (Focused == 1) ShowCursor();
 }
 
-void InputLine::ShowCursor() {
+// The cursor is a block in the text colour with the character under it in
+// the background colour; hiding it paints the cell back.
+void InputLine::DrawCursor(bool shown) {
   if (Shown == 0) return;
   if (MouseInside()) HideMouse();
   SelectTextStyle();
-  SetColor(Style.Color);
-  OutTextXY(CursorX, TextY, kFullBlock);
+  const Rect inside = Inside();
+  OutTextClipped(CursorX, TextY, FullBlock, inside, shown ? Style.Color : FillColor);
+  cursor_drawn_ = shown;
   if (CursorPos >= 1 && CursorPos <= TextLength()) {
-    SetColor(FillColor);
-    OutTextXY(CursorX, TextY, Text.View().substr(CursorPos - 1, 1));
-  }
-  ShowMouseIfHidden();
-}
-
-void InputLine::HideCursor() {
-  if (Shown == 0) return;
-  if (MouseInside()) HideMouse();
-  SelectTextStyle();
-  SetColor(FillColor);
-  OutTextXY(CursorX, TextY, kFullBlock);
-  if (CursorPos >= 1 && CursorPos <= TextLength()) {
-    SetColor(Style.Color);
-    OutTextXY(CursorX, TextY, Text.View().substr(CursorPos - 1, 1));
+    OutTextClipped(CursorX, TextY, Text.View().substr(CursorPos - 1, 1), inside,
+                   shown ? FillColor : Style.Color);
   }
   ShowMouseIfHidden();
 }
@@ -310,130 +258,51 @@ void InputLine::Redraw() {
   ShowCursor();
 }
 
-// The position is 8 bits wide: in a full text the cursor stops on the last
-// character instead of wrapping round to 0.
-void InputLine::CursorRight() {
-  HideCursor();
-  const Word cw = CellWidth();
+// Puts the insertion point at point, as far as the cursor can go, scrolls so
+// that the cursor's cell is visible (and, in the left layout, the cells stay
+// filled) and repaints.
+void InputLine::MoveTo(int point) {
+  const int length = TextLength();
   if (RightLayout()) {
-    if (CursorPos < TextLength()) {
-      ++CursorPos;
-      CursorX = WordAdd(CursorX, cw);
-    }
-  } else if (CursorPos <= TextLength() && CursorPos < kLastPosition) {
-    ++CursorPos;
-    if (CursorX < WordSub(Bounds.x2, Mul(2, cw))) {
-      CursorX = WordAdd(CursorX, cw);
-    } else {
-      FirstVisible = WordAdd(FirstVisible, 1);
-    }
-  }
-  Redraw();
-}
-
-void InputLine::CursorLeft() {
-  HideCursor();
-  const Word cw = CellWidth();
-  if (RightLayout()) {
-    // Only as far as the leftmost cell that DrawText fills.
-    if (CursorPos >= 1 && WordSub(CursorX, cw) > WordAdd(Bounds.x1, cw)) {
-      --CursorPos;
-      CursorX = WordSub(CursorX, cw);
-    }
-  } else if (CursorPos > 1) {
-    --CursorPos;
-    if (CursorX > WordAdd(Bounds.x1, kTextInset)) CursorX = WordSub(CursorX, cw);
+    // The cursor's cell must be one that DrawText fills.
+    const int lowest = std::max(0, length + 1 - std::max<int>(VisibleCellsFromRight(), 1));
+    CursorPos = static_cast<std::uint8_t>(std::clamp(point, lowest, length));
+    FirstVisible = TextLength();
+    CursorX = RightCellX(CursorPos);
+  } else {
+    // The position is 8 bits wide: a full text's cursor stops on its last
+    // character instead of going behind it.
+    CursorPos = static_cast<std::uint8_t>(std::clamp(point, 0, LastPosition() - 1) + 1);
+    const int cells = std::max<int>(VisibleCells(), 1);
     if (CursorPos < FirstVisible) FirstVisible = CursorPos;
+    if (CursorPos - FirstVisible >= cells) FirstVisible = WordSub(WordAdd(CursorPos, 1), cells);
+    PullBack();
   }
-  Redraw();
-}
-
-void InputLine::CursorHome() {
-  if (RightLayout()) {
-    // To the front of the text, or as near to it as the cells reach.
-    const Word reach = WordSub(std::max<Word>(VisibleCellsFromRight(), 1), 1);
-    CursorPos = static_cast<std::uint8_t>(TextLength() - std::min<Word>(TextLength(), reach));
-    CursorX = RightCellX(CursorPos);
-    Redraw();
-    return;
-  }
-  CursorX = WordAdd(Bounds.x1, kTextInset);
-  CursorPos = 1;
-  FirstVisible = 1;
-  Redraw();
-}
-
-// Behind the last character (on it, for a full text), scrolling so that the
-// cursor lands in the last cell when it lies beyond it.
-void InputLine::CursorEnd() {
-  if (RightLayout()) {
-    CursorPos = TextLength();
-    CursorX = RightCellX(CursorPos);
-    Redraw();
-    return;
-  }
-  const Word cells = std::max<Word>(VisibleCells(), 1);
-  CursorPos = static_cast<std::uint8_t>(std::min<int>(TextLength() + 1, kLastPosition));
-  if (CursorPos >= FirstVisible + cells) FirstVisible = WordSub(WordAdd(CursorPos, 1), cells);
-  CursorX =
-      WordAdd(WordAdd(Bounds.x1, kTextInset), Mul(WordSub(CursorPos, FirstVisible), CellWidth()));
   Redraw();
 }
 
 void InputLine::DeleteChar() {
-  if (RightLayout()) {
-    if (CursorPos < TextLength()) {
-      Text = Removed(Text, CursorPos);
-      FirstVisible = TextLength();
-      CursorX = RightCellX(CursorPos);
-      DrawText(1);
-    }
-  } else if (CursorPos >= 1 && CursorPos <= TextLength()) {
-    Text = Removed(Text, CursorPos - 1);
-    DrawText(static_cast<std::uint8_t>(FirstVisible));
-  }
-  ShowCursor();
+  if (Point() >= 0 && Point() < TextLength()) Text.Erase(static_cast<std::size_t>(Point()));
+  MoveTo(Point());
 }
 
 void InputLine::DeleteCharBefore() {
-  if (RightLayout()) {
-    if (CursorPos < 1 || CursorPos > TextLength()) return;
-    Text = Removed(Text, CursorPos - 1);
-    --CursorPos;
-    FirstVisible = TextLength();
-    Redraw();
-    return;
-  }
-  if (CursorPos < 2 || CursorPos > TextLength() + 1) return;
-  Text = Removed(Text, CursorPos - 2);
-  CursorLeft();
+  if (Point() < 1 || Point() > TextLength()) return;
+  Text.Erase(static_cast<std::size_t>(Point() - 1));
+  MoveTo(Point() - 1);
 }
 
 // A full text takes nothing more, wherever the cursor is.
 void InputLine::TypeChar(std::uint8_t c) {
   if (!PassFilter(Filter, c) || TextLength() == String::kMaxLength) return;
-  if (RightLayout()) {
-    if (CursorPos > TextLength()) return;
-    Text = Inserted(Text, CursorPos, static_cast<char>(c));
-    ++CursorPos;
-    FirstVisible = TextLength();
-    Redraw();
-    return;
-  }
-  if (CursorPos < 1 || CursorPos > TextLength() + 1) return;
-  Text = Inserted(Text, CursorPos - 1, static_cast<char>(c));
-  CursorRight();
+  if (Point() < 0 || Point() > TextLength()) return;
+  Text.Insert(static_cast<std::size_t>(Point()), static_cast<char>(c));
+  MoveTo(Point() + 1);
 }
 
 void InputLine::SetText(std::string_view s) {
   Text = s;
-  if (RightLayout()) {
-    ResetCursor();
-  } else {
-    CursorX = WordAdd(Bounds.x1, kTextInset);
-    FirstVisible = 1;
-    CursorPos = 1;
-  }
+  ResetCursor();
   if (Shown != 0) DrawText(1);
 }
 
@@ -494,6 +363,17 @@ std::uint8_t InputLine::HandleClick(std::uint8_t& handled) {
   return 0;
 }
 
+void InputLine::DropFocus() {
+  if (HasFocusMark()) HideCursor();
+  Focused = 0;
+}
+
+void InputLine::TakeFocus(bool /*marked*/) {
+  if (Shown == 0 || (Focused != 0 && cursor_drawn_)) return;
+  ShowCursor();
+  Focused = 1;
+}
+
 std::uint8_t InputLine::HandleTab(std::uint8_t& handled) {
   if (Focused == 1) {
     HideCursor();
@@ -504,11 +384,6 @@ std::uint8_t InputLine::HandleTab(std::uint8_t& handled) {
   Focused = 1;
   handled = 1;
   return 0;
-}
-
-void InputLine::Done(std::uint8_t free) {
-  Withdraw();
-  ReleaseMemory(free);
 }
 
 }  // namespace guikit

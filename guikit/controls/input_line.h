@@ -20,9 +20,13 @@ namespace guikit {
 class InputLine : public Control {
  public:
   void Init(Word x, Word y, std::string_view text, Group* owner);
-  void Done(std::uint8_t free) override;
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   void Draw() override;
+  // The focus mark is the cursor: it shows exactly while the line is its
+  // owner's Current view.
+  bool HasFocusMark() const override { return Shown != 0 && Focused != 0; }
+  void DropFocus() override;
+  void TakeFocus(bool marked) override;
 
   // Setters never fail: an invalid value is replaced by its default.
   void SetX(Word v);
@@ -57,12 +61,14 @@ class InputLine : public Control {
   void DrawFrame();
   // Clears the inside and draws the characters from position from on.
   void DrawText(std::uint8_t from);
-  void ShowCursor();
-  void HideCursor();
-  void CursorLeft();
-  void CursorRight();
-  void CursorHome();
-  void CursorEnd();
+  void ShowCursor() { DrawCursor(true); }
+  void HideCursor() { DrawCursor(false); }
+  // The cursor keys; End goes behind the last character (on it, for a full
+  // text).
+  void CursorLeft() { MoveTo(Point() - 1); }
+  void CursorRight() { MoveTo(Point() + 1); }
+  void CursorHome() { MoveTo(0); }
+  void CursorEnd() { MoveTo(TextLength()); }
   // Delete: removes the character under the cursor (in the right layout the
   // one behind it).
   void DeleteChar();
@@ -81,16 +87,33 @@ class InputLine : public Control {
   void Redraw();
   void ResetCursor();
 
+  // Both layouts edit at an insertion point, the 0-based index where a
+  // typed character goes: in the left layout the cursor stands on the
+  // character there, in the right one on the character in front of it.
+  int Point() const { return RightLayout() ? CursorPos : CursorPos - 1; }
+  // Puts the insertion point at point, as far as the cursor can go,
+  // scrolls to it and repaints.
+  void MoveTo(int point);
+  // The cursor drawn, or the cell under it painted back.
+  void DrawCursor(bool shown);
+  // Left layout: CursorX from the cursor's position and the scroll position.
+  void PlaceCursor();
+  // Left layout: scrolls back so that the cells stay filled.
+  void PullBack();
+
+  bool cursor_drawn_ = false;  // the cursor is on the screen
   bool RightLayout() const { return Alignment == 1; }
   Word CellWidth() const;
+  // The area inside the frame, where text and cursor are drawn.
+  Rect Inside() const;
   // Cells that DrawText fills in the left layout, and in the right one.
   Word VisibleCells() const;
   Word VisibleCellsFromRight() const;
-  // x of the cell showing position pos in the right layout.
+  // x of the rightmost cell, and of the cell showing position pos, in the
+  // right layout.
+  Word LastCellX() const;
   Word RightCellX(std::uint8_t pos) const;
-  // The owner's far edges, the whole screen's without an owner.
-  Word OwnerRight() const;
-  Word OwnerBottom() const;
+  std::uint8_t LastPosition() const;
 };
 
 }  // namespace guikit

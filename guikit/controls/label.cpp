@@ -1,34 +1,60 @@
 #include "guikit/controls/label.h"
 
+#include <algorithm>
+
+#include "guikit/core/clipped_text.h"
+
 namespace guikit {
 namespace {
 
 constexpr Word kWidthPercent = 10;
 constexpr Word kHeightPercent = 50;
-constexpr Word kHeightMargin = 7;
-constexpr char kFullBlock[] = "\xDB";
 
 }  // namespace
 
+namespace {
+
+// A requested size, cut to the room left in the owner's client area; 0
+// asks for the automatic size, from the text, cut the same way.
+Word PanelSize(Word request, Word automatic, Word position, Word limit) {
+  if (position >= limit) return 0;
+  return std::min(request != 0 ? request : automatic, WordSub(limit, position));
+}
+
+}  // namespace
+
+// A label keeps the size it was given, whatever its text: the automatic
+// size applies only where none was asked for.
 void Label::SetWidth(Word w) {
   Width = w;
   if (Shown == 0) return;
   SelectTextStyle();
-  Width = FitSize(w, static_cast<Word>(TextWidth(Text)), 0, kWidthPercent, X, OwnerBounds.x2);
+  const Word t = static_cast<Word>(TextWidth(Text));
+  Width = PanelSize(w, WordAdd(t, static_cast<Word>(static_cast<Word>(kWidthPercent * t) / 100)), X,
+                    ClientWidth());
 }
 
 void Label::SetHeight(Word h) {
   Height = h;
   if (Shown == 0) return;
   SelectTextStyle();
-  Height = FitSize(h, static_cast<Word>(TextHeight(Text)), kHeightMargin, kHeightPercent, Y,
-                   OwnerBounds.y2);
+  const Word t = WordAdd(static_cast<Word>(TextHeight(Text)), TextMargin);
+  Height = PanelSize(h, WordAdd(t, static_cast<Word>(static_cast<Word>(kHeightPercent * t) / 100)),
+                     Y, ClientHeight());
 }
 
+// The size rule runs once the label is shown, at the end of Init; later
+// layouts keep the size and only keep it inside the client area.
 void Label::Layout() {
   LayoutPosition();
-  SetWidth(Width);
-  SetHeight(Height);
+  if (Shown != 0 && !sized_) {
+    SetWidth(Width);
+    SetHeight(Height);
+    sized_ = true;
+  } else if (Shown != 0) {
+    Width = PanelSize(Width, 0, X, ClientWidth());
+    Height = PanelSize(Height, 0, Y, ClientHeight());
+  }
   if (!(FillColor > 0 && FillColor < GetMaxColor() + 1)) FillColor = WindowColor;
   DefaultStyle();
   if (!(FillPattern >= 1 && FillPattern <= 8)) FillPattern = SolidFill;
@@ -74,37 +100,29 @@ void Label::SetText(std::string_view text) {
   ShowMouseIfHidden();
 }
 
+// The characters that end before the right edge's last column but one.
 void Label::DrawLine() {
-  Word x = WordAdd(Bounds.x1, 1);
   const Word y =
       WordSub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(Text) * 50) / 100));
-  for (char c : Text.View()) {
-    const std::string_view glyph(&c, 1);
-    const Word w = static_cast<Word>(TextWidth(glyph));
-    if (!(x < WordSub(Bounds.x2, w))) continue;  // does not end before the right edge
-    OutTextXY(x, y, glyph);
-    x = WordAdd(x, w);
-  }
+  OutTextClipped(WordAdd(Bounds.x1, 1), y, Text,
+                 {Bounds.x1, Bounds.y1, WordSub(Bounds.x2, 2), Bounds.y2}, Style.Color);
 }
 
 void Label::DrawGrid() {
   // Wider than 16 bits, so that no row or cell position wraps around.
-  const int cell = TextWidth(kFullBlock) + 2;
+  const int cell = TextWidth(FullBlock) + 2;
   const int row_step = cell + 2;
   const int last_row = WordSub(Bounds.y2, 1),
             last_cell = WordSub(Bounds.x2, static_cast<Word>(cell));
   std::size_t next = 0;
+  // The glyphs of the last row are cut at the panel's bottom edge.
   for (int y = Bounds.y1 + 1; y < last_row && next < Text.Length(); y += row_step) {
     for (int x = Bounds.x1 + 1; x < last_cell && next < Text.Length(); x += cell) {
       const char c = Text[next++];
-      OutTextXY(static_cast<Word>(x), static_cast<Word>(y), std::string_view(&c, 1));
+      OutTextClipped(static_cast<Word>(x), static_cast<Word>(y), std::string_view(&c, 1), Bounds,
+                     Style.Color);
     }
   }
-}
-
-void Label::Done(std::uint8_t free) {
-  Withdraw();
-  ReleaseMemory(free);
 }
 
 }  // namespace guikit

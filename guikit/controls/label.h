@@ -13,14 +13,16 @@ namespace guikit {
 class Label : public Control {
  public:
   void Init(Word x, Word y, std::string_view text, Group* owner);
-  void Done(std::uint8_t free) override;
   void Draw() override;
 
-  // Store a requested size; on a shown label the size rule applies at once
-  // and the next Draw shows it.
+  // Store a requested size (0 for the automatic one, from the text); on a
+  // shown label the size rule applies at once and the next Draw shows it.
+  // The size never exceeds the room left in the owner's client area, and it
+  // stays when the text changes.
   void SetWidth(Word w);
   void SetHeight(Word h);
-  // Replaces the text and repaints the inside of the panel.
+  // Replaces the text and repaints the inside of the panel, which keeps its
+  // size: the text is cut to it.
   void SetText(std::string_view text);
 
   std::uint8_t MultiLine = 0;  // 0 one line, 1 character grid, other: no text
@@ -33,6 +35,9 @@ class Label : public Control {
   void DrawFrame();
   void DrawLine();
   void DrawGrid();
+
+ private:
+  bool sized_ = false;  // the size rule has run
 };
 
 }  // namespace guikit

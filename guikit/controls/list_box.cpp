@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "guikit/core/clipped_text.h"
 #include "guikit/core/memory.h"
 
 namespace guikit {
@@ -21,20 +22,8 @@ constexpr Word kScrollBarWidth = 20;
 // before the owner's far edge, becomes the default, cut at that edge.
 constexpr Word kMinWidth = 50, kDefaultWidth = 100;
 constexpr Word kMinHeight = 40, kDefaultHeight = 80;
-constexpr std::uint8_t kLastFrameStyle = 3;
 // How long an arrow button shows pressed.
 constexpr Word kPressMs = 100;
-// The font's triangles pointing right and left; turned a quarter turn they
-// point up and down.
-constexpr char kUpArrow = '\x10';
-constexpr char kDownArrow = '\x11';
-// Any character measures one line.
-constexpr std::string_view kLineSample = "\xDB";
-
-bool PointerIn(const Rect& r) {
-  const Word x = MouseX(), y = MouseY();
-  return y >= r.y1 && y <= r.y2 && x >= r.x1 && x <= r.x2;
-}
 
 }  // namespace
 
@@ -46,36 +35,28 @@ ListItem* ListItem::Init(std::string_view text, ListItem* next) {
   return item;
 }
 
-// --- Setters ---------------------------------------------------------------
-
 void ListBox::SetX(Word v) {
-  X = (v > 0 && v < OwnerBounds.x2) ? v : 1;
+  CopyOwnerBounds();
+  X = (v > 0 && v < ClientWidth()) ? v : 1;
 }
 
 void ListBox::SetY(Word v) {
-  Y = (v > 0 && v < OwnerBounds.y2) ? v : 1;
+  CopyOwnerBounds();
+  Y = (v > 0 && v < ClientHeight()) ? v : 1;
 }
 
 void ListBox::SetWidth(Word w) {
   Width = w;
   if (Shown != 1) return;
-  if (w > kMinWidth && WordAdd(X, w) < OwnerBounds.x2) return;
-  Width = std::min(kDefaultWidth, WordSub(OwnerBounds.x2, X));
+  if (w > kMinWidth && w <= WordSub(ClientWidth(), X)) return;
+  Width = std::min(kDefaultWidth, WordSub(ClientWidth(), X));
 }
 
 void ListBox::SetHeight(Word h) {
   Height = h;
   if (Shown != 1) return;
-  if (h > kMinHeight && WordAdd(Y, h) < OwnerBounds.y2) return;
-  Height = std::min(kDefaultHeight, WordSub(OwnerBounds.y2, Y));
-}
-
-void ListBox::SetFillColor(std::uint8_t c) {
-  FillColor = (c > 0 && c < GetMaxColor()) ? c : FieldColor;
-}
-
-void ListBox::SetFillPattern(std::uint8_t p) {
-  FillPattern = (p > 0 && p < 9) ? p : static_cast<std::uint8_t>(SolidFill);
+  if (h > kMinHeight && h <= WordSub(ClientHeight(), Y)) return;
+  Height = std::min(kDefaultHeight, WordSub(ClientHeight(), Y));
 }
 
 void ListBox::SetStyle(TextStyle s) {
@@ -86,12 +67,6 @@ void ListBox::SetStyle(TextStyle s) {
   Style = DefaultTextStyle;
   Style.Color = FieldTextColor;
 }
-
-void ListBox::SetFrameStyle(std::uint8_t s) {
-  if (s <= kLastFrameStyle) FrameStyle = s;
-}
-
-// --- Layout ----------------------------------------------------------------
 
 void ListBox::Layout() {
   const bool first_layout = RowY == 0;
@@ -149,15 +124,6 @@ void ListBox::PlaceCurrentRow(bool first_layout) {
   RowY = WordAdd(first_row, static_cast<Word>(WordSub(CurrentItem->Index, TopItem->Index) * step));
 }
 
-Word ListBox::LineHeight() const {
-  SelectTextStyle();
-  return static_cast<Word>(TextHeight(kLineSample));
-}
-
-bool ListBox::RowFits(Word top) const {
-  return WordAdd(top, LineHeight()) < WordSub(Bounds.y2, 2);
-}
-
 Word ListBox::FitCount() const {
   const Word step = WordAdd(LineHeight(), kRowGap);
   Word y = WordAdd(Bounds.y1, kFirstRowOffset);
@@ -168,8 +134,6 @@ Word ListBox::FitCount() const {
   }
   return n;
 }
-
-// --- Life ------------------------------------------------------------------
 
 void ListBox::Init(Word x, Word y, ListItem* items, Group* owner) {
   X = x;
@@ -219,16 +183,6 @@ void ListBox::Add(std::string_view text) {
   Draw();
 }
 
-String ListBox::GetText() const {
-  return CurrentItem != nullptr ? CurrentItem->Text : String();
-}
-
-Word ListBox::GetIndex() const {
-  return CurrentItem != nullptr ? CurrentItem->Index : 0;
-}
-
-// --- Drawing ---------------------------------------------------------------
-
 void ListBox::DrawFrame() {
   const auto [x1, y1, x2, y2] = Bounds;
   if (MouseInside()) HideMouse();
@@ -253,15 +207,10 @@ void ListBox::DrawFrame() {
   if (HasScrollBar == 1) DrawScrollBar();
 }
 
-void ListBox::DrawItemText(const String& text, Word y) const {
-  Word x = WordAdd(TextLeft, 2);
-  for (char c : text.View()) {
-    const std::string_view glyph(&c, 1);
-    const Word w = static_cast<Word>(TextWidth(glyph));
-    if (!(WordAdd(x, w) < TextRight)) continue;  // would reach the scroll bar
-    OutTextXY(x, y, glyph);
-    x = WordAdd(x, w);
-  }
+// The characters that end before TextRight - 1, left of the scroll bar.
+void ListBox::DrawItemText(const String& text, Word y, std::uint8_t ink) const {
+  OutTextClipped(WordAdd(TextLeft, 2), y, text,
+                 {TextLeft, Bounds.y1, WordSub(TextRight, 2), Bounds.y2}, ink);
 }
 
 void ListBox::DrawItems() {
@@ -269,12 +218,11 @@ void ListBox::DrawItems() {
   if (MouseInside()) HideMouse();
   SetFillStyle(FillPattern, FillColor);
   Bar(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(TextRight, 1), WordSub(y2, 2));
-  SetColor(Style.Color);
   SelectTextStyle();
   const Word step = WordAdd(LineHeight(), kRowGap);
   Word top = WordAdd(y1, kFirstRowOffset);
   for (const ListItem* item = TopItem; item != nullptr && RowFits(top); item = item->Next) {
-    DrawItemText(item->Text, top);
+    DrawItemText(item->Text, top, Style.Color);
     top = WordAdd(top, step);
   }
   ShowMouseIfHidden();
@@ -287,24 +235,28 @@ void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uin
   SetFillStyle(FillPattern, fill);
   if (bar) Bar(TextLeft, RowY, right, bottom);
   if (outline) {
-    // No colour of its own: the outline takes the one that is current.
+    // In the text colour, which shows on the list's background.
+    SetColor(Style.Color);
     SetLineStyle(DottedLn, 0, NormWidth);
     Rectangle(TextLeft, RowY, right, bottom);
     SetLineStyle(SolidLn, 0, NormWidth);
   }
-  SetColor(ink);
   SelectTextStyle();
-  if (CurrentItem != nullptr) DrawItemText(CurrentItem->Text, WordAdd(RowY, 1));
+  // At the row's top, as DrawItems puts it.
+  if (CurrentItem != nullptr) DrawItemText(CurrentItem->Text, RowY, ink);
   ShowMouseIfHidden();
 }
 
+// The bar is the list's focus mark: Focused tells whether it is shown.
 void ListBox::DrawSelection() {
   const bool any = CurrentItem != nullptr;
   DrawCurrentRow(SelectColor, any, !any, FillColor);
+  Focused = 1;
 }
 
 void ListBox::DrawCurrent(std::uint8_t dotted) {
   DrawCurrentRow(FillColor, true, dotted == 1, Style.Color);
+  Focused = 0;
 }
 
 void ListBox::DrawScrollBar() {
@@ -320,16 +272,6 @@ void ListBox::DrawScrollBar() {
   DrawDownButton(0);
 }
 
-Rect ListBox::UpButton() const {
-  return {WordAdd(TextRight, 1), WordSub(Bounds.y2, 40), WordSub(Bounds.x2, 3),
-          WordSub(Bounds.y2, 22)};
-}
-
-Rect ListBox::DownButton() const {
-  return {WordAdd(TextRight, 1), WordSub(Bounds.y2, 20), WordSub(Bounds.x2, 3),
-          WordSub(Bounds.y2, 3)};
-}
-
 void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) const {
   const auto [left, top, right, bottom] = r;
   if (PointerIn(r)) HideMouse();
@@ -342,39 +284,11 @@ void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) con
   ShowMouseIfHidden();
 }
 
-void ListBox::DrawUpButton(std::uint8_t state) {
-  DrawArrowButton(UpButton(), state, kUpArrow);
-}
-
-void ListBox::DrawDownButton(std::uint8_t state) {
-  DrawArrowButton(DownButton(), state, kDownArrow);
-}
-
-// --- Input -----------------------------------------------------------------
-
-// Without a scroll bar TextRight + 1 lies right of x2 - 3: no pointer
-// position is on an arrow button then.
-bool ListBox::MouseInUpButton() const {
-  return PointerIn(UpButton());
-}
-
-bool ListBox::MouseInDownButton() const {
-  return PointerIn(DownButton());
-}
-
 bool ListBox::PressArrowButton(const Rect& r, char glyph) {
   DrawArrowButton(r, PointerIn(r) ? 1 : 0, glyph);
   Delay(kPressMs);
   DrawArrowButton(r, 0, glyph);
   return PointerIn(r);
-}
-
-bool ListBox::PressUpButton() {
-  return PressArrowButton(UpButton(), kUpArrow);
-}
-
-bool ListBox::PressDownButton() {
-  return PressArrowButton(DownButton(), kDownArrow);
 }
 
 bool ListBox::PickAtMouse() {
@@ -383,12 +297,12 @@ bool ListBox::PickAtMouse() {
   DrawCurrent(0);
   const Word th = LineHeight();
   const Word step = WordAdd(th, kRowGap);
-  const Word x = MouseX(), y = MouseY();
   bool hit = false;
   Word top = WordAdd(Bounds.y1, kFirstRowOffset);
   // The gaps between rows belong to no row.
   for (ListItem* item = TopItem; item != nullptr && RowFits(top); item = item->Next) {
-    if (top <= y && y <= WordAdd(top, th) && WordAdd(TextLeft, 2) <= x && x < TextRight) {
+    // A row is hit where its selection bar is drawn.
+    if (PointerIn({TextLeft, top, WordSub(TextRight, 1), WordAdd(top, WordAdd(th, 2))})) {
       CurrentItem = item;
       RowY = top;
       hit = true;
@@ -402,8 +316,9 @@ bool ListBox::PickAtMouse() {
 
 void ListBox::LineDown() {
   if (CurrentItem->Next == nullptr) return;
-  // Compared with the item's place in the whole list, not with its row.
-  if (FitCount() > CurrentItem->Index) {
+  // The highlight goes down a row while the current item is not on the last
+  // one; there the list scrolls.
+  if (WordSub(CurrentItem->Index, TopItem->Index) + 1 < FitCount()) {
     DrawCurrent(0);
     CurrentItem = CurrentItem->Next;
     RowY = WordAdd(RowY, WordAdd(LineHeight(), kRowGap));
@@ -457,11 +372,9 @@ std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
 std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {
   if (Focused == 1) {
     DrawCurrent(1);
-    Focused = 0;
     return TabKey;
   }
   DrawSelection();
-  Focused = 1;
   Handled = 1;
   return 0;
 }

@@ -35,13 +35,24 @@ class ListBox : public Control {
   void Done(std::uint8_t free) override;
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   void Draw() override;
+  // The focus mark is the selection bar on the current row (a dotted
+  // outline in an empty list); without it the current row has a dotted
+  // outline.
+  bool HasFocusMark() const override { return Shown != 0 && Focused != 0; }
+  void DropFocus() override {
+    if (HasFocusMark()) DrawCurrent(1);
+    Focused = 0;
+  }
+  void TakeFocus(bool marked) override {
+    if (marked && Shown != 0 && Focused == 0) DrawSelection();
+  }
 
   // Puts a new item in front of the list, makes it the current item and
   // shows the list from its first row again.
   void Add(std::string_view text);
   // The current item's text and position; empty and 0 for an empty list.
-  String GetText() const;
-  Word GetIndex() const;
+  String GetText() const { return CurrentItem != nullptr ? CurrentItem->Text : String(); }
+  Word GetIndex() const { return CurrentItem != nullptr ? CurrentItem->Index : 0; }
   // How many items, counted from the first one, have a row in the box.
   Word FitCount() const;
 
@@ -51,9 +62,12 @@ class ListBox : public Control {
   void SetHeight(Word h);
   void SetX(Word v);
   void SetY(Word v);
-  void SetFillColor(std::uint8_t c);
-  void SetFillPattern(std::uint8_t p);
-  void SetFrameStyle(std::uint8_t s);
+  void SetFillColor(std::uint8_t c) { FillColor = (c > 0 && c < GetMaxColor()) ? c : FieldColor; }
+  void SetFillPattern(std::uint8_t p) { FillPattern = (p > 0 && p < 9) ? p : 1; }
+  // Styles 0 to 3; another value leaves the style as it was.
+  void SetFrameStyle(std::uint8_t s) {
+    if (s <= 3) FrameStyle = s;
+  }
   void SetStyle(TextStyle s);
 
   std::uint8_t MoveCommand = 0;   // result of an arrow key or arrow button
@@ -87,14 +101,16 @@ class ListBox : public Control {
   void DrawCurrent(std::uint8_t dotted);
   void DrawScrollBar();
   // State 0 raised, 1 pressed.
-  void DrawUpButton(std::uint8_t state);
-  void DrawDownButton(std::uint8_t state);
+  void DrawUpButton(std::uint8_t state) { DrawArrowButton(UpButton(), state, kUpArrow); }
+  void DrawDownButton(std::uint8_t state) { DrawArrowButton(DownButton(), state, kDownArrow); }
 
-  bool MouseInUpButton() const;
-  bool MouseInDownButton() const;
+  // Without a scroll bar TextRight + 1 lies right of x2 - 3: no pointer
+  // position is on an arrow button then.
+  bool MouseInUpButton() const { return PointerIn(UpButton()); }
+  bool MouseInDownButton() const { return PointerIn(DownButton()); }
   // Shows the button pressed for 100 ms; true when the pointer is still on it.
-  bool PressUpButton();
-  bool PressDownButton();
+  bool PressUpButton() { return PressArrowButton(UpButton(), kUpArrow); }
+  bool PressDownButton() { return PressArrowButton(DownButton(), kDownArrow); }
   // Waits for the release and makes the row under the pointer current; true
   // when the pointer was on a row.
   bool PickAtMouse();
@@ -102,17 +118,31 @@ class ListBox : public Control {
   void LineDown();
 
  private:
+  // The font's triangles pointing right and left; turned a quarter turn they
+  // point up and down.
+  static constexpr char kUpArrow = '\x10';
+  static constexpr char kDownArrow = '\x11';
+
   std::uint8_t HandleClick(std::uint8_t& Handled);
   std::uint8_t HandleTab(std::uint8_t& Handled);
-  Word LineHeight() const;
-  bool RowFits(Word top) const;
-  Rect UpButton() const;
-  Rect DownButton() const;
+  Word LineHeight() const {
+    SelectTextStyle();
+    return static_cast<Word>(TextHeight(FullBlock));
+  }
+  bool RowFits(Word top) const { return WordAdd(top, LineHeight()) < WordSub(Bounds.y2, 2); }
+  Rect UpButton() const {
+    return {WordAdd(TextRight, 1), WordSub(Bounds.y2, 40), WordSub(Bounds.x2, 3),
+            WordSub(Bounds.y2, 22)};
+  }
+  Rect DownButton() const {
+    return {WordAdd(TextRight, 1), WordSub(Bounds.y2, 20), WordSub(Bounds.x2, 3),
+            WordSub(Bounds.y2, 3)};
+  }
   void DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) const;
   bool PressArrowButton(const Rect& r, char glyph);
   // The current row's bar in fill, its outline, and its text in ink.
   void DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uint8_t ink);
-  void DrawItemText(const String& text, Word y) const;
+  void DrawItemText(const String& text, Word y, std::uint8_t ink) const;
   void ReleaseItems();
 };
 

@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "guikit/core/memory.h"
+#include "guikit/core/press_tracker.h"
 
 namespace guikit {
 namespace {
 
 // The automatic height: the text height plus a margin, enlarged by a percent.
-constexpr Word kTextMargin = 7;
 constexpr Word kHeightPercent = 50;
 // Space between one caption and the next.
 constexpr Word kCaptionGap = 7;
 // From the bar's left edge to the first caption.
 constexpr Word kCaptionIndent = 4;
-constexpr char kFullBlock[] = "\xDB";
 
 }  // namespace
 
@@ -65,8 +64,9 @@ void MenuBar::SetFillPattern(std::uint8_t p) {
 }
 
 Word MenuBar::FitBarWidth(Word w) const {
-  if (FitWidth == 0) return WordSub(OwnerBounds.x2, WordAdd(OwnerBounds.x1, X));
-  if (FitWidth != 1) return w;
+  const Word room = WordSub(ClientWidth(), X);
+  if (FitWidth == 0) return room;
+  if (FitWidth != 1) return std::min(w, room);
   // As wide as every caption followed by a space; a wider request stays while
   // X + w is short of the owner's x2.
   String captions;
@@ -76,16 +76,14 @@ Word MenuBar::FitBarWidth(Word w) const {
   }
   SelectTextStyle();
   const Word text = static_cast<Word>(TextWidth(captions));
-  if (w > text && WordAdd(X, w) < OwnerBounds.x2) return w;
-  if (X >= OwnerBounds.x2) return 0;
-  return std::min(text, WordSub(OwnerBounds.x2, X));
+  if (w > text && w <= room) return w;
+  return std::min(text, room);
 }
 
 Word MenuBar::FitBarHeight(Word h) const {
-  if (Y >= OwnerBounds.y2) return 0;
   SelectTextStyle();
-  return FitSize(h, static_cast<Word>(TextHeight(kFullBlock)), kTextMargin, kHeightPercent, Y,
-                 OwnerBounds.y2);
+  return FitSize(h, static_cast<Word>(TextHeight(FullBlock)), TextMargin, kHeightPercent, Y,
+                 ClientHeight());
 }
 
 void MenuBar::Layout() {
@@ -138,7 +136,7 @@ void MenuBar::DrawFrame() {
   SelectTextStyle();
   Word x = WordAdd(x1, kCaptionIndent);
   const Word y =
-      WordSub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(kFullBlock) * 50) / 100));
+      WordSub(MiddleY(), static_cast<Word>(static_cast<Word>(TextHeight(FullBlock) * 50) / 100));
   for (const MenuItem* e = Menus; e != nullptr; e = e->Next) {
     OutTextXY(x, y, e->Text);
     x = WordAdd(WordAdd(x, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
@@ -146,9 +144,12 @@ void MenuBar::DrawFrame() {
   ShowMouse();
 }
 
+Rect MenuBar::EntryRect() const {
+  return {EntryBox.left, EntryBox.top, EntryBox.right, EntryBox.bottom};
+}
+
 bool MenuBar::MouseInEntry() const {
-  const Word x = MouseX(), y = MouseY();
-  return x >= EntryBox.left && x <= EntryBox.right && y >= EntryBox.top && y <= EntryBox.bottom;
+  return PointerIn(EntryRect());
 }
 
 std::uint8_t MenuBar::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
@@ -156,48 +157,42 @@ std::uint8_t MenuBar::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::ui
   Handled = 0;
   if (Shown != 1 || Disabled != 0 || Code != LeftButton || ExtendedEvent != 1) return Code;
   // The click walk: each entry's box in turn, from the bar's left edge; a box
-  // is one pixel wider than the caption's step.
-  EntryBox.left = WordAdd(Bounds.x1, 1);
+  // is one pixel wider than the caption's step. The boxes stay inside the
+  // bar, and inside its side edges when it has them; a box with no room left
+  // there is passed over.
+  const int inner_left = Bounds.x1 + (FitWidth != 0 ? 2 : 1);
+  const int inner_right = FitWidth != 0 ? Bounds.x2 - 2 : Bounds.x2;
   EntryBox.top = WordAdd(Bounds.y1, 2);
   EntryBox.bottom = WordSub(Bounds.y2, 2);
+  int left = Bounds.x1 + 1;
   for (const MenuItem* e = Menus; e != nullptr; e = WalkEntry) {
     WalkEntry = e->Next;
     SelectTextStyle();
-    EntryBox.right =
-        WordAdd(WordAdd(EntryBox.left, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
-    if (MouseInEntry()) {
-      if (TrackPress()) SelectEntry();
-    } else {
-      EraseEntryBox();
+    const int right = left + TextWidth(e->Text) + kCaptionGap;
+    EntryBox.left = static_cast<Word>(std::max(left, inner_left));
+    EntryBox.right = static_cast<Word>(std::min(right, inner_right));
+    if (EntryBox.left <= EntryBox.right) {
+      if (MouseInEntry()) {
+        if (TrackPress()) SelectEntry();
+      } else {
+        EraseEntryBox();
+      }
     }
-    EntryBox.left = WordAdd(EntryBox.right, 1);
+    left = right + 1;
   }
   return LeftButton;
 }
 
+// While the button is held the pressed look follows the pointer leaving and
+// re-entering the bar.
 bool MenuBar::TrackPress() {
-  // While the button is held the pressed look follows the pointer leaving
-  // and re-entering the bar. A turn that had nothing to wait for (the
-  // pointer in the bar but off the entry) still gives the mouse one turn.
-  for (;;) {
-    bool waited = false;
-    if (MouseInEntry()) {
+  return guikit::TrackPress(EntryRect(), Bounds, [this](bool on) {
+    if (on) {
       DrawEntryPressed();
-      while (MouseButtons() == 1 && MouseInside()) {
-        WaitTurn();
-        waited = true;
-      }
     } else {
       EraseEntryBox();
-      while (MouseButtons() == 1 && !MouseInside()) {
-        WaitTurn();
-        waited = true;
-      }
     }
-    if (MouseButtons() != 1) break;
-    if (!waited) WaitTurn();
-  }
-  return MouseInEntry();
+  });
 }
 
 void MenuBar::DrawEntryPressed() {
@@ -217,11 +212,6 @@ void MenuBar::EraseEntryBox() {
 
 void MenuBar::SelectEntry() {
   DrawEntryPressed();
-}
-
-void MenuBar::Done(std::uint8_t free) {
-  Withdraw();
-  ReleaseMemory(free);
 }
 
 }  // namespace guikit

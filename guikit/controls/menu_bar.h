@@ -37,8 +37,6 @@ class MenuBar : public Control {
   // Lays the bar out, saves the screen beneath it and draws it; it does not
   // go into the owner's chain by itself.
   void Init(Group* owner, SubMenu* menus);
-  // Puts back the screen beneath the bar; the tree stays as it is.
-  void Done(std::uint8_t free) override;
   // The click walk; every event comes back unhandled.
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   // Repaints the whole strip, so that no entry is left pressed.
@@ -82,6 +80,7 @@ class MenuBar : public Control {
   void SelectEntry();
 
  private:
+  Rect EntryRect() const;
   Word FitBarWidth(Word w) const;
   Word FitBarHeight(Word h) const;
 };

@@ -91,11 +91,14 @@ void Delay(Word ms) {
   platform::TheMachine().Delay(ms);
 }
 
-EventCode ReadEvent() {
+namespace {
+
+// One wait of ReadEvent: true with the code, or false when it read only an
+// extended key that gives no code.
+bool PollOnce(EventCode& code) {
   bool found = false;
   bool stop = false;
   std::uint8_t b = 0;
-  EventCode code = 0;
   const Word x0 = MouseX();
   const Word y0 = MouseY();
   while (!stop) {
@@ -119,17 +122,34 @@ EventCode ReadEvent() {
     if (KeyPressed() || found) stop = true;
     if (found) ExtendedEvent = 1;
   }
-  if (found) return code;
+  if (found) return true;
+  const std::uint8_t ch = ReadKey();
+  if (ch != 0) {
+    ExtendedEvent = 0;
+    code = ch;
+    return true;
+  }
+  const std::uint8_t s = ReadKey();
+  ExtendedEvent = 1;
+  if (AcceptedScan(s)) {
+    code = static_cast<EventCode>(s + 128);
+    return true;
+  }
+  if (s >= 128 && s <= 140) {
+    code = static_cast<EventCode>(s + 7);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// An extended key that gives no code is dropped, and the wait starts again
+// from the beginning, watching the mouse as well as the keyboard.
+EventCode ReadEvent() {
   for (;;) {
-    const std::uint8_t ch = ReadKey();
-    if (ch != 0) {
-      ExtendedEvent = 0;
-      return ch;
-    }
-    const std::uint8_t s = ReadKey();
-    ExtendedEvent = 1;
-    if (AcceptedScan(s)) return static_cast<EventCode>(s + 128);
-    if (s >= 128 && s <= 140) return static_cast<EventCode>(s + 7);
+    EventCode code = 0;
+    if (PollOnce(code)) return code;
   }
 }
 

@@ -22,6 +22,20 @@ class String {
     length_ = static_cast<std::uint8_t>(std::min(text.size(), kMaxLength));
     std::copy_n(text.begin(), length_, chars_.begin());
   }
+  // Puts c in at the 0-based index, dropping the last character of a full
+  // string; and takes out the character at the index.
+  constexpr void Insert(std::size_t index, char c) {
+    if (index > length_) return;
+    const std::size_t kept = std::min<std::size_t>(length_, kMaxLength - 1);
+    std::copy_backward(chars_.begin() + index, chars_.begin() + kept, chars_.begin() + kept + 1);
+    chars_[index] = c;
+    length_ = static_cast<std::uint8_t>(kept + 1);
+  }
+  constexpr void Erase(std::size_t index) {
+    if (index >= length_) return;
+    std::copy(chars_.begin() + index + 1, chars_.begin() + length_, chars_.begin() + index);
+    --length_;
+  }
   // Appends as much of text as fits.
   constexpr void Append(std::string_view text) {
     const std::size_t n = std::min(text.size(), kMaxLength - length_);

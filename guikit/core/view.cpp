@@ -4,6 +4,12 @@
 
 namespace guikit {
 
+// MouseX and MouseY are 1-based; the rectangles hold the 0-based pixels that
+// are drawn, so the test looks at the pixel under the pointer.
+bool PointerIn(const Rect& r) {
+  return r.Contains(WordSub(MouseX(), 1), WordSub(MouseY(), 1));
+}
+
 void View::Done(std::uint8_t free) {
   ReleaseMemory(free);
 }
@@ -36,10 +42,12 @@ void Group::Insert(View* child) {
   child->Next = First;
   First = child;
   Current = child;
+  FollowFocus(false);
 }
 
 void Group::Delete(View* child) {
   if (child == nullptr) return;
+  const bool marked = Current != nullptr && Current->HasFocusMark();
   if (child == First) {
     First = child->Next;
     // The removed child may not keep the focus: it passes to the new head.
@@ -53,11 +61,54 @@ void Group::Delete(View* child) {
     Current = p;
   }
   child->Next = nullptr;
+  child->DropFocus();
+  FollowFocus(marked);
+}
+
+// Shift-Tab: the mark goes to Current when none is shown, otherwise back to
+// the nearest child before Current (round from the end of the chain) that
+// can show it.
+void Group::WalkBack() {
+  if (Current == nullptr) Current = First;
+  if (Current == nullptr) return;
+  if (!Current->HasFocusMark()) {
+    Current->TakeFocus(true);
+    if (Current->HasFocusMark()) return;
+  }
+  View* const start = Current;
+  start->DropFocus();
+  View* v = start;
+  do {
+    v = Previous(v);
+    v->TakeFocus(true);
+    if (v->HasFocusMark()) {
+      Current = v;
+      return;
+    }
+  } while (v != start);
+}
+
+View* Group::Previous(View* v) const {
+  View* last = nullptr;
+  for (View* w = First; w != nullptr; w = w->Next) {
+    if (w->Next == v) return w;
+    last = w;
+  }
+  return last;
+}
+
+void Group::FollowFocus(bool marked) {
+  for (View* v = First; v != nullptr; v = v->Next) {
+    if (v != Current) v->DropFocus();
+  }
+  if (Current != nullptr) Current->TakeFocus(marked);
 }
 
 void Group::DrawChildren() {
+  drawing_children_ = true;
   for (View* v = First; v != nullptr; v = v->Next)
     v->Draw();
+  drawing_children_ = false;
 }
 
 void Group::DoneChildren() {
@@ -68,32 +119,47 @@ void Group::DoneChildren() {
   }
 }
 
+// The focus mark follows Current: whatever a step did, at its end only
+// Current may show the mark, and it shows it when the Current view of the
+// step's start did (a click that moves the focus carries the mark along).
 std::uint8_t Group::Execute() {
   if (Active == 0) return 0;
   const EventCode code = ReadEvent();
+  const bool marked = Current != nullptr && Current->HasFocusMark();
+  Step(code);
+  FollowFocus(marked);
+  return code;
+}
+
+void Group::Step(EventCode code) {
   std::uint8_t handled = 0;
   HandleEvent(0, code, handled);
   if (Current == nullptr) {
     Current = First;
-    return code;
+    return;
   }
   std::uint8_t r = Current->HandleEvent(0, code, handled);
   if (handled != 0) {
     HandleEvent(1, r, handled);
-    return code;
+    return;
   }
   if (code == TabKey) {
     SelectNext();
     if (Current == nullptr) Current = First;
-    if (Current == nullptr) return code;
+    if (Current == nullptr) return;
     r = Current->HandleEvent(0, TabKey, handled);
     while (r == 0 && handled == 0 && Current != nullptr) {
       SelectNext();
       if (Current != nullptr) r = Current->HandleEvent(0, TabKey, handled);
     }
-    return code;
+    return;
   }
-  if (code == LeftButton) {
+  if (code == ShiftTabKey && ExtendedEvent == 1) {
+    WalkBack();
+    return;
+  }
+  // Only the mouse's left button is a click: a plain character 133 is not.
+  if (code == LeftButton && ExtendedEvent == 1) {
     for (View* child = First; child != nullptr; child = child->Next) {
       r = child->HandleEvent(0, LeftButton, handled);
       if (handled != 0) {
@@ -103,7 +169,6 @@ std::uint8_t Group::Execute() {
       }
     }
   }
-  return code;
 }
 
 }  // namespace guikit

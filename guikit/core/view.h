@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "guikit/core/events.h"
 #include "guikit/core/graphics.h"
@@ -30,11 +31,24 @@ inline constexpr std::uint8_t SelectColor = 1;
 inline constexpr std::uint8_t FieldColor = 15;
 inline constexpr std::uint8_t FieldTextColor = 0;
 
+// The full block, code 219: it measures a character cell and is the input
+// line's cursor.
+inline constexpr std::string_view FullBlock = "\xDB";
+// What the automatic sizes add to the text's width or height before they
+// enlarge it by their percentage.
+inline constexpr Word TextMargin = 7;
+
 // A rectangle with both corners included.
 struct Rect {
   Word x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
+  // Whether the point lies on the rectangle, edges included.
+  constexpr bool Contains(Word x, Word y) const { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
 };
+
+// Whether the pixel under the mouse pointer lies on the rectangle. Every hit
+// test of the toolkit asks this.
+bool PointerIn(const Rect& r);
 
 class View {
  public:
@@ -55,6 +69,17 @@ class View {
   // Paints the view.
   virtual void Draw() = 0;
 
+  // The focus mark (a button's highlight, a list's bar, an input line's
+  // cursor) follows the group's Current view. True while the view shows it.
+  virtual bool HasFocusMark() const { return false; }
+  // Called by the owner when the view is not its Current view (any more):
+  // the view takes its focus mark away.
+  virtual void DropFocus() {}
+  // Called by the owner when the view is its Current view; marked tells
+  // whether the focus mark is to be shown, as it was on the Current view
+  // before.
+  virtual void TakeFocus(bool /*marked*/) {}
+
   View* Next = nullptr;
 
  protected:
@@ -74,13 +99,31 @@ class Group : public View {
 
   View* GetCurrent() const { return Current; }
   void SelectNext() { Current = Current != nullptr ? Current->Next : nullptr; }
+  // Paints every child, over the group's freshly painted body.
   void DrawChildren();
+  // True while DrawChildren runs: what lies beneath a child is the group's
+  // new picture, not what the child saved before.
+  bool DrawingChildren() const { return drawing_children_; }
   void DoneChildren();
+  // After Current changed: every other child drops its focus mark, and
+  // Current shows it when marked.
+  void FollowFocus(bool marked);
 
   View* Current = nullptr;
   View* First = nullptr;
   Rect Bounds;
   std::uint8_t Active = 0;
+
+ private:
+  // Offers the event: to the group, to Current, then along the Tab or the
+  // click walk.
+  void Step(EventCode code);
+  // Shift-Tab's walk, back along the chain.
+  void WalkBack();
+  // The child before v; the last child when v is First.
+  View* Previous(View* v) const;
+
+  bool drawing_children_ = false;
 };
 
 }  // namespace guikit

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "guikit/core/clipped_text.h"
 #include "guikit/core/memory.h"
+#include "guikit/core/press_tracker.h"
 
 namespace guikit {
 namespace {
@@ -13,8 +15,11 @@ void ShowMouseIfHidden() {
   if (MouseVisible == 0) ShowMouse();
 }
 
-constexpr std::uint8_t kFullBlock = 219;
 constexpr std::uint32_t kSplitArea = 87000;
+// The narrowest window that holds its title bar: three pixels of frame left
+// of it, one column of bar to hold when dragging, and the twenty pixels of
+// the line and the close box right of it.
+constexpr Word kMinWidth = 24;
 
 }  // namespace
 
@@ -29,14 +34,17 @@ void Window::SetY(Word v) {
 // Validity tests add without wrapping, so that a huge request cannot pass by
 // overflowing 16 bits.
 void Window::SetWidth(Word v) {
-  if (v > 10 && std::uint32_t{X} + v < static_cast<std::uint32_t>(GetMaxX())) {
+  if (v >= kMinWidth && std::uint32_t{X} + v < static_cast<std::uint32_t>(GetMaxX())) {
     Width = v;
     return;
   }
-  // Grows from 0 while it is under 100 and the right edge is left of GetMaxX.
+  // Grows from 0 while it is under 100 and the right edge is left of GetMaxX,
+  // but never stays narrower than its title bar needs: then it runs off the
+  // right edge of the screen.
   Width = 0;
   while (Width < 100 && std::uint32_t{X} + Width < static_cast<std::uint32_t>(GetMaxX()))
     ++Width;
+  Width = std::max(Width, kMinWidth);
 }
 
 void Window::SetHeight(Word v) {
@@ -61,11 +69,16 @@ void Window::SetFillPattern(std::uint8_t p) {
   FillPattern = (p > 0 && p < 9) ? p : SolidFill;
 }
 
+// The size is validated when it is set and once more at the first layout;
+// a shown window keeps it, so that a drag never changes it: a window moved
+// to the right edge runs off the screen there, as it does at the bottom.
 void Window::Layout() {
   SetX(X);
   SetY(Y);
-  SetWidth(Width);
-  SetHeight(Height);
+  if (Shown == 0) {
+    SetWidth(Width);
+    SetHeight(Height);
+  }
   SetBodyColor(BodyColor);
   SetFillPattern(FillPattern);
   SetTitle(Title);
@@ -84,8 +97,7 @@ void Window::SetTitle(std::string_view s) {
   TitleTop = WordAdd(Top, 2);
   TitleRight = WordSub(Right, 20);
   SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
-  const char block[] = {static_cast<char>(kFullBlock), 0};
-  const Word h = static_cast<Word>(TextHeight(block));
+  const Word h = static_cast<Word>(TextHeight(FullBlock));
   TitleBottom = static_cast<Word>(h + Top + 7 + (h * 50) / 100);
   TitleHeight = WordSub(TitleBottom, TitleTop);
   TitleTextY = static_cast<Word>(TitleHeight / 2 + TitleTop - h / 2);
@@ -93,18 +105,13 @@ void Window::SetTitle(std::string_view s) {
   HideMouse();
   SetFillStyle(FillPattern, TitleBarColor);
   Bar(WordSub(TitleLeft, 1), TitleTop, TitleRight, TitleBottom);
-  Word x = WordAdd(TitleLeft, 1);
-  for (char c : Title.View()) {
-    const std::string_view glyph(&c, 1);
-    const Word w = static_cast<Word>(TextWidth(glyph));
-    if (WordAdd(w, x) >= TitleRight) continue;  // does not fit: skipped
-    SetColor(ShadowColor);
-    OutTextXY(WordSub(x, 1), WordSub(TitleTextY, 1), glyph);
-    SetColor(DefaultTextStyle.Color);
-    OutTextXY(x, TitleTextY, glyph);
-    x = WordAdd(x, w);
-  }
+  // A character is drawn only when it ends before TitleRight - 1.
+  OutTextClipped(WordAdd(TitleLeft, 1), TitleTextY, Title,
+                 {TitleLeft, TitleTop, WordSub(TitleRight, 2), TitleBottom}, DefaultTextStyle.Color,
+                 ShadowColor);
   ShowMouse();
+  // The bar covered the black lines round it: they go back on.
+  DrawTitleLines();
 }
 
 bool Window::SplitSave() const {
@@ -218,19 +225,19 @@ void Window::DrawInnerFrame() {
 }
 
 bool Window::MouseInWindow() const {
-  const Word x = MouseX(), y = MouseY();
-  return Left <= x && x <= Right && Top <= y && y <= Bottom;
+  return PointerIn({Left, Top, Right, Bottom});
 }
 
 bool Window::MouseInTitleBar() const {
-  const Word x = MouseX(), y = MouseY();
-  return Left <= x && x <= TitleRight && Top <= y && y <= TitleBottom;
+  return PointerIn({Left, Top, TitleRight, TitleBottom});
+}
+
+Rect Window::CloseBox() const {
+  return {WordAdd(TitleRight, 2), WordAdd(TitleTop, 1), WordSub(Right, 2), WordSub(TitleBottom, 1)};
 }
 
 bool Window::MouseInCloseBox() const {
-  const Word x = MouseX(), y = MouseY();
-  return WordAdd(TitleRight, 2) <= x && x <= WordSub(Right, 2) && WordAdd(TitleTop, 1) <= y &&
-         y <= WordSub(TitleBottom, 1);
+  return PointerIn(CloseBox());
 }
 
 std::uint8_t Window::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t Code,
@@ -249,19 +256,9 @@ std::uint8_t Window::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t Code,
 }
 
 bool Window::TrackCloseBox() {
-  do {
-    if (MouseInCloseBox()) {
-      DrawCloseBox(1);
-      while (MouseButtons() == 1 && MouseInCloseBox())
-        WaitTurn();
-    } else {
-      DrawCloseBox(0);
-      while (MouseButtons() == 1 && !MouseInCloseBox())
-        WaitTurn();
-    }
-  } while (MouseButtons() == 1);
+  const bool hit = TrackPress(CloseBox(), [this](bool on) { DrawCloseBox(on ? 1 : 0); });
   DrawCloseBox(0);
-  return MouseInCloseBox();
+  return hit;
 }
 
 void Window::StartDrag() {

@@ -18,16 +18,17 @@ class Window : public Group {
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   void Draw() override;
 
-  // Setters store a validated value; Draw applies it.
+  // Setters store a validated value; Draw applies it. A width narrower than
+  // the title bar needs (24) is refused.
   void SetX(Word v);
   void SetY(Word v);
   void SetWidth(Word v);
   void SetHeight(Word v);
   void SetBodyColor(std::uint8_t c);
   void SetFillPattern(std::uint8_t p);
-  // Stores the title and, when shown, repaints the title bar.
+  // Stores the title and, when shown, repaints the title bar with its lines.
   void SetTitle(std::string_view s);
-  // Moves the window and redraws it.
+  // Moves the window and redraws it; its size stays.
   void MoveTo(Word x, Word y);
 
   bool MouseInWindow() const;
@@ -61,7 +62,9 @@ class Window : public Group {
   void DrawTitleLines();
   void DrawCloseBox(std::uint8_t state);
   void DrawInnerFrame();
+  // Follows a press on the close box; true when it was let go over it.
   bool TrackCloseBox();
+  Rect CloseBox() const;
   void StartDrag();
   void DragTo(Word x, Word y);
 };

@@ -147,40 +147,45 @@ TEST(Button, SizesItselfFromItsCaptionUnlessAUsableSizeIsRequested) {
       {"a width just over half, narrower than the caption", false, "Aceptar", 10, 10, 38, 0, 10, 10,
        38, 22},
       {"a wide request that fits", false, "Aceptar", 10, 10, 200, 0, 10, 10, 200, 22},
-      {"a request ending just before the owner's right edge", false, "Aceptar", 10, 10, 628, 0, 10,
-       10, 628, 22},
-      {"a request reaching the owner's right edge", false, "Aceptar", 10, 10, 629, 0, 10, 10, 75,
+      {"a request ending just before the owner's right edge", false, "Aceptar", 10, 10, 627, 0, 10,
+       10, 627, 22},
+      {"a request ending on the owner's right edge", false, "Aceptar", 10, 10, 628, 0, 10, 10, 628,
        22},
+      {"a request past the owner's right edge", false, "Aceptar", 10, 10, 629, 0, 10, 10, 75, 22},
       {"the automatic width cut at the owner's right edge", false, "Aceptar", 600, 10, 0, 0, 600,
-       10, 39, 22},
+       10, 38, 22},
       {"a request that does not fit, replaced and cut", false, "Aceptar", 600, 10, 100, 0, 600, 10,
-       39, 22},
-      {"the automatic width just reaching the edge", false, "Aceptar", 565, 10, 0, 0, 565, 10, 74,
+       38, 22},
+      {"the automatic width just reaching the edge", false, "Aceptar", 563, 10, 0, 0, 563, 10, 75,
        22},
       {"a height of half the automatic one", false, "Aceptar", 10, 10, 0, 11, 10, 10, 75, 22},
       {"a height just over half", false, "Aceptar", 10, 10, 0, 12, 10, 10, 75, 12},
-      {"a height ending just above the bottom edge", false, "Aceptar", 10, 10, 0, 468, 10, 10, 75,
-       468},
-      {"a height reaching the bottom edge", false, "Aceptar", 10, 10, 0, 469, 10, 10, 75, 22},
+      {"a height ending just above the bottom edge", false, "Aceptar", 10, 10, 0, 467, 10, 10, 75,
+       467},
+      {"a height ending on the bottom edge", false, "Aceptar", 10, 10, 0, 468, 10, 10, 75, 468},
+      {"a height past the bottom edge", false, "Aceptar", 10, 10, 0, 469, 10, 10, 75, 22},
       {"the automatic height cut at the bottom edge", false, "Aceptar", 10, 470, 0, 0, 10, 470, 75,
-       9},
+       8},
       {"X = 0", false, "Aceptar", 0, 10, 0, 0, 1, 10, 75, 22},
       {"X on the owner's right edge", false, "Aceptar", 639, 10, 0, 0, 1, 10, 75, 22},
       {"X beyond the owner's right edge", false, "Aceptar", 700, 10, 0, 0, 1, 10, 75, 22},
-      {"X just left of the owner's right edge", false, "Aceptar", 638, 10, 0, 0, 638, 10, 1, 22},
+      {"X at the end of the owner's width", false, "Aceptar", 638, 10, 0, 0, 1, 10, 75, 22},
+      {"X just inside the owner's width", false, "Aceptar", 637, 10, 0, 0, 637, 10, 1, 22},
       {"Y = 0", false, "Aceptar", 10, 0, 0, 0, 10, 1, 75, 22},
       {"Y on the owner's bottom edge", false, "Aceptar", 10, 479, 0, 0, 10, 1, 75, 22},
       {"in a window", true, "Aceptar", 10, 10, 0, 0, 10, 10, 75, 22},
-      {"in a window, cut at its right edge coordinate", true, "Aceptar", 150, 10, 0, 0, 150, 10, 66,
-       22},
+      // The client area (23, 41)-(216, 133) is 193 wide and 92 high.
+      {"in a window, cut at its right edge", true, "Aceptar", 150, 10, 0, 0, 150, 10, 43, 22},
       {"in a window, X on its right edge coordinate", true, "Aceptar", 216, 10, 0, 0, 1, 10, 75,
        22},
-      {"in a window, X beyond its width but left of its edge", true, "Aceptar", 200, 10, 0, 0, 200,
-       10, 16, 22},
+      {"in a window, X beyond its width but left of its edge", true, "Aceptar", 200, 10, 0, 0, 1,
+       10, 75, 22},
+      {"in a window, X just inside its width", true, "Aceptar", 192, 10, 0, 0, 192, 10, 1, 22},
       {"in a window, Y on its bottom edge coordinate", true, "Aceptar", 10, 133, 0, 0, 10, 1, 75,
        22},
-      {"in a window, cut at its bottom edge coordinate", true, "Aceptar", 10, 120, 0, 0, 10, 120,
-       75, 13},
+      {"in a window, Y beyond its height but above its edge", true, "Aceptar", 10, 120, 0, 0, 10, 1,
+       75, 22},
+      {"in a window, cut at its bottom edge", true, "Aceptar", 10, 80, 0, 0, 10, 80, 75, 12},
   };
   for (const SizeCase& c : cases) {
     Button b;
@@ -209,7 +214,7 @@ TEST(Button, KeepsOnlyTheFirst255CharactersOfALongCaption) {
   Button b;
   b.Init(10, 10, std::string(300, 'a'), 1, nullptr);
   EXPECT_EQ(b.Caption.Length(), 255);
-  EXPECT_EQ(b.Width, 629);  // the automatic width, cut at the screen's right edge
+  EXPECT_EQ(b.Width, 628);  // the automatic width, cut at the screen's last column
   b.Done(0);
 }
 
@@ -292,7 +297,16 @@ TEST(Button, AnyOtherFrameStyleDrawsAllFourEdgeLinesInTheInnerFrameColour) {
   b.Done(0);
 }
 
-enum class At { kCentre, kOutside, kTopLeftAsReported, kBottomRightAsReported, kLastInside };
+// Where the pointer's pixel is, for the button at (101, 101)-(176, 123).
+enum class At {
+  kCentre,
+  kOutside,
+  kUpLeftOfTheCorner,  // (100, 100)
+  kTopLeftCorner,      // (101, 101)
+  kBottomRightCorner,  // (176, 123), the drawn corner
+  kPastTheCorner,      // (177, 124)
+  kLastInside,         // (175, 122)
+};
 enum class AfterPress { kNothing, kReleaseOver, kReleaseElsewhere };
 
 struct EventCase {
@@ -334,10 +348,16 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
        .after = AfterPress::kReleaseElsewhere,
        .handled = 1,
        .result = 0},
-      {.what = "a click one pixel up-left of the corner is inside, as the pointer reads one-based",
+      {.what = "a click one pixel up-left of the top-left corner is outside",
        .extended = 1,
        .code = 133,
-       .pointer = At::kTopLeftAsReported,
+       .pointer = At::kUpLeftOfTheCorner,
+       .left_down = true,
+       .result = 133},
+      {.what = "a click on the top-left corner pixel is inside",
+       .extended = 1,
+       .code = 133,
+       .pointer = At::kTopLeftCorner,
        .left_down = true,
        .after = AfterPress::kReleaseOver,
        .handled = 1,
@@ -348,10 +368,18 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
        .pointer = At::kOutside,
        .left_down = true,
        .result = 133},
-      {.what = "a click on the bottom-right corner pixel reads one past it",
+      {.what = "a click on the drawn bottom-right corner pixel is inside",
        .extended = 1,
        .code = 133,
-       .pointer = At::kBottomRightAsReported,
+       .pointer = At::kBottomRightCorner,
+       .left_down = true,
+       .after = AfterPress::kReleaseOver,
+       .handled = 1,
+       .result = 42},
+      {.what = "a click one pixel down-right of the bottom-right corner is outside",
+       .extended = 1,
+       .code = 133,
+       .pointer = At::kPastTheCorner,
        .left_down = true,
        .result = 133},
       {.what = "a click with the highlight on keeps it",
@@ -371,19 +399,24 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
        .code = 131,
        .handled = 1,
        .result = 77},
-      {.what = "a move at the top-left as reported",
+      {.what = "a move on the top-left corner pixel",
        .extended = 1,
        .code = 131,
-       .pointer = At::kTopLeftAsReported,
+       .pointer = At::kTopLeftCorner,
        .handled = 1,
        .result = 77},
-      {.what = "a move one pixel up-left of the bottom-right corner, read as the corner",
+      {.what = "a move one pixel up-left of the top-left corner",
+       .extended = 1,
+       .code = 131,
+       .pointer = At::kUpLeftOfTheCorner,
+       .result = 131},
+      {.what = "a move one pixel up-left of the bottom-right corner",
        .extended = 1,
        .code = 129,
        .pointer = At::kLastInside,
        .handled = 1,
        .result = 77},
-      {.what = "a click one pixel up-left of the bottom-right corner, read as the corner",
+      {.what = "a click one pixel up-left of the bottom-right corner",
        .extended = 1,
        .code = 133,
        .pointer = At::kLastInside,
@@ -414,7 +447,13 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
       {.what = "a move on the bottom-right corner pixel",
        .extended = 1,
        .code = 130,
-       .pointer = At::kBottomRightAsReported,
+       .pointer = At::kBottomRightCorner,
+       .handled = 1,
+       .result = 77},
+      {.what = "a move one pixel down-right of the bottom-right corner",
+       .extended = 1,
+       .code = 130,
+       .pointer = At::kPastTheCorner,
        .result = 130},
       {.what = "the right button over the button", .extended = 1, .code = 132, .result = 132},
       {.what = "the middle button over the button", .extended = 1, .code = 134, .result = 134},
@@ -480,11 +519,17 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
       case At::kOutside:
         PointAt(300, 300);
         break;
-      case At::kTopLeftAsReported:
+      case At::kUpLeftOfTheCorner:
         PointAt(100, 100);
         break;
-      case At::kBottomRightAsReported:
+      case At::kTopLeftCorner:
+        PointAt(101, 101);
+        break;
+      case At::kBottomRightCorner:
         PointAt(176, 123);
+        break;
+      case At::kPastTheCorner:
+        PointAt(177, 124);
         break;
       case At::kLastInside:
         PointAt(175, 122);

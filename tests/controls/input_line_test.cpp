@@ -13,6 +13,7 @@
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
 #include "support/fake_input.h"
+#include "support/glyph_art.h"
 #include "support/screen_facts.h"
 
 namespace guikit {
@@ -27,16 +28,13 @@ constexpr int kCell = 8;
 constexpr std::uint8_t kCommand = 77;
 constexpr char kBlock = '\xDB';
 
-// Where the font puts ink for the character c, read from a screen of its own.
+// Where the character c has ink, from its glyph written out.
 std::array<std::array<bool, kCell>, kCell> Glyph(char c) {
-  static const auto scratch = std::make_unique<platform::Framebuffer>();
-  scratch->Reset();
-  scratch->SetColor(15);
-  scratch->OutTextXY(0, 0, std::string_view(&c, 1));
+  const testing::GlyphArt& art = testing::ArtOf(static_cast<std::uint8_t>(c));
   std::array<std::array<bool, kCell>, kCell> ink{};
   for (int y = 0; y < kCell; ++y)
     for (int x = 0; x < kCell; ++x)
-      ink[y][x] = scratch->Pixel(x, y) != 0;
+      ink[y][x] = testing::Ink(art, y, x);
   return ink;
 }
 
@@ -59,10 +57,11 @@ std::array<std::array<bool, kCell>, kCell> Glyph(char c) {
   return ::testing::AssertionSuccess();
 }
 
-// Cells of the left layout: x1 + 5 + k * 8 while left of x2 - 8.
+// Cells of the left layout: x1 + 5 + k * 8 while they end inside the frame,
+// left of its inner right line at x2 - 2.
 int VisibleCells(const guikit::InputLine& line) {
   int n = 0;
-  for (int x = line.Bounds.x1 + 5; x < line.Bounds.x2 - kCell; x += kCell)
+  for (int x = line.Bounds.x1 + 5; x + kCell <= line.Bounds.x2 - 2; x += kCell)
     ++n;
   return n;
 }
@@ -159,24 +158,31 @@ TEST_F(InputLine, SizeRequestsFollowTheirOwnRules) {
   struct Case {
     const char* what;
     Word x, y, width, height;
-    Word want_width, want_height;
+    Word want_x, want_y, want_width, want_height;
   };
   // Text "ABC": automatic width (24 + 7) * 1.5 = 46, automatic height 22.
+  // Without an owner the client area is the screen from (1, 1): 638 x 478.
   const Case cases[] = {
-      {"width 16 is automatic", 10, 10, 16, 0, 46, 22},
-      {"width 17 is kept", 10, 10, 17, 0, 17, 22},
-      {"width 0 is automatic", 10, 10, 0, 0, 46, 22},
-      {"a wide request is kept past the edge", 600, 10, 500, 0, 500, 22},
-      {"automatic width cut at the edge", 600, 10, 0, 0, 39, 22},
-      {"automatic width vanishes on the edge", 639, 10, 0, 0, 0, 22},
-      {"automatic width vanishes beyond the edge", 700, 10, 0, 0, 0, 22},
-      {"height 11 is automatic", 10, 10, 0, 11, 46, 22},
-      {"height 12 is kept", 10, 10, 0, 12, 46, 12},
-      {"height reaching the bottom is automatic", 10, 440, 0, 39, 46, 22},
-      {"height ending above the bottom is kept", 10, 440, 0, 38, 46, 38},
-      {"automatic height cut at the bottom", 10, 470, 0, 0, 46, 9},
-      {"automatic height vanishes on the bottom", 10, 479, 0, 0, 46, 0},
-      {"automatic height vanishes below the bottom", 10, 500, 0, 0, 46, 0},
+      {"width 16 is automatic", 10, 10, 16, 0, 10, 10, 46, 22},
+      {"width 17 is kept", 10, 10, 17, 0, 10, 10, 17, 22},
+      {"width 0 is automatic", 10, 10, 0, 0, 10, 10, 46, 22},
+      {"a wide request past the edge is replaced and cut", 600, 10, 500, 0, 600, 10, 38, 22},
+      {"a request ending just before the edge is kept", 600, 10, 37, 0, 600, 10, 37, 22},
+      {"a request ending on the edge is kept", 600, 10, 38, 0, 600, 10, 38, 22},
+      {"a request past the edge is replaced and cut", 600, 10, 39, 0, 600, 10, 38, 22},
+      {"automatic width cut at the edge", 600, 10, 0, 0, 600, 10, 38, 22},
+      {"X at the end of the width falls back to 1", 638, 10, 0, 0, 1, 10, 46, 22},
+      {"X beyond the edge falls back to 1", 700, 10, 0, 0, 1, 10, 46, 22},
+      {"height 11 is automatic", 10, 10, 0, 11, 10, 10, 46, 22},
+      {"height 12 leaves no text line inside the frame", 10, 10, 0, 12, 10, 10, 46, 22},
+      {"height 13 leaves no text line inside the frame", 10, 10, 0, 13, 10, 10, 46, 22},
+      {"height 14 is kept", 10, 10, 0, 14, 10, 10, 46, 14},
+      {"height past the bottom is automatic", 10, 440, 0, 39, 10, 440, 46, 22},
+      {"height ending on the bottom is kept", 10, 440, 0, 38, 10, 440, 46, 38},
+      {"height ending above the bottom is kept", 10, 440, 0, 37, 10, 440, 46, 37},
+      {"automatic height cut at the bottom", 10, 470, 0, 0, 10, 470, 46, 8},
+      {"Y at the end of the height falls back to 1", 10, 478, 0, 0, 10, 1, 46, 22},
+      {"Y below the bottom falls back to 1", 10, 500, 0, 0, 10, 1, 46, 22},
   };
   for (const Case& c : cases) {
     guikit::InputLine l;
@@ -185,11 +191,13 @@ TEST_F(InputLine, SizeRequestsFollowTheirOwnRules) {
     l.SetWidth(c.width);
     l.SetHeight(c.height);
     l.Init(c.x, c.y, "ABC", nullptr);
+    EXPECT_EQ(l.X, c.want_x) << c.what;
+    EXPECT_EQ(l.Y, c.want_y) << c.what;
     EXPECT_EQ(l.Width, c.want_width) << c.what;
     EXPECT_EQ(l.Height, c.want_height) << c.what;
-    EXPECT_EQ(l.Bounds, (Rect{static_cast<Word>(1 + c.x), static_cast<Word>(1 + c.y),
-                              static_cast<Word>(1 + c.x + c.want_width),
-                              static_cast<Word>(1 + c.y + c.want_height)}))
+    EXPECT_EQ(l.Bounds, (Rect{static_cast<Word>(1 + c.want_x), static_cast<Word>(1 + c.want_y),
+                              static_cast<Word>(1 + c.want_x + c.want_width),
+                              static_cast<Word>(1 + c.want_y + c.want_height)}))
         << c.what;
     l.Done(0);
   }
@@ -201,9 +209,11 @@ TEST_F(InputLine, AnAutomaticWidthStopsAtTheOwnersRightEdge) {
   window.Init(10, 10, "Agenda");
   line.Init(120, 5, "ABC", &window);
   EXPECT_EQ(line.OwnerBounds, window.Bounds);
-  // The automatic (24 + 7) * 1.5 = 46 is cut to the owner's x2 less X.
-  EXPECT_EQ(line.Width, window.Bounds.x2 - 120);
+  // The automatic (24 + 7) * 1.5 = 46 is cut to the room left in the client
+  // area, 143 wide: the line ends on its right edge.
+  EXPECT_EQ(line.Width, 23);
   EXPECT_EQ(line.Bounds.x1, window.Bounds.x1 + 120);
+  EXPECT_EQ(line.Bounds.x2, window.Bounds.x2);
   window.Done(0);
 }
 
@@ -217,7 +227,8 @@ TEST_F(InputLine, SettersReplaceInvalidValuesByDefaults) {
   };
   const Case cases[] = {
       {"x 0", [](Field& l) { l.SetX(0); }, [](const Field& l) { return int{l.X}; }, 1},
-      {"x 700", [](Field& l) { l.SetX(700); }, [](const Field& l) { return int{l.X}; }, 700},
+      {"x 700", [](Field& l) { l.SetX(700); }, [](const Field& l) { return int{l.X}; }, 1},
+      {"x 637", [](Field& l) { l.SetX(637); }, [](const Field& l) { return int{l.X}; }, 637},
       {"y 0", [](Field& l) { l.SetY(0); }, [](const Field& l) { return int{l.Y}; }, 1},
       {"fill colour 0", [](Field& l) { l.SetFillColor(0); },
        [](const Field& l) { return int{l.FillColor}; }, 15},
@@ -732,7 +743,10 @@ TEST_F(InputLine, TabShowsTheCursorAndKeepsTheFocusThenHidesItAndPassesItOn) {
   ExpectCellsShowText(screen(), line, false);
 }
 
-TEST_F(InputLine, TabTwiceInAWindowHandsTheFocusToTheNextControl) {
+// The cursor shows exactly while the line is its window's Current view: the
+// line inserted last is Current and shows it, and one Tab hands the focus to
+// the next control, which highlights itself.
+TEST_F(InputLine, InAWindowTheCurrentLineShowsItsCursorAndOneTabHandsTheFocusOn) {
   Window window;
   window.SetWidth(300);
   window.SetHeight(150);
@@ -743,11 +757,10 @@ TEST_F(InputLine, TabTwiceInAWindowHandsTheFocusToTheNextControl) {
   line.Init(10, 10, "Hola", &window);
   window.Insert(&button);
   window.Insert(&line);
-  fm.Key(TabKey).Key(TabKey);
-  EXPECT_EQ(window.Execute(), TabKey);
   EXPECT_EQ(window.Current, &line);
   EXPECT_EQ(line.Focused, 1);
   ExpectCellsShowText(screen(), line, true);
+  fm.Key(TabKey);
   EXPECT_EQ(window.Execute(), TabKey);
   EXPECT_EQ(window.Current, &button);
   EXPECT_EQ(line.Focused, 0);
@@ -831,7 +844,7 @@ TEST_F(InputLine, DrawAfterTheOwnerMovedKeepsTheSaveUnderAndResetsTheCursor) {
   EXPECT_EQ(line.CursorX, line.Bounds.x1 + 5);
   EXPECT_EQ(screen().Pixel(line.Bounds.x1, line.Bounds.y1 + 5), 15);
   EXPECT_EQ(screen().Pixel(line.Bounds.x1 + 1, line.Bounds.y1 + 5), 0);
-  ExpectCellsShowText(screen(), line, false);
+  ExpectCellsShowText(screen(), line, true);  // Current: the cursor shows
   window.Done(0);
   const testing::Difference d = testing::DifferenceFromDesktop(screen());
   EXPECT_EQ(d.count, 0) << testing::Describe(d);
@@ -853,7 +866,7 @@ TEST_F(InputLine, DrawAfterTheLineMovedInItsOwnerPutsBackWhatWasBeneath) {
   // The old place shows the window's body again.
   for (int x = before.x1; x <= before.x2; ++x)
     EXPECT_EQ(screen().Pixel(x, before.y1 + 10), 7) << x;
-  ExpectCellsShowText(screen(), line, false);
+  ExpectCellsShowText(screen(), line, true);  // Current: the cursor shows
   window.Done(0);
   const testing::Difference d = testing::DifferenceFromDesktop(screen());
   EXPECT_EQ(d.count, 0) << testing::Describe(d);
@@ -924,17 +937,152 @@ TEST_F(InputLine, TheClickThatClosesTheWindowLeavesTheBareDesktop) {
   EXPECT_EQ(d.count, 0) << testing::Describe(d);
 }
 
+// --- Cells stay filled, and inside the frame ---
+
+// Ink (black) somewhere in the 8 x 8 cell at (x, y), or none at all.
+bool CellHasInk(const platform::Framebuffer& screen, int x, int y) {
+  for (int dy = 0; dy < kCell; ++dy)
+    for (int dx = 0; dx < kCell; ++dx)
+      if (screen.Pixel(x + dx, y + dy) == 0) return true;
+  return false;
+}
+
+// After deletions the visible part pulls back so that the cells stay
+// filled: 20 letters typed into 14 cells, then 13 of them deleted, show the
+// 7 left in the first 7 cells with the cursor behind them.
+TEST_F(InputLine, AfterADeletionTheCellsStayFilled) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<EventCode, bool>> keys;  // after typing the 20 letters
+  };
+  std::vector<std::pair<EventCode, bool>> backspaces(13, {BackspaceKey, false});
+  std::vector<std::pair<EventCode, bool>> deletes(13, {LeftKey, true});
+  for (int i = 0; i < 13; ++i)
+    deletes.push_back({DelKey, true});
+  const Case cases[] = {{"13 Backspaces", backspaces}, {"13 Lefts and 13 Deletes", deletes}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    guikit::InputLine l;
+    l.SetWidth(120);
+    l.Init(10, 10, "", nullptr);  // x1 = 11: 14 cells from x = 16
+    auto offer = [&l](EventCode code, bool extended) {
+      ExtendedEvent = extended ? 1 : 0;
+      std::uint8_t handled = 0;
+      l.HandleEvent(0, code, handled);
+    };
+    offer(TabKey, false);
+    for (char ch : Letters(20))
+      offer(static_cast<std::uint8_t>(ch), false);
+    ASSERT_EQ(l.FirstVisible, 8);
+    for (const auto& [code, extended] : c.keys)
+      offer(code, extended);
+    EXPECT_EQ(std::string(l.GetText().View()), "ABCDEFG");
+    EXPECT_EQ(l.FirstVisible, 1);
+    EXPECT_EQ(l.CursorPos, 8);
+    for (int k = 0; k < 7; ++k)
+      EXPECT_TRUE(CellHasInk(screen(), 16 + 8 * k, l.TextY)) << "cell " << k;
+    // The cursor behind them: a black block.
+    EXPECT_TRUE(testing::AreaIs(screen(), 72, l.TextY, 79, l.TextY + 7, 0));
+    for (int k = 8; k < 14; ++k)
+      EXPECT_FALSE(CellHasInk(screen(), 16 + 8 * k, l.TextY)) << "cell " << k;
+    l.Done(0);
+  }
+}
+
+// A line whose last cell ends just inside the frame (widths 14 + 8k lose the
+// cell that would cover the inner right line), and the right layout's last
+// cell, keep the cursor off the frame: the light inner line at x2 - 2 and the
+// dark one at x2 - 1 stay whole while the cursor sits in the last cell and
+// after it has left it.
+TEST_F(InputLine, TheCursorNeverPaintsOverTheFrame) {
+  struct Case {
+    Word width;
+    std::uint8_t alignment;
+    int cells;  // of the left layout
+  };
+  const Case cases[] = {{22, 0, 1}, {30, 0, 2},   {38, 0, 3}, {102, 0, 11}, {118, 0, 13},
+                        {31, 0, 3}, {120, 0, 14}, {22, 1, 0}, {120, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.width << ", alignment " << int{c.alignment});
+    guikit::InputLine l;
+    l.Alignment = c.alignment;
+    l.SetWidth(c.width);
+    l.Init(99, 10, "", nullptr);  // x1 = 100
+    const int x2 = 100 + c.width;
+    ASSERT_EQ(l.Bounds.x2, x2);
+    auto offer = [&l](EventCode code, bool extended) {
+      ExtendedEvent = extended ? 1 : 0;
+      std::uint8_t handled = 0;
+      l.HandleEvent(0, code, handled);
+    };
+    auto frame_whole = [&](const char* when) {
+      for (int y = l.Bounds.y1 + 2; y <= l.Bounds.y2 - 2; ++y) {
+        EXPECT_EQ(screen().Pixel(x2 - 2, y), 15) << when << ", inner right line at row " << y;
+        EXPECT_EQ(screen().Pixel(x2 - 1, y), 0) << when << ", dark right line at row " << y;
+      }
+    };
+    offer(TabKey, false);
+    for (char ch : Letters(30))
+      offer(static_cast<std::uint8_t>(ch), false);
+    if (c.alignment == 0) {
+      // The cursor sits in the last cell: x1 + 5 + 8 (cells - 1).
+      EXPECT_EQ(l.CursorX, 105 + 8 * (c.cells - 1));
+      EXPECT_LE(l.CursorX + 7, x2 - 3);
+    } else {
+      EXPECT_EQ(l.CursorX, x2 - 10);
+    }
+    frame_whole("cursor in the last cell");
+    offer(TabKey, false);  // the cursor goes
+    frame_whole("cursor hidden");
+    l.Done(0);
+  }
+}
+
+// Typing past the last cell scrolls the text by one character under the
+// cursor, which stays in the last cell, for widths 21 + 8k, where the last
+// cell's start lies exactly two cells left of x2.
+TEST_F(InputLine, TypingScrollsUnderTheLastCellAtEveryWidth) {
+  struct Case {
+    Word width;
+    int last_cell_x;  // at x1 = 100
+  };
+  const Case cases[] = {{21, 105}, {29, 113}, {37, 121}, {45, 129}, {117, 201}, {28, 113}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.width);
+    guikit::InputLine l;
+    l.SetWidth(c.width);
+    l.Init(99, 10, "", nullptr);
+    const int cells = (c.last_cell_x - 105) / 8 + 1;
+    auto offer = [&l](EventCode code, bool extended) {
+      ExtendedEvent = extended ? 1 : 0;
+      std::uint8_t handled = 0;
+      l.HandleEvent(0, code, handled);
+    };
+    offer(TabKey, false);
+    for (char ch : Letters(cells + 2))
+      offer(static_cast<std::uint8_t>(ch), false);
+    EXPECT_EQ(l.CursorX, c.last_cell_x);
+    EXPECT_EQ(l.FirstVisible, 4);  // A, B and C scrolled out
+    // The cursor's black block in the last cell, nothing right of it.
+    EXPECT_TRUE(
+        testing::AreaIs(screen(), c.last_cell_x, l.TextY, c.last_cell_x + 7, l.TextY + 7, 0));
+    for (int x = c.last_cell_x + 8; x <= l.Bounds.x2 - 3; ++x)
+      EXPECT_EQ(screen().Pixel(x, l.TextY + 3), 15) << x;
+    l.Done(0);
+  }
+}
+
 // --- The right layout ---
 
 class InputLineRightLayout : public InputLine {
  protected:
-  // Cells from x2 - 8 leftwards while right of x1 + 8: 13 of them, the last
-  // character in the rightmost one, at x = 123.
+  // Cells from x2 - 10 leftwards while right of x1 + 8: 13 of them, the last
+  // character in the rightmost one, at x = 121, which ends inside the frame.
   void InitRightLine(std::string_view text) {
     line.Alignment = 1;
     InitWideLine(text);
   }
-  int RightCellX(int from_right) const { return line.Bounds.x2 - kCell - from_right * kCell; }
+  int RightCellX(int from_right) const { return line.Bounds.x2 - 2 - kCell - from_right * kCell; }
   // The text ends in the rightmost cell; the cursor's cell is inverted.
   void ExpectRightCells(bool cursor_shown) {
     const int length = line.TextLength();
@@ -962,7 +1110,7 @@ TEST_F(InputLineRightLayout, DrawPutsTheTextsEndInTheRightmostCellWithTheCursorO
   InitRightLine("ABC");
   EXPECT_EQ(line.CursorPos, 3);
   EXPECT_EQ(line.FirstVisible, 3);
-  EXPECT_EQ(line.CursorX, 123);
+  EXPECT_EQ(line.CursorX, 121);
   ExpectRightCells(false);
   Offer(TabKey, false);
   ExpectRightCells(true);
@@ -975,13 +1123,13 @@ TEST_F(InputLineRightLayout, TypingAddsBehindTheCursorsCharacterAndPushesTheText
   Type('2');
   EXPECT_EQ(std::string(line.GetText().View()), "12");
   EXPECT_EQ(line.CursorPos, 2);
-  EXPECT_EQ(line.CursorX, 123);
+  EXPECT_EQ(line.CursorX, 121);
   ExpectRightCells(true);
   Key(LeftKey);
   Type('x');
   EXPECT_EQ(std::string(line.GetText().View()), "1x2");
   EXPECT_EQ(line.CursorPos, 2);
-  EXPECT_EQ(line.CursorX, 115);
+  EXPECT_EQ(line.CursorX, 113);
   ExpectRightCells(true);
 }
 
@@ -992,12 +1140,12 @@ TEST_F(InputLineRightLayout, BackspaceRemovesTheCursorsCharacterAndDeleteTheOneB
   Type('\b');
   EXPECT_EQ(std::string(line.GetText().View()), "ACD");
   EXPECT_EQ(line.CursorPos, 1);
-  EXPECT_EQ(line.CursorX, 107);
+  EXPECT_EQ(line.CursorX, 105);
   ExpectRightCells(true);
   Key(DelKey);
   EXPECT_EQ(std::string(line.GetText().View()), "AD");
   EXPECT_EQ(line.CursorPos, 1);
-  EXPECT_EQ(line.CursorX, 115);
+  EXPECT_EQ(line.CursorX, 113);
   ExpectRightCells(true);
   Key(EndKey);
   Key(DelKey);  // nothing behind the last character
@@ -1008,15 +1156,15 @@ TEST_F(InputLineRightLayout, HomeAndTheLeftKeyStopAtTheLeftmostCell) {
   InitRightLine("ABC");
   Key(HomeKey);
   EXPECT_EQ(line.CursorPos, 0);  // in front of A: a plain block
-  EXPECT_EQ(line.CursorX, 99);
+  EXPECT_EQ(line.CursorX, 97);
   ExpectRightCells(true);
   Type('Z');
   EXPECT_EQ(std::string(line.GetText().View()), "ZABC");
-  EXPECT_EQ(line.CursorX, 99);
+  EXPECT_EQ(line.CursorX, 97);
 
   line.SetText(Letters(20));
   EXPECT_EQ(line.CursorPos, 20);
-  EXPECT_EQ(line.CursorX, 123);
+  EXPECT_EQ(line.CursorX, 121);
   Repeat(LeftKey, 30);
   EXPECT_EQ(line.CursorPos, 8);
   EXPECT_EQ(line.CursorX, RightCellX(12));
@@ -1026,7 +1174,7 @@ TEST_F(InputLineRightLayout, HomeAndTheLeftKeyStopAtTheLeftmostCell) {
   ExpectRightCells(true);
   Repeat(RightKey, 30);
   EXPECT_EQ(line.CursorPos, 20);
-  EXPECT_EQ(line.CursorX, 123);
+  EXPECT_EQ(line.CursorX, 121);
 }
 
 TEST_F(InputLineRightLayout, AFullTextRefusesATypedCharacter) {

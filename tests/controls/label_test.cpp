@@ -59,7 +59,9 @@ struct SizeCase {
   Word want_x, want_y, want_width, want_height;
 };
 
-TEST(Label, SizesItselfFromItsTextUnlessAUsableSizeIsRequested) {
+// A requested size is kept, cut to the room left in the owner's client
+// area; only where none is asked for does the size come from the text.
+TEST(Label, SizesItselfFromItsTextUnlessASizeIsRequested) {
   FakeMachine fm;
   StartGraphics();
   Window window;
@@ -73,17 +75,16 @@ TEST(Label, SizesItselfFromItsTextUnlessAUsableSizeIsRequested) {
   const SizeCase cases[] = {
       {"no request", false, mem, 10, 10, 0, 0, 10, 10, 123, 22},
       {"a wide request that fits", false, mem, 10, 10, 250, 0, 10, 10, 250, 22},
-      {"a width of exactly half the automatic one", false, mem, 10, 10, 61, 0, 10, 10, 123, 22},
-      {"a width below half", false, mem, 10, 10, 30, 0, 10, 10, 123, 22},
-      {"a width just over half, narrower than the text", false, mem, 10, 10, 62, 0, 10, 10, 62, 22},
-      {"a request ending just before the right edge", false, mem, 10, 10, 628, 0, 10, 10, 628, 22},
-      {"a request reaching the right edge", false, mem, 10, 10, 629, 0, 10, 10, 123, 22},
-      {"the automatic width cut at the right edge", false, mem, 600, 10, 0, 0, 600, 10, 39, 22},
-      {"a request that does not fit, replaced and cut", false, mem, 600, 10, 250, 0, 600, 10, 39,
-       22},
-      {"a height of half the automatic one", false, mem, 10, 10, 0, 11, 10, 10, 123, 22},
+      {"a width of half the automatic one, narrower than the text", false, mem, 10, 10, 61, 0, 10,
+       10, 61, 22},
+      {"a width below half", false, mem, 10, 10, 30, 0, 10, 10, 30, 22},
+      {"a request ending on the right edge", false, mem, 10, 10, 628, 0, 10, 10, 628, 22},
+      {"a request past the right edge, cut at it", false, mem, 10, 10, 629, 0, 10, 10, 628, 22},
+      {"the automatic width cut at the right edge", false, mem, 600, 10, 0, 0, 600, 10, 38, 22},
+      {"a request that does not fit, cut", false, mem, 600, 10, 250, 0, 600, 10, 38, 22},
+      {"a height of half the automatic one", false, mem, 10, 10, 0, 11, 10, 10, 123, 11},
       {"a height just over half", false, mem, 10, 10, 0, 12, 10, 10, 123, 12},
-      {"the automatic height cut at the bottom edge", false, mem, 10, 470, 0, 0, 10, 470, 123, 9},
+      {"the automatic height cut at the bottom edge", false, mem, 10, 470, 0, 0, 10, 470, 123, 8},
       {"X = 0", false, mem, 0, 10, 0, 0, 1, 10, 123, 22},
       {"X on the right edge", false, mem, 639, 10, 0, 0, 1, 10, 123, 22},
       {"Y = 0", false, mem, 10, 0, 0, 0, 10, 1, 123, 22},
@@ -91,10 +92,14 @@ TEST(Label, SizesItselfFromItsTextUnlessAUsableSizeIsRequested) {
       {"an empty text with no request", false, "", 10, 10, 0, 0, 10, 10, 0, 22},
       {"an empty text keeps any fitting width", false, "", 10, 10, 1, 0, 10, 10, 1, 22},
       {"in a window", true, mem, 10, 10, 0, 0, 10, 10, 123, 22},
-      {"in a window, cut at its right edge coordinate", true, mem, 100, 10, 0, 0, 100, 10, 116, 22},
+      // The client area (23, 41)-(216, 133) is 193 wide and 92 high.
+      {"in a window, cut at its right edge", true, mem, 100, 10, 0, 0, 100, 10, 93, 22},
+      {"in a window, a wide request cut at its right edge", true, mem, 10, 10, 250, 0, 10, 10, 183,
+       22},
       {"in a window, X on its right edge coordinate", true, mem, 216, 10, 0, 0, 1, 10, 123, 22},
-      {"in a window, cut at its bottom edge coordinate", true, mem, 10, 120, 0, 0, 10, 120, 123,
-       13},
+      {"in a window, X beyond its width", true, mem, 193, 10, 0, 0, 1, 10, 123, 22},
+      {"in a window, cut at its bottom edge", true, mem, 10, 80, 0, 0, 10, 80, 123, 12},
+      {"in a window, Y beyond its height", true, mem, 10, 120, 0, 0, 10, 1, 123, 22},
   };
   for (const SizeCase& c : cases) {
     Label l;
@@ -127,8 +132,8 @@ TEST(Label, SettersBeforeInitStoreTheRequestAsItComes) {
   EXPECT_EQ(l.Height, 3);
   EXPECT_EQ(l.Shown, 0);
   l.Init(10, 10, "Mem Disponible", nullptr);
-  EXPECT_EQ(l.Width, 123);
-  EXPECT_EQ(l.Height, 22);
+  EXPECT_EQ(l.Width, 5);  // a requested size is kept
+  EXPECT_EQ(l.Height, 3);
   l.Done(0);
 }
 
@@ -148,8 +153,8 @@ TEST(Label, ASizeSetOnAShownLabelAppliesAtOnceButShowsOnlyAtTheNextDraw) {
   EXPECT_EQ(l.Bounds, (Rect{11, 11, 261, 33}));
   EXPECT_TRUE(AreaIs(Screen(), 140, 11, 261, 33, 7)) << "the wider panel";
 
-  l.SetWidth(10);
-  EXPECT_EQ(l.Width, 123) << "at most half: the automatic width at once";
+  l.SetWidth(0);
+  EXPECT_EQ(l.Width, 123) << "no request: the automatic width at once";
   l.Draw();
   EXPECT_EQ(l.Bounds, (Rect{11, 11, 134, 33}));
   EXPECT_TRUE(AreaIsDesktop(135, 11, 261, 33)) << "the screen beneath the wider panel is back";
@@ -158,6 +163,34 @@ TEST(Label, ASizeSetOnAShownLabelAppliesAtOnceButShowsOnlyAtTheNextDraw) {
   const testing::Difference d = testing::DifferenceFromDesktop(Screen());
   EXPECT_EQ(d.count, 0) << testing::Describe(d);
   EXPECT_EQ(MemAvail(), free_before);
+}
+
+// A longer text does not make the panel grow, neither at once nor when its
+// window is dragged: the text is cut at the panel's right edge, and closing
+// the window leaves the bare desktop.
+TEST(Label, KeepsItsSizeWhenItsTextGrowsAndItsWindowIsDragged) {
+  FakeMachine fm;
+  StartGraphics();
+  Window window;
+  window.SetWidth(300);
+  window.Init(20, 20, "Etiquetas");
+  Label l;
+  l.SetWidth(100);
+  l.Init(10, 10, "Caben: 7", &window);
+  window.Insert(&l);
+  ASSERT_EQ(l.Bounds, (Rect{33, 51, 133, 73}));
+  l.SetText(std::string(30, '\xDB'));
+  fm.Move(60, 25).Press().Move(160, 125).Release();
+  testing::RunInput(window);
+  ASSERT_EQ(window.Left, 120);
+  EXPECT_EQ(l.Width, 100);
+  EXPECT_EQ(l.Bounds, (Rect{133, 151, 233, 173}));
+  // Twelve blocks end before x2 - 1; right of the panel the window's body.
+  EXPECT_TRUE(AreaIs(Screen(), 134, 158, 229, 165, 0));
+  EXPECT_TRUE(AreaIs(Screen(), 230, 152, 300, 172, 7));
+  window.Done(0);
+  const testing::Difference d = testing::DifferenceFromDesktop(Screen());
+  EXPECT_EQ(d.count, 0) << testing::Describe(d);
 }
 
 TEST(Label, KeepsAValidFillColourAndReplacesAnInvalidOneByTheWindowColour) {
@@ -327,10 +360,13 @@ TEST(Label, AGridUsesOnlyCellsAndRowsThatBeginInsideItsLimits) {
     ASSERT_EQ(l.Bounds,
               (Rect{11, 11, static_cast<Word>(11 + c.width), static_cast<Word>(11 + c.height)}));
     l.SetText(Blocks(120));
-    // A drawn cell is a black 8 x 8 square; the desktop has none.
-    auto drawn = [](int column, int row) {
+    // A drawn cell is a black 8 x 8 square, cut at the panel's bottom edge;
+    // the desktop has none.
+    const int bottom = 11 + c.height;
+    auto drawn = [bottom](int column, int row) {
       const int x = 12 + 10 * column, y = 12 + 12 * row;
-      return static_cast<bool>(AreaIs(Screen(), x, y, x + 7, y + 7, 0));
+      if (y > bottom) return false;
+      return static_cast<bool>(AreaIs(Screen(), x, y, x + 7, std::min(y + 7, bottom), 0));
     };
     int columns = 0, rows = 0;
     while (columns < 64 && drawn(columns, 0))
@@ -343,6 +379,9 @@ TEST(Label, AGridUsesOnlyCellsAndRowsThatBeginInsideItsLimits) {
     for (int r = 0; r < rows; ++r) {
       EXPECT_TRUE(drawn(c.columns - 1, r)) << c.width << " x " << c.height << ", row " << r;
     }
+    // Nothing below the panel: the row under it is the bare desktop.
+    EXPECT_TRUE(AreaIsDesktop(11, bottom + 1, 11 + c.width, bottom + 1))
+        << c.width << " x " << c.height;
     l.Done(0);
   }
 }

@@ -233,14 +233,15 @@ TEST_F(ListBoxTest, SizeRequestsAreValidatedByTheFirstDraw) {
     Word x, width, height;
     Word want_width, want_height;
   };
-  // The window's client area ends at x 396 and y 263.
+  // The window's client area (103, 121)-(396, 263) is 293 wide.
   const Case cases[] = {
       {1, 0, 0, 100, 80},     // nothing asked: the defaults
       {1, 50, 41, 100, 41},   // 50 is not enough, 41 is
       {1, 51, 40, 51, 80},    // 51 is, 40 is not
-      {1, 394, 80, 394, 80},  // ends at 395, left of the edge
-      {1, 395, 80, 100, 80},  // would end on the edge
-      {350, 0, 0, 46, 80},    // the default cut at the edge
+      {1, 291, 80, 291, 80},  // ends at 395, left of the edge
+      {1, 292, 80, 292, 80},  // ends on the edge
+      {1, 293, 80, 100, 80},  // would end past the edge
+      {250, 0, 0, 43, 80},    // the default cut at the edge
   };
   OpenWindow();
   for (const Case& c : cases) {
@@ -300,18 +301,20 @@ TEST_F(ListBoxTest, SettersReplaceInvalidValuesByDefaults) {
          b.SetStyle({0, 1, 0, 0});
        },
        colour, FieldTextColor},
-      {"x 395", [](ListBox& b) { b.SetX(395); }, x, 395},
-      {"x 396", [](ListBox& b) { b.SetX(396); }, x, 1},
+      // The client area is 293 wide and 142 high.
+      {"x 292", [](ListBox& b) { b.SetX(292); }, x, 292},
+      {"x 293", [](ListBox& b) { b.SetX(293); }, x, 1},
+      {"x 395, left of the edge's coordinate", [](ListBox& b) { b.SetX(395); }, x, 1},
       {"x 0", [](ListBox& b) { b.SetX(0); }, x, 1},
-      {"y 262", [](ListBox& b) { b.SetY(262); }, y, 262},
-      {"y 263", [](ListBox& b) { b.SetY(263); }, y, 1},
+      {"y 141", [](ListBox& b) { b.SetY(141); }, y, 141},
+      {"y 142", [](ListBox& b) { b.SetY(142); }, y, 1},
       {"width 51", [](ListBox& b) { b.SetWidth(51); }, width, 51},
       {"width 50", [](ListBox& b) { b.SetWidth(50); }, width, 100},
-      {"width 0 near the edge", [](ListBox& b) { b.SetX(350), b.SetWidth(0); }, width, 46},
+      {"width 0 near the edge", [](ListBox& b) { b.SetX(250), b.SetWidth(0); }, width, 43},
       {"height 41", [](ListBox& b) { b.SetHeight(41); }, height, 41},
       {"height 40", [](ListBox& b) { b.SetHeight(40); }, height, 80},
       {"height to the edge", [](ListBox& b) { b.SetHeight(258); }, height, 80},
-      {"height 0 near the edge", [](ListBox& b) { b.SetY(230), b.SetHeight(0); }, height, 33},
+      {"height 0 near the edge", [](ListBox& b) { b.SetY(110), b.SetHeight(0); }, height, 32},
   };
   OpenWindow();
   for (const Case& c : cases) {
@@ -480,6 +483,30 @@ TEST_F(ListBoxTest, DownWalksTheHighlightToTheLastRow) {
   EXPECT_EQ(list.GetText(), String("Mouse"));
 }
 
+// Down compares the current row, not the item's place in the whole list,
+// with the rows that fit: after scrolling down and back up, the highlight
+// walks down to the last row again before the list scrolls, and the last
+// row never shows blank while items are hidden above.
+TEST_F(ListBoxTest, DownAfterScrollingBackUpWalksToTheLastRowFirst) {
+  Open(Chain(kParts));
+  Keys(DownKey, 8);  // "Monitor" on the last row, the list scrolled by two
+  Keys(UpKey, 6);    // back on the first row, still scrolled
+  ASSERT_EQ(list.GetIndex(), 3);
+  ASSERT_EQ(list.TopItem->Index, 3);
+  for (int k = 1; k <= 6; ++k) {
+    Keys(DownKey, 1);
+    EXPECT_EQ(list.GetIndex(), 3 + k);
+    EXPECT_EQ(list.TopItem->Index, 3) << "after " << k << " Downs";
+    EXPECT_EQ(list.RowY, Row(k));
+    EXPECT_EQ(BarRows(), std::vector<int>{k});
+  }
+  // The last row shows "Monitor", in white on the bar.
+  int ink = 0;
+  for (int y = Row(6); y < Row(6) + 8; ++y)
+    ink += CountOnRow(screen(), list.TextLeft + 2, list.TextRight - 1, y, kWhite);
+  EXPECT_GT(ink, 0);
+}
+
 TEST_F(ListBoxTest, ScrollsWhenDownLeavesTheLastRow) {
   Open(Chain(kParts));
   Keys(DownKey, 6);  // on the seventh row
@@ -529,12 +556,15 @@ TEST_F(ListBoxTest, TheSelectionBarSpansTextLeftToTextRightAndOneLinePlusTwoDown
   EXPECT_EQ(screen().Pixel(right + 1, top + 5), kBlack);  // the trough's dark edge
   EXPECT_EQ(CountOnRow(screen(), left, right, top - 1, SelectColor), 0);
   EXPECT_EQ(CountOnRow(screen(), left, right, top + 11, SelectColor), 0);
-  // The text shows in the background colour, one pixel lower than in a row.
-  int text = 0;
-  for (int y = top + 1; y <= top + 9; ++y)
-    text += CountOnRow(screen(), left, right, y, kWhite);
-  EXPECT_GT(text, 0);
-  EXPECT_EQ(CountOnRow(screen(), left, right, top, kWhite), 0);
+  // The text ("Procesador") shows in the background colour at the row's top,
+  // where the list's rows have it: the top of its 'P' is "#####..." from
+  // TextLeft + 2; letters stand on their seventh row, so the bar's last four
+  // rows carry no text.
+  for (int x = left + 2; x <= left + 6; ++x)
+    EXPECT_EQ(screen().Pixel(x, top), kWhite) << x;
+  EXPECT_EQ(screen().Pixel(left + 7, top), SelectColor);
+  for (int y = top + 7; y <= top + 10; ++y)
+    EXPECT_EQ(CountOnRow(screen(), left, right, y, kWhite), 0) << y;
 }
 
 // --- Arrow buttons -----------------------------------------------------------
@@ -696,20 +726,19 @@ TEST_F(ListBoxTest, AClickPicksTheRowUnderThePointerAndNothingBetweenRows) {
     int dy;  // from the third row's top
     Word want_index;
   };
-  // The pointer is 1-based: pixel p is reported as p + 1. A row is hit for
-  // reported positions from its top to its top + 8, and from TextLeft + 2 up
-  // to TextRight - 1 across.
+  // A row is hit on the pixels of its selection bar: from its top to its top
+  // + 10, and from TextLeft to TextRight - 1 across.
   const Case cases[] = {
       {"the middle of the third row", 10, false, 3, 3},
-      {"the pixel above the row's top", 10, false, -1, 3},
-      {"seven pixels under the row's top", 10, false, 7, 3},
-      {"eight pixels under the row's top", 10, false, 8, 1},
-      {"the gap between the third and fourth rows", 10, false, 11, 1},
+      {"the row's top", 10, false, 0, 3},
+      {"the pixel above the row's top", 10, false, -1, 1},
+      {"the bar's bottom, ten pixels under the row's top", 10, false, 10, 3},
+      {"eleven pixels under the row's top, in the gap", 10, false, 11, 1},
       {"the gap between the second and third rows", 10, false, -4, 1},
-      {"the first column of the text", 1, false, 3, 3},
-      {"left of the text", 0, false, 3, 1},
-      {"the last column before the scroll bar", -2, true, 3, 3},
-      {"the scroll bar's first column", -1, true, 3, 1},
+      {"the bar's first column", 0, false, 3, 3},
+      {"left of the bar", -1, false, 3, 1},
+      {"the bar's last column", -1, true, 3, 3},
+      {"the scroll bar's first column", 0, true, 3, 1},
       {"right of the text, on the scroll bar", 5, true, 3, 1},
   };
   for (const Case& c : cases) {
@@ -743,7 +772,8 @@ TEST_F(ListBoxTest, AClickPicksTheRowUnderThePointerAndNothingBetweenRows) {
         EXPECT_NE(machine.screen().Pixel(box.TextRight - 1, top), SelectColor) << k;
       }
     }
-    EXPECT_EQ(box.Focused, 0);
+    // The bar is the focus mark, and Focused tells that it is shown.
+    EXPECT_EQ(box.Focused, 1);
     box.Done(0);
   }
 }
@@ -797,30 +827,31 @@ TEST_F(ListBoxTest, AClickOutsideMarksTheCurrentRowWithADottedOutline) {
     box.HandleEvent(0, DownKey, handled);
     const int top = box.RowY, left = box.TextLeft, right = box.TextRight - 1;
     machine.machine().mouse.MoveTo(400, 400);
-    // The outline has no colour of its own: it takes the one that is current.
+    // The outline has a colour of its own, the text's black, whatever colour
+    // was current before.
     SetColor(kRed);
     handled = kUnset;
     EXPECT_EQ(box.HandleEvent(0, LeftButton, handled), LeftButton);
     EXPECT_EQ(handled, 0);
-    EXPECT_EQ(box.Focused, focused);
+    EXPECT_EQ(box.Focused, 0);  // the bar, the focus mark, is gone
     EXPECT_EQ(box.GetIndex(), 2);
-    // Dotted: two pixels on, two off, on each edge of the bar's rectangle.
-    EXPECT_EQ(machine.screen().Pixel(left, top), kRed);
-    EXPECT_EQ(machine.screen().Pixel(left + 1, top), kRed);
-    EXPECT_EQ(machine.screen().Pixel(left + 2, top), kWhite);
-    EXPECT_EQ(machine.screen().Pixel(left + 3, top), kWhite);
-    EXPECT_EQ(machine.screen().Pixel(right, top + 10), kRed);
-    EXPECT_GT(CountOnRow(machine.screen(), left, right, top + 10, kRed), 10);
+    // Dotted: two pixels on, two off, on each edge of the bar's rectangle;
+    // the left edge, clear of the text, is walked from the bottom up
+    // (top + 10, 9 on, 8, 7 off, ...), its top pixel the top edge's first.
+    for (const int dy : {0, 1, 2, 5, 6, 9, 10})
+      EXPECT_EQ(machine.screen().Pixel(left, top + dy), kBlack) << dy;
+    for (const int dy : {3, 4, 7, 8})
+      EXPECT_EQ(machine.screen().Pixel(left, top + dy), kWhite) << dy;
+    EXPECT_EQ(machine.screen().Pixel(right, top + 10), kBlack);
+    EXPECT_GT(CountOnRow(machine.screen(), left, right, top + 10, kBlack), 10);
     EXPECT_EQ(machine.screen().Pixel(right - 1, top + 5), kWhite);  // no bar inside
     EXPECT_EQ(CountOnRow(machine.screen(), left, right, top + 5, SelectColor), 0);
-    if (focused == 1) {
-      // The next Tab offered to it takes the focus away.
-      ExtendedEvent = 0;
-      handled = kUnset;
-      EXPECT_EQ(box.HandleEvent(0, TabKey, handled), TabKey);
-      EXPECT_EQ(handled, 0);
-      EXPECT_EQ(box.Focused, 0);
-    }
+    // The next Tab offered to it gives it the focus mark again.
+    ExtendedEvent = 0;
+    handled = kUnset;
+    EXPECT_EQ(box.HandleEvent(0, TabKey, handled), 0);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(box.Focused, 1);
     box.Done(0);
   }
 }
@@ -958,11 +989,15 @@ TEST_F(ListBoxTest, AddShowsTheFirstRowAgainWithTheNewEntryCurrent) {
   EXPECT_EQ(BarRows(), std::vector<int>{1});
 }
 
+// A pick puts the bar on the picked row; once the list has dropped its focus
+// mark (it is not its window's Current view) a repaint shows no bar either.
 TEST_F(ListBoxTest, ARepaintWithoutTheFocusShowsNoHighlight) {
   Open(Chain(kParts));
   std::uint8_t handled = kUnset;
   EXPECT_EQ(ClickAt(list.TextLeft + 10, Row(3) + 3, handled), kClick);
   EXPECT_EQ(BarRows(), std::vector<int>{3});
+  list.DropFocus();
+  EXPECT_TRUE(BarRows().empty());
   list.Draw();
   EXPECT_TRUE(BarRows().empty());
   EXPECT_EQ(list.GetIndex(), 4);

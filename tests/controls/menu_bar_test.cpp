@@ -10,12 +10,14 @@
 #include "guikit/core/window.h"
 #include "guikit/platform/font.h"
 #include "support/fake_input.h"
+#include "support/glyph_art.h"
 #include "support/screen_facts.h"
 
 namespace guikit {
 namespace {
 
 using platform::Framebuffer;
+using testing::ArtBits;
 using testing::Describe;
 using testing::Difference;
 using testing::DifferenceBetween;
@@ -40,7 +42,7 @@ Difference TextMismatch(const Framebuffer& screen, int x, int y, std::string_vie
                         std::uint8_t ink, std::uint8_t paper) {
   Difference d;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const platform::Glyph& glyph = platform::GlyphFor(static_cast<std::uint8_t>(text[i]));
+    const auto glyph = ArtBits(static_cast<std::uint8_t>(text[i]));
     for (int row = 0; row < platform::kGlyphSize; ++row) {
       for (int col = 0; col < platform::kGlyphSize; ++col) {
         const int px = x + static_cast<int>(i) * platform::kGlyphSize + col;
@@ -265,9 +267,11 @@ TEST(MenuBar, SettersReplaceInvalidValuesByDefaults) {
   const auto height = [](const MenuBar& b) { return int{b.Height}; };
   const Case cases[] = {
       {"x 0", [](MenuBar& b) { b.SetX(0); }, [](const MenuBar& b) { return int{b.X}; }, 1},
-      {"x 638", [](MenuBar& b) { b.SetX(638); }, [](const MenuBar& b) { return int{b.X}; }, 638},
+      {"x 637", [](MenuBar& b) { b.SetX(637); }, [](const MenuBar& b) { return int{b.X}; }, 637},
+      {"x 638", [](MenuBar& b) { b.SetX(638); }, [](const MenuBar& b) { return int{b.X}; }, 1},
       {"x 639", [](MenuBar& b) { b.SetX(639); }, [](const MenuBar& b) { return int{b.X}; }, 1},
-      {"y 478", [](MenuBar& b) { b.SetY(478); }, [](const MenuBar& b) { return int{b.Y}; }, 478},
+      {"y 477", [](MenuBar& b) { b.SetY(477); }, [](const MenuBar& b) { return int{b.Y}; }, 477},
+      {"y 478", [](MenuBar& b) { b.SetY(478); }, [](const MenuBar& b) { return int{b.Y}; }, 1},
       {"y 479", [](MenuBar& b) { b.SetY(479); }, [](const MenuBar& b) { return int{b.Y}; }, 1},
       {"colour 0", [](MenuBar& b) { b.SetFillColor(0); },
        [](const MenuBar& b) { return int{b.FillColor}; }, ButtonColor},
@@ -284,10 +288,12 @@ TEST(MenuBar, SettersReplaceInvalidValuesByDefaults) {
       {"height 0", [](MenuBar& b) { b.SetHeight(0); }, height, 22},
       {"height 11", [](MenuBar& b) { b.SetHeight(11); }, height, 22},
       {"height 12", [](MenuBar& b) { b.SetHeight(12); }, height, 12},
-      {"height to row 478", [](MenuBar& b) { b.SetY(460), b.SetHeight(18); }, height, 18},
-      {"height past the bottom", [](MenuBar& b) { b.SetY(460), b.SetHeight(30); }, height, 19},
+      {"height ending above the bottom", [](MenuBar& b) { b.SetY(460), b.SetHeight(17); }, height,
+       17},
+      {"height to the bottom", [](MenuBar& b) { b.SetY(460), b.SetHeight(18); }, height, 18},
+      {"height past the bottom", [](MenuBar& b) { b.SetY(460), b.SetHeight(30); }, height, 18},
       {"automatic height near the bottom", [](MenuBar& b) { b.SetY(470), b.SetHeight(0); }, height,
-       9},
+       8},
       {"width to the right edge", [](MenuBar& b) { b.SetX(100), b.SetWidth(5); }, width, 538},
       {"fitted width", [](MenuBar& b) { b.FitWidth = 1, b.SetWidth(0); }, width, 160},
       {"fitted width, request no wider", [](MenuBar& b) { b.FitWidth = 1, b.SetWidth(160); }, width,
@@ -295,14 +301,16 @@ TEST(MenuBar, SettersReplaceInvalidValuesByDefaults) {
       {"fitted width, wider request", [](MenuBar& b) { b.FitWidth = 1, b.SetWidth(161); }, width,
        161},
       {"fitted width, request past the edge",
-       [](MenuBar& b) { b.FitWidth = 1, b.SetX(500), b.SetWidth(200); }, width, 139},
+       [](MenuBar& b) { b.FitWidth = 1, b.SetX(500), b.SetWidth(200); }, width, 138},
       {"fitted width near the edge", [](MenuBar& b) { b.FitWidth = 1, b.SetX(600), b.SetWidth(0); },
-       width, 39},
+       width, 38},
       {"fitted width of no entries",
        [](MenuBar& b) { b.FitWidth = 1, b.Menus = nullptr, b.SetWidth(0); }, width, 0},
       {"fitted width, request wrapping 16 bits",
-       [](MenuBar& b) { b.FitWidth = 1, b.SetWidth(65535); }, width, 65535},
-      {"free width", [](MenuBar& b) { b.FitWidth = 2, b.SetWidth(3000); }, width, 3000},
+       [](MenuBar& b) { b.FitWidth = 1, b.SetWidth(65535); }, width, 160},
+      {"free width", [](MenuBar& b) { b.FitWidth = 2, b.SetWidth(300); }, width, 300},
+      {"free width cut at the edge", [](MenuBar& b) { b.FitWidth = 2, b.SetWidth(3000); }, width,
+       637},
   };
   for (const Case& c : cases) {
     MenuBar b;
@@ -318,27 +326,30 @@ TEST(MenuBar, MeasuresPositionsAgainstItsOwnersBounds) {
   s.bar.SetX(s.window.Bounds.x2);
   EXPECT_EQ(s.bar.X, 1);
   s.bar.SetX(static_cast<Word>(s.window.Bounds.x2 - 1));
-  EXPECT_EQ(s.bar.X, s.window.Bounds.x2 - 1);
+  EXPECT_EQ(s.bar.X, 1);  // beyond the client area's width
+  const Word width = static_cast<Word>(s.window.Bounds.x2 - s.window.Bounds.x1);
+  const Word height = static_cast<Word>(s.window.Bounds.y2 - s.window.Bounds.y1);
+  s.bar.SetX(static_cast<Word>(width - 1));
+  EXPECT_EQ(s.bar.X, width - 1);
   s.bar.SetY(s.window.Bounds.y2);
   EXPECT_EQ(s.bar.Y, 1);
   s.bar.SetY(100);
   s.bar.SetHeight(0);
   EXPECT_EQ(s.bar.Height, 22);
-  s.bar.SetY(static_cast<Word>(s.window.Bounds.y2 - 5));
+  s.bar.SetY(static_cast<Word>(height - 5));
   s.bar.SetHeight(0);
   EXPECT_EQ(s.bar.Height, 5);
 }
 
-TEST(MenuBar, ComparesTheOneBasedPointerWithTheEntryBoxEdgesIncluded) {
+TEST(MenuBar, ComparesThePixelUnderThePointerWithTheEntryBoxEdgesIncluded) {
   Scene s;
   s.InitBar();
   s.bar.EntryBox = {100, 150, 40, 60};
-  // MouseX and MouseY are the pointer's pixel + 1.
   const struct {
     int x, y;
     bool in;
-  } cases[] = {{99, 50, true},  {98, 50, false},  {149, 50, true}, {150, 50, false},
-               {120, 39, true}, {120, 38, false}, {120, 59, true}, {120, 60, false}};
+  } cases[] = {{100, 50, true}, {99, 50, false},  {150, 50, true}, {151, 50, false},
+               {120, 40, true}, {120, 39, false}, {120, 60, true}, {120, 61, false}};
   for (const auto& c : cases) {
     s.mouse().MoveTo(c.x, c.y);
     EXPECT_EQ(s.bar.MouseInEntry(), c.in) << c.x << "," << c.y;
@@ -619,6 +630,59 @@ TEST(MenuBar, TheClickClosingItsWindowLeavesTheDesktopBare) {
   EXPECT_EQ(s.bar.Shown, 0);
   const Difference d = testing::DifferenceFromDesktop(s.screen());
   EXPECT_EQ(d.count, 0) << Describe(d);
+}
+
+// Side edges are drawn for every FitWidth but 0: a light line on the bar's
+// left column over a dark one beside it, and the same mirrored on the right.
+TEST(MenuBar, DrawsSideEdgesForEveryFitWidthButZero) {
+  struct Case {
+    std::uint8_t fit_width;
+    bool edges;
+  };
+  for (const Case& c :
+       {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, true}, Case{200, true}}) {
+    SCOPED_TRACE(int{c.fit_width});
+    Scene s;
+    s.bar.FitWidth = c.fit_width;
+    s.bar.Width = 200;
+    s.InitBar();
+    const int x1 = s.bar.Bounds.x1, x2 = s.bar.Bounds.x2,
+              mid = (s.bar.Bounds.y1 + s.bar.Bounds.y2) / 2;
+    EXPECT_EQ(s.screen().Pixel(x1, mid), c.edges ? 15 : 7);
+    EXPECT_EQ(s.screen().Pixel(x1 + 1, mid), c.edges ? 0 : 7);
+    EXPECT_EQ(s.screen().Pixel(x2, mid), c.edges ? 15 : 7);
+    EXPECT_EQ(s.screen().Pixel(x2 - 1, mid), c.edges ? 0 : 7);
+  }
+}
+
+// Pressing an entry of a bar with side edges leaves the edges whole: the
+// pressed outline and the wiping of it stay inside them.
+TEST(MenuBar, PressingAnEntryKeepsTheSideEdges) {
+  Scene s;
+  s.bar.FitWidth = 1;  // as wide as "Archivo Edición Ver ": 160
+  s.InitBar();
+  const int x1 = s.bar.Bounds.x1, x2 = s.bar.Bounds.x2;
+  const int y1 = s.bar.Bounds.y1, y2 = s.bar.Bounds.y2;
+  ASSERT_EQ(x2 - x1, 160);
+  auto edges_whole = [&](const char* when) {
+    for (int y = y1 + 1; y <= y2; ++y)
+      EXPECT_EQ(s.screen().Pixel(x1, y), 15) << when << ", left light edge at row " << y;
+    for (int y = y1 + 2; y <= y2 - 1; ++y)
+      EXPECT_EQ(s.screen().Pixel(x1 + 1, y), 0) << when << ", left dark edge at row " << y;
+    for (int y = y1; y <= y2; ++y)
+      EXPECT_EQ(s.screen().Pixel(x2, y), 15) << when << ", right light edge at row " << y;
+    for (int y = y1 + 1; y <= y2 - 1; ++y)
+      EXPECT_EQ(s.screen().Pixel(x2 - 1, y), 0) << when << ", right dark edge at row " << y;
+  };
+  s.fm.Release();
+  s.PressAndWalk(x1 + 10, (y1 + y2) / 2);  // Archivo
+  edges_whole("Archivo pressed");
+  s.fm.Release();
+  s.PressAndWalk(x2 - 10, (y1 + y2) / 2);  // Ver, wiping Archivo
+  edges_whole("Ver pressed");
+  s.fm.Release();
+  s.PressAndWalk(x1 + 80, y2 + 20);  // off the bar: every outline wiped
+  edges_whole("every outline wiped");
 }
 
 }  // namespace

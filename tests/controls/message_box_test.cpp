@@ -130,18 +130,52 @@ TEST_F(MessageBoxTest, TheCallersWindowGetsNoEventsWhileTheBoxIsOpen) {
   EXPECT_EQ(fm.screen().Pixel(caller.TitleRight + 2, 30), 15);  // its close box still raised
 }
 
-TEST_F(MessageBoxTest, FromFortyOneCharactersTheLabelGrowsPastTheBox) {
-  WhileOpen([](MessageBox& b) { EXPECT_EQ(b.MessageLabel.Width, 180); });
-  EXPECT_FALSE(RunBox(std::string(40, 'a')));
-  FakeMachine other;
-  StartGraphics();
-  auto* b = New<MessageBox>();
-  other.input().Then([b](platform::Machine& m) {
-    EXPECT_EQ(b->MessageLabel.Width, 360);
-    EXPECT_GT(b->MessageLabel.Bounds.x2, b->Right);
-    EXPECT_EQ(m.screen.Pixel(b->Right + 20, 225), 7);  // the panel reaches past the box
-  });
-  EXPECT_THROW(b->Run("! ejemplo", std::string(41, 'a'), b), testing::InputRanOut);
+// The label keeps its 180 x 55 (17 x 5 cells) whatever the message's
+// length: a long message is cut, nothing reaches past the box, and the fifth
+// row's glyphs stay inside the panel. Dragged and closed, the box leaves the
+// bare desktop.
+TEST(MessageBox, TheLabelStays180By55WhateverTheMessagesLength) {
+  for (const std::size_t length : {40u, 41u, 85u, 100u, 255u}) {
+    SCOPED_TRACE(std::to_string(length) + " characters");
+    FakeMachine fm;
+    StartGraphics();
+    auto* b = New<MessageBox>();
+    fm.input().Then([b, length](platform::Machine& m) {
+      EXPECT_EQ(b->MessageLabel.Width, 180);
+      EXPECT_EQ(b->MessageLabel.Height, 55);
+      EXPECT_EQ(b->MessageLabel.Bounds, (Rect{204, 222, 384, 277}));
+      // Right of the panel the box's body, right of the box the desktop.
+      for (int y = 222; y <= 277; ++y) {
+        for (int x = 385; x <= 396; ++x)
+          ASSERT_EQ(m.screen.Pixel(x, y), 7) << x << "," << y;
+        for (int x = 401; x <= 460; ++x)
+          ASSERT_EQ(m.screen.Pixel(x, y), testing::DesktopColor(x, y)) << x << "," << y;
+      }
+      // The row under the panel is the box's body: full blocks in the fifth
+      // row are cut at the panel's bottom edge.
+      for (int x = 204; x <= 384; ++x)
+        ASSERT_EQ(m.screen.Pixel(x, 278), 7) << x;
+      if (length > 68) {
+        EXPECT_EQ(m.screen.Pixel(205, 277), 0);  // the fifth row's first block
+      }
+    });
+    fm.Move(250, 205).Press().Move(620, 205).Move(250, 470).Move(250, 205).Release().Key(EscapeKey);
+    b->Run("! ejemplo", std::string(length, '\xDB'), b);
+    EXPECT_EQ(b->Shown, 0);
+    const testing::Difference d = testing::DifferenceFromDesktop(fm.screen());
+    EXPECT_EQ(d.count, 0) << testing::Describe(d);
+  }
+}
+
+// The command of "Aceptar" closes the box only as a command: a plain code 1
+// (Ctrl-A) typed while the label is Current reaches no one.
+TEST_F(MessageBoxTest, APlainCodeOneLeavesTheBoxOpen) {
+  fm.Key(1);
+  WhileOpen([](MessageBox& b) { EXPECT_EQ(b.Shown, 1); });
+  fm.Key(TabKey).Key(1);
+  WhileOpen([](MessageBox& b) { EXPECT_EQ(b.Shown, 1); });
+  EXPECT_FALSE(RunBox("mensaje"));
+  EXPECT_EQ(box->Shown, 1);
 }
 
 TEST_F(MessageBoxTest, AnEmptyMessageLeavesTheLabelBlank) {

@@ -74,9 +74,21 @@ TEST_F(ReadEventTest, TheMouseComesBeforeAKeyOfTheSamePoll) {
   EXPECT_EQ(ExtendedEvent, 0);
 }
 
-TEST_F(ReadEventTest, AnUnacceptedExtendedKeyIsSwallowedWithoutWatchingTheMouse) {
+// An extended key that gives no code is dropped and the mouse is watched
+// again: the move that follows it is the event, then a press, then the key.
+TEST_F(ReadEventTest, AnUnacceptedExtendedKeyIsDroppedAndTheMouseIsWatchedAgain) {
   const int x = machine().mouse.X();
-  fm.Key(0, 28).Move(x + 10, 100).Nothing(3).Key('z');  // Alt-Enter, then mouse, then z
+  fm.Key(0, 28).Move(x + 10, 100);  // Alt-Enter, then a move to the right
+  EXPECT_EQ(ReadEvent(), MoveRight);
+  EXPECT_EQ(ExtendedEvent, 1);
+  for (const std::uint8_t scan : {28, 141, 1, 74}) {  // Alt-Enter, Ctrl-Up, Alt-Esc, keypad minus
+    SCOPED_TRACE(static_cast<int>(scan));
+    fm.Release().Key(0, scan).Press();
+    EXPECT_EQ(ReadEvent(), LeftButton);
+    EXPECT_EQ(ExtendedEvent, 1);
+  }
+  fm.Release();
+  fm.Key(0, 28).Nothing(3).Key('z');
   EXPECT_EQ(ReadEvent(), 'z');
   EXPECT_EQ(ExtendedEvent, 0);
 }

@@ -62,6 +62,32 @@ class TabStop : public View {
   std::string name_;
 };
 
+// A control with a focus mark: Tab shows it when it is not shown and passes
+// on when it is, a click on it is consumed with result 0, and the group tells
+// it when to drop the mark or take it.
+class MarkStop : public View {
+ public:
+  explicit MarkStop(std::string name) : name_(std::move(name)) {}
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
+    Note(name_, Phase, Code);
+    if (Code == TabKey) {
+      marked = !marked;
+      Handled = marked ? 1 : 0;
+    }
+    if (Code == LeftButton && clickable) Handled = 1;
+    return 0;
+  }
+  void Draw() override {}
+  bool HasFocusMark() const override { return marked; }
+  void DropFocus() override { marked = false; }
+  void TakeFocus(bool m) override { marked = marked || m; }
+  bool marked = false;
+  bool clickable = false;
+
+ private:
+  std::string name_;
+};
+
 class Owner : public Group {
  public:
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
@@ -182,14 +208,17 @@ TEST_F(ExecuteTest, ChildrenSeeEventsInTheOrderOfTheProtocol) {
   }
 }
 
-TEST_F(ExecuteTest, APlainCharacter133GoesThroughTheClickWalk) {
-  Probe a("A", {}), b("B", {});
+// A plain character 133 (à) goes to the group and to Current only: it is
+// not a click, so no other child is offered it and none takes the focus.
+TEST_F(ExecuteTest, APlainCharacter133IsNoClick) {
+  Probe a("A", {133}), b("B", {});
   group.Insert(&a);
   group.Insert(&b);
   fm.Key(133);
   EXPECT_EQ(group.Execute(), 133);
   EXPECT_EQ(ExtendedEvent, 0);
-  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:133", "B:0:133", "B:0:133", "A:0:133"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:133", "B:0:133"}));
+  EXPECT_EQ(group.GetCurrent(), &b);
 }
 
 TEST_F(ExecuteTest, TabWithASingleFocusableChildGivesItBackTheFocus) {
@@ -271,6 +300,78 @@ TEST_F(ExecuteTest, DeleteUnlinksAChildAndMovesTheFocusOffIt) {
   Probe stranger("S", {});
   group.Delete(&stranger);  // not a child: nothing changes
   EXPECT_EQ(group.First, &a);
+}
+
+// The mark follows Current: a click that makes another child Current
+// carries the mark there and the old Current drops it; before any mark was
+// shown a click shows none.
+TEST_F(ExecuteTest, TheFocusMarkMovesWithAClickThatChangesCurrent) {
+  MarkStop a("A"), b("B");
+  a.clickable = true;
+  group.Insert(&a);
+  group.Insert(&b);  // B, A; Current B
+  StepOnClick();     // A takes the click: Current, but no mark was shown
+  EXPECT_EQ(group.GetCurrent(), &a);
+  EXPECT_FALSE(a.marked);
+  EXPECT_FALSE(b.marked);
+  StepOnKey(TabKey);  // A shows the mark
+  EXPECT_TRUE(a.marked);
+  StepOnKey(TabKey);  // A passes it on; the walk wraps to B
+  EXPECT_EQ(group.GetCurrent(), &b);
+  EXPECT_FALSE(a.marked);
+  EXPECT_TRUE(b.marked);
+  StepOnClick();  // A takes the click, and the mark with it
+  EXPECT_EQ(group.GetCurrent(), &a);
+  EXPECT_TRUE(a.marked);
+  EXPECT_FALSE(b.marked);
+  StepOnKey('x');  // nothing moves
+  EXPECT_TRUE(a.marked);
+  EXPECT_FALSE(b.marked);
+}
+
+// Shift-Tab walks the mark back along the chain, round from the first child
+// to the last; with no mark shown it marks Current first.
+TEST_F(ExecuteTest, ShiftTabWalksTheMarkBackAlongTheChain) {
+  MarkStop a("A"), b("B"), c("C");
+  Probe label("L", {});
+  group.Insert(&a);
+  group.Insert(&label);
+  group.Insert(&b);
+  group.Insert(&c);  // C, B, L, A; Current C
+  auto shift_tab = [this] {
+    fm.Key(0, 15);
+    group.Execute();
+  };
+  shift_tab();  // no mark yet: C shows it
+  EXPECT_EQ(group.GetCurrent(), &c);
+  EXPECT_TRUE(c.marked);
+  shift_tab();  // from C, the first child, round to A, the last
+  EXPECT_EQ(group.GetCurrent(), &a);
+  EXPECT_TRUE(a.marked);
+  EXPECT_FALSE(c.marked);
+  shift_tab();  // back over the label to B
+  EXPECT_EQ(group.GetCurrent(), &b);
+  EXPECT_TRUE(b.marked);
+  EXPECT_FALSE(a.marked);
+  StepOnKey(TabKey);  // and Tab walks on forward from there
+  EXPECT_EQ(group.GetCurrent(), &a);
+  EXPECT_TRUE(a.marked);
+  EXPECT_FALSE(b.marked);
+}
+
+// Removing a child in the middle of the chain makes its predecessor Current,
+// whichever child was Current before.
+TEST_F(ExecuteTest, DeleteMakesThePredecessorCurrent) {
+  Probe a("A", {}), b("B", {}), c("C", {});
+  group.Insert(&a);
+  group.Insert(&b);
+  group.Insert(&c);  // C, B, A
+  group.SelectNext();
+  group.SelectNext();
+  ASSERT_EQ(group.GetCurrent(), &a);
+  group.Delete(&b);
+  EXPECT_EQ(group.GetCurrent(), &c);
+  EXPECT_EQ(c.Next, &a);
 }
 
 }  // namespace

@@ -69,8 +69,12 @@ TEST_F(WindowTest, SettersReplaceInvalidValuesByDefaults) {
       {"x 639", [](Window& w) { w.SetX(639); }, [](const Window& w) { return int{w.X}; }, 1},
       {"x 638", [](Window& w) { w.SetX(638); }, [](const Window& w) { return int{w.X}; }, 638},
       {"y 479", [](Window& w) { w.SetY(479); }, [](const Window& w) { return int{w.Y}; }, 1},
-      {"width 11", [](Window& w) { w.SetWidth(11); }, [](const Window& w) { return int{w.Width}; },
-       11},
+      {"width 11, narrower than the title bar", [](Window& w) { w.SetWidth(11); },
+       [](const Window& w) { return int{w.Width}; }, 100},
+      {"width 23", [](Window& w) { w.SetWidth(23); }, [](const Window& w) { return int{w.Width}; },
+       100},
+      {"width 24", [](Window& w) { w.SetWidth(24); }, [](const Window& w) { return int{w.Width}; },
+       24},
       {"width 10", [](Window& w) { w.SetWidth(10); }, [](const Window& w) { return int{w.Width}; },
        100},
       {"width to column 638", [](Window& w) { w.SetX(10), w.SetWidth(628); },
@@ -79,6 +83,9 @@ TEST_F(WindowTest, SettersReplaceInvalidValuesByDefaults) {
        [](const Window& w) { return int{w.Width}; }, 100},
       {"width near the right edge", [](Window& w) { w.SetX(600), w.SetWidth(0); },
        [](const Window& w) { return int{w.Width}; }, 39},
+      {"width nearer the right edge, as wide as the title bar needs",
+       [](Window& w) { w.SetX(630), w.SetWidth(0); }, [](const Window& w) { return int{w.Width}; },
+       24},
       {"width wrapping 16 bits", [](Window& w) { w.SetX(10), w.SetWidth(65530); },
        [](const Window& w) { return int{w.Width}; }, 100},
       {"height 6", [](Window& w) { w.SetHeight(6); }, [](const Window& w) { return int{w.Height}; },
@@ -111,6 +118,69 @@ TEST_F(WindowTest, ATitleLongerThanTheBarShowsOnlyWhatFits) {
   for (int x = 134; x < 140; ++x)
     EXPECT_EQ(screen().Pixel(x, 20), 1) << x;
   EXPECT_EQ(screen().Pixel(13, 15), 0);  // shadow of the first block
+}
+
+// Title characters are drawn while they end before TitleRight - 1: a window
+// W wide shows (W - 33) / 8 + 1 of them for W > 32, so that one more fits
+// at each W = 33 + 8k and none in a window of 32.
+TEST_F(WindowTest, ALongTitleShowsTheCharactersThatFitForEveryWidth) {
+  struct Case {
+    Word width;
+    int shown;
+  };
+  const Case cases[] = {{24, 0}, {32, 0},  {33, 1},   {40, 1},   {41, 2},   {48, 2},   {49, 3},
+                        {56, 3}, {104, 9}, {105, 10}, {112, 10}, {150, 15}, {152, 15}, {153, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    FakeMachine machine;
+    StartGraphics();
+    Window w;
+    w.SetWidth(c.width);
+    w.Init(100, 100, std::string(40, '\xDB'));
+    ASSERT_EQ(w.Width, c.width);
+    // Block k covers x = 104 + 8k to 111 + 8k on the rows 106 to 113; its
+    // middle column is white when it is drawn, blue (the bar) when not.
+    int shown = 0;
+    while (shown < 40 && machine.screen().Pixel(108 + 8 * shown, 110) == 15)
+      ++shown;
+    EXPECT_EQ(shown, c.shown);
+    // Nothing white right of the last block in the bar.
+    for (int x = 104 + 8 * c.shown; x < w.TitleRight; ++x)
+      EXPECT_EQ(machine.screen().Pixel(x, 110), 1) << x;
+    w.Done(0);
+  }
+}
+
+// A title set on a shown window repaints the bar and keeps its black lines:
+// over and under it, and left of the close box.
+TEST_F(WindowTest, SetTitleOnAShownWindowKeepsTheTitleBarsLines) {
+  window.SetWidth(150);
+  window.Init(10, 10, "Kestrovan c.a.");
+  window.SetTitle("Otro");
+  for (int x = 12; x <= 158; ++x)
+    EXPECT_EQ(screen().Pixel(x, 12), 0) << "over the bar at " << x;
+  for (int x = 13; x <= 158; ++x)
+    EXPECT_EQ(screen().Pixel(x, 29), 0) << "under the bar at " << x;
+  for (int y = 12; y <= 29; ++y)
+    EXPECT_EQ(screen().Pixel(140, y), 0) << "left of the close box at " << y;
+  EXPECT_EQ(screen().Pixel(50, 20), 1);  // the bar, where the old title was
+  window.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
+}
+
+// A window too narrow for its title bar is not made: at the right edge of
+// the screen it gets the width the bar needs, runs off the screen, and can
+// still be dragged by its title bar.
+TEST_F(WindowTest, ANarrowWindowAtTheRightEdgeKeepsRoomForItsTitleBar) {
+  window.Init(630, 100, "T");
+  EXPECT_EQ(window.Width, 24);
+  EXPECT_EQ(window.TitleRight, 634);
+  fm.Move(631, 105).Press().Move(331, 205).Release();
+  RunInput();
+  EXPECT_EQ(window.Left, 330);
+  EXPECT_EQ(window.Top, 200);
+  window.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
 }
 
 TEST_F(WindowTest, ClosingRestoresTheDesktopAndGivesBackTheSaveUnder) {
@@ -153,6 +223,59 @@ TEST_F(WindowTest, TheCloseBoxShowsPressedOnlyWhileTheHeldPointerIsOverIt) {
   EXPECT_EQ(fm.input().StepsLeft(), 0u);
 }
 
+// The hit tests look at the pixel under the pointer: the close box takes the
+// clicks on the pixels it is drawn on, (142, 13)-(158, 28), and the title bar
+// the drags that start on (10, 10)-(140, 29).
+TEST_F(WindowTest, TheCloseBoxAndTheTitleBarAreHitOnTheirOwnPixels) {
+  struct Case {
+    const char* what;
+    int x, y;
+    bool closes;
+  };
+  const Case boxes[] = {
+      {"one left of the box", 141, 20, false},   {"the box's left column", 142, 20, true},
+      {"the box's right column", 158, 20, true}, {"one right of the box", 159, 20, false},
+      {"one above the box", 150, 12, false},     {"the box's top row", 150, 13, true},
+      {"the box's bottom row", 150, 28, true},   {"one below the box", 150, 29, false},
+  };
+  for (const Case& c : boxes) {
+    SCOPED_TRACE(c.what);
+    FakeMachine machine;
+    StartGraphics();
+    Window w;
+    w.SetWidth(150);
+    w.Init(10, 10, "Kestrovan c.a.");
+    machine.Click(c.x, c.y);
+    testing::RunInput(w);
+    EXPECT_EQ(w.Shown, c.closes ? 0 : 1);
+    w.Done(0);
+  }
+  struct Grab {
+    const char* what;
+    int x, y;
+    bool moves;
+  };
+  const Grab grabs[] = {
+      {"one left of the window", 9, 20, false},       {"the left edge", 10, 20, true},
+      {"the title bar's last column", 140, 20, true}, {"the line left of the box", 141, 20, false},
+      {"one above the window", 50, 9, false},         {"the top edge", 50, 10, true},
+      {"the line under the title bar", 50, 29, true}, {"one below it", 50, 30, false},
+  };
+  for (const Grab& g : grabs) {
+    SCOPED_TRACE(g.what);
+    FakeMachine machine;
+    StartGraphics();
+    Window w;
+    w.SetWidth(150);
+    w.Init(10, 10, "Kestrovan c.a.");
+    machine.Move(g.x, g.y).Press().Move(g.x + 20, g.y + 30).Release();
+    testing::RunInput(w);
+    EXPECT_EQ(w.Left, g.moves ? 30 : 10);
+    EXPECT_EQ(w.Top, g.moves ? 40 : 10);
+    w.Done(0);
+  }
+}
+
 TEST_F(WindowTest, DraggingTheTitleBarMovesTheWindowAndRestoresItsOldPlace) {
   window.SetWidth(150);
   window.Init(10, 10, "Kestrovan c.a.");
@@ -188,22 +311,45 @@ TEST_F(WindowTest, PushedPastTheLeftOrTopEdgeItSnapsToColumnOrRowOne) {
   EXPECT_EQ(window.Top, 1);
 }
 
-TEST_F(WindowTest, AWideWindowDraggedToTheRightEdgeNarrowsAndStaysNarrow) {
+// A drag never changes the size: a window dragged to the right edge runs off
+// the screen there, its save-under keeps what is on the screen, and dragged
+// back and closed it leaves the bare desktop.
+TEST_F(WindowTest, AWideWindowDraggedToTheRightEdgeKeepsItsWidthAndRunsOffTheScreen) {
   window.SetWidth(300);
   window.Init(100, 100, "T");
   fm.Move(150, 110).Press().Move(450, 110).Release();  // X = 400
   RunInput();
   EXPECT_EQ(window.Left, 400);
-  EXPECT_EQ(window.Width, 100);
-  EXPECT_EQ(window.Right, 500);
+  EXPECT_EQ(window.Width, 300);
+  EXPECT_EQ(window.Right, 700);
+  EXPECT_EQ(screen().Pixel(639, 150), 7);              // the body reaches the last column
   fm.Move(450, 110).Press().Move(150, 110).Release();  // back to X = 100
   RunInput();
   EXPECT_EQ(window.Left, 100);
-  EXPECT_EQ(window.Width, 100);
+  EXPECT_EQ(window.Width, 300);
+  EXPECT_EQ(window.Right, 400);
   fm.Move(150, 110).Press().Move(640, 110).Release();  // pointer held at 638: X = 588
   RunInput();
   EXPECT_EQ(window.Left, 588);
-  EXPECT_EQ(window.Width, 51);  // what is left before GetMaxX
+  EXPECT_EQ(window.Width, 300);
+  fm.Move(600, 110).Press().Move(112, 110).Release();  // X = 100 again
+  RunInput();
+  EXPECT_EQ(window.Left, 100);
+  window.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
+}
+
+// The height stays as well, also for a window that was placed so low that
+// its body got only a few rows.
+TEST_F(WindowTest, ALowWindowDraggedUpKeepsItsHeight) {
+  window.SetWidth(100);
+  window.Init(100, 476, "T");
+  const Word height = window.Height;
+  fm.Move(120, 477).Press().Move(120, 200).Release();
+  RunInput();
+  EXPECT_EQ(window.Top, 199);
+  EXPECT_EQ(window.Height, height);
+  EXPECT_EQ(window.Bottom, 199 + 17 + height);
   window.Done(0);
   EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
 }
@@ -283,10 +429,10 @@ TEST_F(WindowTest, EveryDrawingLeavesThePointerShown) {
   }
   window.SetWidth(150);
   window.Init(10, 10, "T");
-  fm.Move(50, 20).Press().Move(60, 30).Release().Move(151, 31).Press().Move(300, 300).Release();
+  fm.Move(50, 20).Press().Move(60, 30).Release().Move(160, 30).Press().Move(300, 300).Release();
   RunInput();
   EXPECT_TRUE(fm.machine().mouse.PointerShown());
-  fm.Move(151, 31).Press().Release();
+  fm.Move(160, 30).Press().Release();
   RunInput();
   EXPECT_EQ(window.Shown, 0);
   EXPECT_TRUE(fm.machine().mouse.PointerShown());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "guikit/platform/font.h"
+#include "support/glyph_art.h"
 #include "support/run_program.h"
 #include "support/screen_model.h"
 
@@ -70,9 +71,8 @@ int RowTop(int row) {
 
 // How a row of the list was last painted, when not with the rest of the list:
 // on the blue bar with white text, or cleared to white with black text; both
-// carry their text one pixel lower than the rows painted with the list. An
-// outlined row is a cleared one with a dotted outline in the drawing colour
-// that was current, so its outline may be black or white.
+// carry their text at the row's top, as the rows painted with the list. An
+// outlined row is a cleared one with a dotted black outline.
 enum class Mark { kSelected, kCleared, kOutlined };
 
 struct ListLook {
@@ -194,15 +194,17 @@ void DrawList(Picture& p, const ListLook& list) {
     const Rect band = {l + 3, RowTop(row), limit - 1, RowTop(row) + 10};
     const bool has_entry = list.top + row < count;
     p.Fill(band, mark == Mark::kSelected && has_entry ? kBlue : kWhite, "a marked row");
-    if (has_entry) {
-      DrawItemText(p, list.entries[list.top + row], RowTop(row) + 1, limit,
-                   mark == Mark::kSelected ? kWhite : kBlack);
-    }
     if (mark == Mark::kOutlined || !has_entry) {
-      p.Allow({band.left, band.top, band.right, band.top}, kBlack);
-      p.Allow({band.left, band.bottom, band.right, band.bottom}, kBlack);
-      p.Allow({band.left, band.top, band.left, band.bottom}, kBlack);
-      p.Allow({band.right, band.top, band.right, band.bottom}, kBlack);
+      // Dotted: each pixel of the outline black or a white gap.
+      p.Outline(band, kBlack, "a dotted row outline");
+      p.Allow({band.left, band.top, band.right, band.top}, kWhite);
+      p.Allow({band.left, band.bottom, band.right, band.bottom}, kWhite);
+      p.Allow({band.left, band.top, band.left, band.bottom}, kWhite);
+      p.Allow({band.right, band.top, band.right, band.bottom}, kWhite);
+    }
+    if (has_entry) {
+      DrawItemText(p, list.entries[list.top + row], RowTop(row), limit,
+                   mark == Mark::kSelected ? kWhite : kBlack);
     }
   }
   if (!bar) return;
@@ -243,7 +245,7 @@ void ExpectScreen(const IndexedImage& image, const Screen& s) {
 void ExpectArrow(const IndexedImage& image, const Rect& button, std::uint8_t code,
                  const char* what) {
   std::set<std::pair<int, int>> want, got;
-  const platform::Glyph& g = platform::GlyphFor(code);
+  const auto g = ArtBits(code);
   for (int row = 0; row < platform::kGlyphSize; ++row) {
     for (int col = 0; col < platform::kGlyphSize; ++col) {
       if ((g[row] >> (7 - col)) & 1) want.insert({row, 7 - col});
@@ -335,7 +337,7 @@ TEST(Agenda, AddsTheLineTextAsTheFirstEntryAndClearsTheLine) {
   const std::vector<Case> cases = {
       {"typed after a click into the line, added by a click",
        Click(kOnLine) + Type("Uno") + Shot("typed.png") + Click(kOnAdd), uno_typed,
-       Screen().Entries({Typed("Uno")})},
+       Screen().Entries({Typed("Uno")}).Cursor(0)},
       {"typed after two Tabs, added by a click",
        Key("Tab", 2) + Type("Uno") + Shot("typed.png") + Click(kOnAdd), uno_typed,
        Screen().Entries({Typed("Uno")}).Cursor(0)},
@@ -355,7 +357,7 @@ TEST(Agenda, AddsTheLineTextAsTheFirstEntryAndClearsTheLine) {
        "it Current",
        Click(kOnLine) + Type("Uno") + PressReleasedElsewhere(kOnAdd) + Key("Enter"),
        {},
-       Screen().Entries({Typed("Uno")})},
+       Screen().Entries({Typed("Uno")}).Highlight(&Screen::add)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -385,15 +387,16 @@ TEST(Agenda, PutsEachNewEntryAboveTheOlderOnes) {
   const std::vector<std::string> three = {Typed("Tres"), Typed("Dos"), Typed("Uno")};
   {
     SCOPED_TRACE("after one add");
-    ExpectScreen(LoadShot(dir, "one.png"), Screen().Entries({Typed("Uno")}));
+    ExpectScreen(LoadShot(dir, "one.png"), Screen().Entries({Typed("Uno")}).Cursor(0));
   }
   {
     SCOPED_TRACE("after two adds");
-    ExpectScreen(LoadShot(dir, "two.png"), Screen().Entries({Typed("Dos"), Typed("Uno")}));
+    ExpectScreen(LoadShot(dir, "two.png"),
+                 Screen().Entries({Typed("Dos"), Typed("Uno")}).Cursor(0));
   }
   {
     SCOPED_TRACE("after three adds");
-    ExpectScreen(LoadShot(dir, "three.png"), Screen().Entries(three));
+    ExpectScreen(LoadShot(dir, "three.png"), Screen().Entries(three).Cursor(0));
   }
   {
     SCOPED_TRACE("typing after the third add");
@@ -425,13 +428,13 @@ TEST(Agenda, ShowsTheScrollBarFromTheEleventhEntryOn) {
   const IndexedImage ten_shot = LoadShot(dir, "ten.png");
   {
     SCOPED_TRACE("ten entries");
-    ExpectScreen(ten_shot, Screen().Entries(ten));
+    ExpectScreen(ten_shot, Screen().Entries(ten).Cursor(0));
     EXPECT_EQ(ten_shot.At(120, 170), kWhite) << "where the scroll bar would be";
   }
   const IndexedImage eleven = LoadShot(dir, "eleven.png");
   {
     SCOPED_TRACE("eleven entries");
-    ExpectScreen(eleven, Screen().Entries(entries));
+    ExpectScreen(eleven, Screen().Entries(entries).Cursor(0));
     EXPECT_EQ(eleven.At(125, 100), kLightGrey) << "the scroll bar's trough";
     ExpectArrow(eleven, kUpButton, 16, "the up button's arrow");
     ExpectArrow(eleven, kDownButton, 17, "the down button's arrow");
@@ -484,7 +487,7 @@ TEST(Agenda, CutsAnEntryWiderThanTheListAtTheTextLimit) {
     }
     entries.insert(entries.begin(), Typed(text));
     const IndexedImage added = LoadShot(dir, "added.png");
-    ExpectScreen(added, Screen().Entries(entries));
+    ExpectScreen(added, Screen().Entries(entries).Cursor(0));
     // The row's last character ends just left of the limit; nothing is right of it.
     const int last_left = kItemTextX + 8 * (c.shown - 1);
     int ink_after = 0, ink_in_last = 0;
@@ -500,7 +503,8 @@ TEST(Agenda, CutsAnEntryWiderThanTheListAtTheTextLimit) {
 
 // A click on the delete button, Enter on it, and Escape whichever control
 // is Current leave the screen as it was, and the text in the line and the
-// entries are still there for the next add.
+// entries are still there for the next add. The line is Current after the
+// setup, with its cursor; one Tab leaves it.
 TEST(Agenda, TheDeleteButtonAndEscapeChangeNothing) {
   const std::string setup =
       Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Type("Dos") + Click(kOnAdd) + Type("Tres");
@@ -512,21 +516,24 @@ TEST(Agenda, TheDeleteButtonAndEscapeChangeNothing) {
     Screen added;  // after a click on the add button that follows
   };
   const std::vector<Case> cases = {
-      {"a click on the delete button", Click(kOnBody), Click(kOnDelete), Screen().Entries(three)},
+      {"a click on the delete button", Click(kOnBody), Click(kOnDelete),
+       Screen().Entries(three).Cursor(0)},
       {"a click on the delete button with the list Current", Click(OnRow(1)) + Click(kOnBody),
-       Click(kOnDelete), Screen().Entries(three)},
-      {"Enter on the delete button", Key("Tab", 3), Key("Enter"),
+       Click(kOnDelete), Screen().Entries(three).Marks({{0, Mark::kSelected}})},
+      {"Enter on the delete button", Key("Tab", 2), Key("Enter"),
        Screen().Entries(three).Highlight(&Screen::del)},
-      {"Escape with the line Current", "", Key("Esc"), Screen().Entries(three)},
-      {"Escape with the line focused", Key("Tab"), Key("Esc"), Screen().Entries(three).Cursor(0)},
-      {"Escape with the list Current", Click(OnRow(0)), Key("Esc"), Screen().Entries(three)},
-      {"Escape with the list focused", Click(OnRow(0)) + Key("Tab"), Key("Esc"),
+      {"Escape with the line Current", "", Key("Esc"), Screen().Entries(three).Cursor(0)},
+      {"Escape with the line focused by the Tab walk", Key("Tab", 5), Key("Esc"),
+       Screen().Entries(three).Cursor(0)},
+      {"Escape with the list Current", Click(OnRow(0)), Key("Esc"),
        Screen().Entries(three).Marks({{0, Mark::kSelected}})},
-      {"Escape with the add button Current", Key("Tab", 2), Key("Esc"),
+      {"Escape with the list focused by the Tab walk", Key("Tab", 4), Key("Esc"),
+       Screen().Entries(three).Marks({{0, Mark::kSelected}})},
+      {"Escape with the add button Current", Key("Tab"), Key("Esc"),
        Screen().Entries(three).Highlight(&Screen::add)},
-      {"Escape with the delete button Current", Key("Tab", 3), Key("Esc"),
+      {"Escape with the delete button Current", Key("Tab", 2), Key("Esc"),
        Screen().Entries(three).Highlight(&Screen::del)},
-      {"Escape with the exit button Current", Key("Tab", 4), Key("Esc"),
+      {"Escape with the exit button Current", Key("Tab", 3), Key("Esc"),
        Screen().Entries(three).Highlight(&Screen::exit)},
   };
   for (const Case& c : cases) {
@@ -648,8 +655,11 @@ TEST(Agenda, AClickOnAnEntryMakesTheListCurrent) {
   }
   {
     SCOPED_TRACE("after an add");
+    // The list keeps the focus mark: the bar on the new entry.
     ExpectScreen(LoadShot(dir, "added.png"),
-                 Screen().Entries({" ", Typed("Tres"), Typed("Dos"), Typed("Uno")}));
+                 Screen()
+                     .Entries({" ", Typed("Tres"), Typed("Dos"), Typed("Uno")})
+                     .Marks({{0, Mark::kSelected}}));
   }
 }
 
@@ -694,8 +704,8 @@ TEST(Agenda, TheExitButtonAndTheCloseBoxEndTheProgramWhicheverControlIsCurrent) 
       {"Enter after five Tabs", Key("Tab", 5) + Key("Enter")},
       {"Enter once a press on Salir released elsewhere made it Current",
        PressReleasedElsewhere(kOnExit) + Key("Enter")},
-      {"Enter after an entry was added from the line and four Tabs",
-       Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Key("Tab", 4) + Key("Enter")},
+      {"Enter after an entry was added from the line and three Tabs",
+       Click(kOnLine) + Type("Uno") + Click(kOnAdd) + Key("Tab", 3) + Key("Enter")},
   };
   for (const Ending& e : enters) {
     SCOPED_TRACE(e.what);
@@ -703,6 +713,86 @@ TEST(Agenda, TheExitButtonAndTheCloseBoxEndTheProgramWhicheverControlIsCurrent) 
     const RunResult run = RunHeadless("agenda", e.script, dir);
     ExpectEndedByItself(run, kStartLine);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
+  }
+}
+
+// After an add the line holds one space again, not nothing: Right moves
+// the cursor behind that space, into the second cell, and the next text
+// typed goes in front of it.
+TEST(Agenda, AfterAnAddTheLineHoldsOneSpace) {
+  TempDir dir;
+  const RunResult run =
+      RunHeadless("agenda",
+                  Click(kOnLine) + Type("ab") + Click(kOnAdd) + Key("Right") + Shot("right.png") +
+                      Key("Home") + Type("c") + Key("End") + Shot("typed.png"),
+                  dir);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
+  {
+    SCOPED_TRACE("Right after the add");
+    ExpectScreen(LoadShot(dir, "right.png"), Screen().Entries({Typed("ab")}).Line(" ", 1));
+  }
+  {
+    SCOPED_TRACE("c typed in front of the space, End behind it");
+    ExpectScreen(LoadShot(dir, "typed.png"), Screen().Entries({Typed("ab")}).Line("c ", 2));
+  }
+}
+
+// The line shows its cursor exactly while it is Current: a click into it
+// shows the cursor, one Tab leaves it for the add button, and a click on the
+// window's body, which no control takes, leaves the line Current with its
+// cursor, so that what is typed next shows where it goes.
+TEST(Agenda, TheLineShowsItsCursorExactlyWhileItIsCurrent) {
+  TempDir dir;
+  const RunResult run = RunHeadless(
+      "agenda",
+      Click(kOnLine) + Shot("clicked.png") + Key("Tab") + Shot("tab.png") + Key("Tab", 4) +
+          Shot("back.png") + Click(kOnBody) + Shot("body.png") + Type("a") + Shot("typed.png"),
+      dir);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
+  {
+    SCOPED_TRACE("a click into the line");
+    ExpectScreen(LoadShot(dir, "clicked.png"), Screen().Marks({{0, Mark::kOutlined}}).Cursor(0));
+  }
+  {
+    SCOPED_TRACE("one Tab after it");
+    ExpectScreen(LoadShot(dir, "tab.png"),
+                 Screen().Marks({{0, Mark::kOutlined}}).Highlight(&Screen::add));
+  }
+  {
+    SCOPED_TRACE("the Tab walk round to the line again");
+    ExpectScreen(LoadShot(dir, "back.png"), Screen().Marks({{0, Mark::kOutlined}}).Cursor(0));
+  }
+  {
+    SCOPED_TRACE("a click on the body");
+    ExpectScreen(LoadShot(dir, "body.png"), Screen().Marks({{0, Mark::kOutlined}}).Cursor(0));
+  }
+  {
+    SCOPED_TRACE("a letter typed after it");
+    ExpectScreen(LoadShot(dir, "typed.png"),
+                 Screen().Marks({{0, Mark::kOutlined}}).Line(Typed("a"), 1));
+  }
+}
+
+// With entries in the list (one of them wider than the list), dragged to every
+// edge of the screen and back, the window keeps its size and carries its
+// controls; closing it leaves the bare desktop, bit for bit.
+TEST(Agenda, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {
+  struct Case {
+    const char* what;
+    std::string close;
+  };
+  const std::vector<Case> cases = {{"closed by its close box", Click(At(290, 30))},
+                                   {"closed by the exit button", Click(At(210, 182))}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string fill = Click(At(200, 67)) + Type("uno") + Click(At(210, 102)) +
+                             Type("una entrada mucho mas ancha que la lista") +
+                             Click(At(210, 102)) + Key("Tab");
+    const RunResult run =
+        RunHeadless("agenda", fill + DragToEveryEdgeAndBack(60, 25) + c.close, dir);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
   }
 }
 

@@ -283,5 +283,71 @@ TEST(Buttondemo, CancelarStillClosesTheWindowAfterAMove) {
   }
 }
 
+// The focus mark follows Current: at the start no button shows it; once a
+// Tab has shown it, a click that makes the other button Current carries it
+// there, so exactly one button is highlighted and it is the one that takes
+// Enter; a click before any Tab shows no mark.
+TEST(Buttondemo, TheHighlightMovesWithTheClickThatMakesAButtonCurrent) {
+  {
+    SCOPED_TRACE("a click on Aceptar before any Tab");
+    TempDir dir;
+    const RunResult run = RunHeadless("buttondemo", Click(kOnAceptar) + Shot("clicked.png"), dir);
+    ExpectStillRunningAtTheEnd(run, kStartLines);
+    ExpectWindowWithButtons(LoadShot(dir, "clicked.png"), {});
+  }
+  TempDir dir;
+  const RunResult run =
+      RunHeadless("buttondemo",
+                  Key("Tab") + Click(kOnAceptar) + Shot("moved.png") + Key("Enter") +
+                      Shot("enter.png") + Key("Tab") + Shot("tab.png"),
+                  dir);
+  ExpectStillRunningAtTheEnd(run, kStartLines);
+  {
+    SCOPED_TRACE("Tab, then a click on Aceptar");
+    ExpectWindowWithButtons(LoadShot(dir, "moved.png"), {.aceptar = Look::kHighlighted});
+  }
+  {
+    SCOPED_TRACE("Enter on Aceptar does nothing");
+    ExpectWindowWithButtons(LoadShot(dir, "enter.png"), {.aceptar = Look::kHighlighted});
+  }
+  {
+    SCOPED_TRACE("the next Tab walks on to Cancelar");
+    ExpectWindowWithButtons(LoadShot(dir, "tab.png"), {.cancelar = Look::kHighlighted});
+  }
+}
+
+// Shift-Tab walks the highlight back: from "Cancelar", the first of the
+// chain, round to "Aceptar", and from there back to "Cancelar".
+TEST(Buttondemo, ShiftTabWalksTheHighlightBack) {
+  TempDir dir;
+  const RunResult run = RunHeadless(
+      "buttondemo",
+      Key("Tab") + Key("Shift-Tab") + Shot("back1.png") + Key("Shift-Tab") + Shot("back2.png"),
+      dir);
+  ExpectStillRunningAtTheEnd(run, kStartLines);
+  ExpectWindowWithButtons(LoadShot(dir, "back1.png"), {.aceptar = Look::kHighlighted});
+  ExpectWindowWithButtons(LoadShot(dir, "back2.png"), {.cancelar = Look::kHighlighted});
+}
+
+// Dragged to every edge of the screen and back, the window keeps its size
+// and carries its buttons; closing it leaves the bare desktop, bit for bit.
+TEST(Buttondemo, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {
+  struct Case {
+    const char* what;
+    std::string close;
+  };
+  const std::vector<Case> cases = {{"closed by its close box", Click(At(kCloseX, kCloseY))},
+                                   {"closed by Cancelar", Click(kOnCancelar)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless(
+        "buttondemo", DragToEveryEdgeAndBack(200, 155) + Shot("back.png") + c.close, dir);
+    ExpectEndedByItself(run, kStartLines);
+    ExpectWindowWithButtons(LoadShot(dir, "back.png"), {});
+    ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
+  }
+}
+
 }  // namespace
 }  // namespace guikit::testing

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "guikit/platform/font.h"
+#include "support/glyph_art.h"
 #include "support/run_program.h"
 #include "support/screen_model.h"
 
@@ -62,10 +63,9 @@ std::string OnCloseBox(int dx = 0, int dy = 0) {
 // What the screen should show. The list's rows are given by one character
 // each, from the first row down; rows past the end of the string are '.':
 //   '.'  as the whole list paints it: the item's text on white at the row top
-//   'l'  painted again without the highlight: the text one pixel lower
-//   'S'  highlighted: white text one pixel lower on the blue selection bar
-//   'd'  painted again without the highlight and with a dotted outline, whose
-//        colour is that of the last drawing and so not fixed here
+//   'l'  painted again without the highlight, the text at the row top as well
+//   'S'  highlighted: white text on the blue selection bar
+//   'd'  painted again without the highlight and with a dotted black outline
 struct Screen {
   int dx = 0, dy = 0;  // how far the window was moved from its first place
   int top = 0;         // position - 1 of the item in the first row
@@ -120,12 +120,19 @@ void DrawList(Picture& p, const Screen& s) {
       case 'l':
       case 'd':
         p.Fill(bar, kWhite, "a row painted again without the highlight");
-        if (look == 'd') p.Outline(bar, kAnyColour, "a dotted row outline");
-        DrawItemText(p, x, top + 1, text_right, text, kBlack);
+        if (look == 'd') {
+          // Each pixel of the outline black or a white gap.
+          p.Outline(bar, kBlack, "a dotted row outline");
+          p.Allow({bar.left, bar.top, bar.right, bar.top}, kWhite);
+          p.Allow({bar.left, bar.bottom, bar.right, bar.bottom}, kWhite);
+          p.Allow({bar.left, bar.top, bar.left, bar.bottom}, kWhite);
+          p.Allow({bar.right, bar.top, bar.right, bar.bottom}, kWhite);
+        }
+        DrawItemText(p, x, top, text_right, text, kBlack);
         break;
       case 'S':
         p.Fill(bar, kBlue, "the selection bar");
-        DrawItemText(p, x, top + 1, text_right, text, kWhite);
+        DrawItemText(p, x, top, text_right, text, kWhite);
         break;
       default:
         ADD_FAILURE() << "unknown row look '" << look << "'";
@@ -173,7 +180,8 @@ std::string ReadText(const IndexedImage& image, int x, int y, int cells, std::ui
     }
     char found = '?';
     for (int code = 32; code < 127; ++code) {
-      if (platform::GlyphFor(static_cast<std::uint8_t>(code)) == seen) {
+      if (HasArt(static_cast<std::uint8_t>(code)) &&
+          ArtBits(static_cast<std::uint8_t>(code)) == seen) {
         found = static_cast<char>(code);
         break;
       }
@@ -198,7 +206,7 @@ void ExpectArrow(const IndexedImage& image, const Rect& button, std::uint8_t cod
   const Rect inside = {button.left + 1, button.top + 1, button.right - 1, button.bottom - 1};
   // The turned glyph: its column c is the original's row c standing on its
   // left end, so that bit 0 (the rightmost pixel) comes to the top.
-  const platform::Glyph& g = platform::GlyphFor(code);
+  const auto g = ArtBits(code);
   auto turned = [&](int col, int row) { return ((g[col] >> row) & 1) != 0; };
   Rect ink = {1000, 1000, -1, -1}, want = {1000, 1000, -1, -1};
   for (int y = inside.top; y <= inside.bottom; ++y) {
@@ -287,10 +295,19 @@ constexpr std::array<Step, 9> kUpWalk = {{
     {0, "S", "1. Memoria"},
 }};
 
+// The rows of a walk in a list that is not its window's Current view: the
+// current row has the dotted outline where the focus mark would be.
+std::string WithoutTheMark(std::string rows) {
+  for (char& c : rows)
+    if (c == 'S') c = 'd';
+  return rows;
+}
+
 // Runs a script made of the actions of a walk, with a shot after each, and
-// checks every shot against the walk's steps.
+// checks every shot against the walk's steps; the list is Current, or not.
 void ExpectWalk(const std::string& before, const std::string& action,
-                const std::array<Step, 9>& walk, const std::string& what) {
+                const std::array<Step, 9>& walk, const std::string& what,
+                bool list_current = true) {
   SCOPED_TRACE(what);
   TempDir dir;
   std::string script = before;
@@ -300,8 +317,9 @@ void ExpectWalk(const std::string& before, const std::string& action,
   ExpectStillRunningAtTheEnd(run, kStartLine);
   for (std::size_t i = 0; i < walk.size(); ++i) {
     SCOPED_TRACE("after " + std::to_string(i + 1) + " of them");
+    const std::string rows = list_current ? walk[i].rows : WithoutTheMark(walk[i].rows);
     ExpectScreen(LoadShot(dir, "step" + std::to_string(i + 1) + ".png"),
-                 {.top = walk[i].top, .rows = walk[i].rows, .label = walk[i].label});
+                 {.top = walk[i].top, .rows = rows, .label = walk[i].label});
   }
 }
 
@@ -338,26 +356,28 @@ TEST(Listdemo, AClickOnAnItemShowsItsPositionAndTextInTheLabel) {
     std::string script;
     Screen screen;
   };
+  // The label stays Current, so the list shows no focus mark: its current
+  // row has the dotted outline.
   const std::vector<Case> cases = {
-      {"a click on Disquete", "click " + OnRow(3) + "\n", {.rows = "l..S", .label = "4. Disquete"}},
-      {"a click on Memoria", "click " + OnRow(0) + "\n", {.rows = "S", .label = "1. Memoria"}},
+      {"a click on Disquete", "click " + OnRow(3) + "\n", {.rows = "l..d", .label = "4. Disquete"}},
+      {"a click on Memoria", "click " + OnRow(0) + "\n", {.rows = "d", .label = "1. Memoria"}},
       {"a click on Memoria after Disquete",
        "click " + OnRow(3) + "\nclick " + OnRow(0) + "\n",
-       {.rows = "S..l", .label = "1. Memoria"}},
+       {.rows = "d..l", .label = "1. Memoria"}},
       {"a click on Mouse in the last row",
        "click " + OnRow(6) + "\n",
-       {.rows = "l.....S", .label = "7. Mouse"}},
+       {.rows = "l.....d", .label = "7. Mouse"}},
       {"a click at the right end of Procesador's row",
        "click 181 162\n",
-       {.rows = "l.S", .label = "3. Procesador"}},
+       {.rows = "l.d", .label = "3. Procesador"}},
       {"a press on Memoria released on Disquete",
        "move " + OnRow(0) + "\npress\nmove " + OnRow(3) + "\nrelease\n",
-       {.rows = "l..S", .label = "4. Disquete"}},
-      {"a click between Memoria and Disco Duro", "click 140 140\n", {.rows = "S"}},
+       {.rows = "l..d", .label = "4. Disquete"}},
+      {"a click between Memoria and Disco Duro", "click 140 140\n", {.rows = "d"}},
       {"a click between Disquete and Cornetas after Disquete",
        "click " + OnRow(3) + "\nclick 140 185\n",
-       {.rows = "l..S", .label = "4. Disquete"}},
-      {"a click on the trough above the arrow buttons", "click 193 150\n", {.rows = "S"}},
+       {.rows = "l..d", .label = "4. Disquete"}},
+      {"a click on the trough above the arrow buttons", "click 193 150\n", {.rows = "d"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -427,10 +447,10 @@ TEST(Listdemo, ArrowKeysWalkTheListAndScrollItAtBothEnds) {
 // arrow keys do, whichever control has the focus.
 TEST(Listdemo, EachClickOnAnArrowButtonMovesTheCurrentItemOneStep) {
   const std::string down = "click " + kOnDownButton + "\n", up = "click " + kOnUpButton + "\n";
-  ExpectWalk("", down, kDownWalk, "clicks on the down button from the start");
+  ExpectWalk("", down, kDownWalk, "clicks on the down button from the start", false);
   ExpectWalk("key Tab\nkey Tab\n", down, kDownWalk,
              "clicks on the down button with the list focused");
-  ExpectWalk(Repeat(down, 8), up, kUpWalk, "clicks on the up button from Monitor");
+  ExpectWalk(Repeat(down, 8), up, kUpWalk, "clicks on the up button from Monitor", false);
 
   // The up button on the first item moves nothing, draws no highlight and
   // shows "Memoria"; the arrow keys after a click on either button still go
@@ -442,10 +462,10 @@ TEST(Listdemo, EachClickOnAnArrowButtonMovesTheCurrentItemOneStep) {
   };
   const std::vector<Case> cases = {
       {"the up button at the start", up, {.label = "1. Memoria"}},
-      {"the down button and Down", down + "key Down\n", {.rows = "lS", .label = "2. Disco Duro"}},
+      {"the down button and Down", down + "key Down\n", {.rows = "ld", .label = "2. Disco Duro"}},
       {"the down button, the up button and Up",
        down + up + "key Up\nkey Down\n",
-       {.rows = "Sl", .label = "1. Memoria"}},
+       {.rows = "dl", .label = "1. Memoria"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -474,13 +494,13 @@ TEST(Listdemo, HoldingTheDownButtonStepsOneItemPerEventStep) {
       SCOPED_TRACE("after " + std::to_string(i) + " steps");
       const Step& s = kDownWalk[static_cast<std::size_t>(i - 1)];
       ExpectScreen(LoadShot(dir, "held" + std::to_string(i) + ".png"),
-                   {.top = s.top, .rows = s.rows, .label = s.label});
+                   {.top = s.top, .rows = WithoutTheMark(s.rows), .label = s.label});
     }
     const Step& s = kDownWalk[static_cast<std::size_t>(std::min(held_shots, 8))];
     const IndexedImage released = LoadShot(dir, "released.png");
     {
       SCOPED_TRACE("after the release, one step more");
-      ExpectScreen(released, {.top = s.top, .rows = s.rows, .label = s.label});
+      ExpectScreen(released, {.top = s.top, .rows = WithoutTheMark(s.rows), .label = s.label});
     }
     ExpectSame(released, LoadShot(dir, "later.png"), "the screen a while after the release");
   }
@@ -507,7 +527,7 @@ TEST(Listdemo, AClickLeavesTheFocusWhereItWas) {
        {.rows = "l.Sll", .label = "3. Procesador"}},
       {"Disquete clicked with Aceptar focused, then Down",
        "key Tab\nclick " + OnRow(3) + "\nkey Down\n",
-       {.rows = "l..S", .label = "4. Disquete", .aceptar_focused = true}},
+       {.rows = "l..d", .label = "4. Disquete", .aceptar_focused = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -521,7 +541,8 @@ TEST(Listdemo, AClickLeavesTheFocusWhereItWas) {
 // Dragging the title bar repaints the window and its controls at the new
 // place. The list keeps its first row and its current item, highlighted only
 // if the list has the focus; the drag's click, outside the list, then paints
-// the current row again with a dotted outline. The list goes on from there
+// the current row again with a dotted outline, unless the list is Current
+// with the focus mark, which stays on it. The list goes on from there
 // at its new place, and the close box there ends the program.
 TEST(Listdemo, ADragKeepsTheListsScrollPositionAndCurrentItem) {
   constexpr int dx = 50, dy = 60;
@@ -537,22 +558,22 @@ TEST(Listdemo, ADragKeepsTheListsScrollPositionAndCurrentItem) {
        "",
        "click " + OnRow(4, dx, dy) + "\n",
        {.dx = dx, .dy = dy, .rows = "d"},
-       {.dx = dx, .dy = dy, .rows = "l...S", .label = "5. Cornetas"}},
+       {.dx = dx, .dy = dy, .rows = "l...d", .label = "5. Cornetas"}},
       {"after a click on Disquete, then a click on the down button",
        "click " + OnRow(3) + "\n",
        "click " + At(193 + dx, 224 + dy) + "\n",
        {.dx = dx, .dy = dy, .rows = "...d", .label = "4. Disquete"},
-       {.dx = dx, .dy = dy, .rows = "...lS", .label = "5. Cornetas"}},
+       {.dx = dx, .dy = dy, .rows = "...ld", .label = "5. Cornetas"}},
       {"with the list focused and scrolled to Teclado, then Down and Up",
        "key Tab\nkey Tab\n" + Repeat("key Down\n", 7),
        "key Down\nkey Up\n",
-       {.dx = dx, .dy = dy, .top = 1, .rows = "......d", .label = "8. Teclado"},
+       {.dx = dx, .dy = dy, .top = 1, .rows = "......S", .label = "8. Teclado"},
        {.dx = dx, .dy = dy, .top = 2, .rows = ".....Sl", .label = "8. Teclado"}},
       {"with Aceptar focused, then a click on Memoria",
        "key Tab\n",
        "click " + OnRow(0, dx, dy) + "\n",
        {.dx = dx, .dy = dy, .rows = "d", .aceptar_focused = true},
-       {.dx = dx, .dy = dy, .rows = "S", .label = "1. Memoria", .aceptar_focused = true}},
+       {.dx = dx, .dy = dy, .rows = "d", .label = "1. Memoria", .aceptar_focused = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("dragged ") + c.what);
@@ -619,6 +640,27 @@ TEST(Listdemo, AceptarEscapeAndTheCloseBoxEndTheProgramWithTheBareDesktop) {
     const RunResult run = RunHeadless("listdemo", c.script, dir);
     ExpectEndedByItself(run, kStartLine);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
+  }
+}
+
+// After a few list actions, dragged to every edge of the screen and back,
+// the window keeps its size and carries its controls; closing it leaves the
+// bare desktop, bit for bit.
+TEST(Listdemo, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {
+  struct Case {
+    const char* what;
+    std::string close;
+  };
+  const std::vector<Case> cases = {{"closed by its close box", Click(At(390, 110))},
+                                   {"closed by Escape", Key("Esc")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string act = Key("Tab", 2) + Key("Down", 8) + Key("Up", 3);
+    const RunResult run =
+        RunHeadless("listdemo", act + DragToEveryEdgeAndBack(150, 105) + c.close, dir);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
   }
 }
 

@@ -16,7 +16,9 @@
 #include "guikit/controls/message_box.h"
 #include "guikit/platform/font.h"
 #include "guikit/platform/heap.h"
+#include "support/glyph_art.h"
 #include "support/run_program.h"
+#include "support/screen_facts.h"
 #include "support/screen_model.h"
 
 namespace guikit::testing {
@@ -163,7 +165,9 @@ int ReadCharacter(const IndexedImage& image, int x, int y, std::uint8_t c) {
     for (int code = 0; code < 256; ++code) {
       const bool printable = code >= 32 && code < 127;
       if (printable != (pass == 0)) continue;
-      if (platform::GlyphFor(static_cast<std::uint8_t>(code)) == ink) return code;
+      if (HasArt(static_cast<std::uint8_t>(code)) &&
+          ArtBits(static_cast<std::uint8_t>(code)) == ink)
+        return code;
     }
   }
   return -1;
@@ -332,15 +336,18 @@ TEST(Memdemo, TheArrowButtonOpensTheBoxWithTheLinesTextAndShowsTheFreeFigure) {
     const char* what;
     std::string open;
     bool show_highlighted;
+    int cursor_after;  // the line's cursor cell once the box has closed, 0 for none
   };
+  // The line that is Current hides its cursor while the box is open and
+  // shows it again once the box has closed.
   const std::vector<Case> cases = {
-      {"Enter after a Tab", "key Tab\nkey Enter\n", true},
-      {"a click on it", "click " + kOnShow + "\n", false},
+      {"Enter after a Tab", "key Tab\nkey Enter\n", true, 0},
+      {"a click on it", "click " + kOnShow + "\n", false, 0},
       {"a press dragged off it and back on",
-       "move " + kOnShow + "\npress\nmove 231 200\nmove 225 108\nrelease\n", false},
-      {"Enter after three Tabs", "key Tab\nkey Tab\nkey Tab\nkey Enter\n", true},
+       "move " + kOnShow + "\npress\nmove 231 200\nmove 225 108\nrelease\n", false, 0},
+      {"Enter after three Tabs", "key Tab\nkey Tab\nkey Tab\nkey Enter\n", true, 0},
       {"a click on it while the line has the focus", "key Tab\nkey Tab\nclick " + kOnShow + "\n",
-       false},
+       false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -348,8 +355,9 @@ TEST(Memdemo, TheArrowButtonOpensTheBoxWithTheLinesTextAndShowsTheFreeFigure) {
     const RunResult run =
         RunHeadless("memdemo", c.open + "shot open.png\nkey Esc\nshot closed.png\n", dir);
     ExpectStillRunningAtTheEnd(run, kStartLines);
-    const Screen closed = {.show_highlighted = c.show_highlighted};
-    Screen open = closed;
+    const Screen closed = {.show_highlighted = c.show_highlighted,
+                           .line = {kStartText, c.cursor_after}};
+    Screen open = {.show_highlighted = c.show_highlighted};
     open.message = kStartText;
     ExpectCycle(LoadShot(dir, "open.png"), open, LoadShot(dir, "closed.png"), closed);
   }
@@ -357,7 +365,8 @@ TEST(Memdemo, TheArrowButtonOpensTheBoxWithTheLinesTextAndShowsTheFreeFigure) {
 
 // The box shows exactly what the line holds at the moment "->" is pressed,
 // wrapped at any character after 17 in a row; an emptied line gives an
-// empty box. The line keeps its text; the click on "->" hides its cursor.
+// empty box. The line keeps its text; the click on "->" hides its cursor
+// while the box is open, and the line, still Current, shows it again after.
 TEST(Memdemo, TheBoxShowsTheLinesTextInRowsOf17Characters) {
   struct Case {
     const char* what;
@@ -398,8 +407,8 @@ TEST(Memdemo, TheBoxShowsTheLinesTextInRowsOf17Characters) {
       SCOPED_TRACE("after the edits");
       ExpectScreen(LoadShot(dir, "edited.png"), {.line = c.edited});
     }
-    const Screen closed = {.line = {c.edited.text, 0}};
-    Screen open = closed;
+    const Screen closed = {.line = c.edited};
+    Screen open = {.line = {c.edited.text, 0}};
     open.message = c.edited.text;
     ExpectCycle(LoadShot(dir, "open.png"), open, LoadShot(dir, "closed.png"), closed);
   }
@@ -544,8 +553,9 @@ TEST(Memdemo, WhileTheBoxIsOpenTheMainWindowGetsNoEvents) {
     const IndexedImage open = LoadShot(dir, "open.png");
     const IndexedImage closed = LoadShot(dir, "closed.png");
     ExpectSame(open, LoadShot(dir, "during.png"), "the screen after the action against before");
-    const Screen closed_screen = {.line = {kStartText, 0}};
-    Screen open_screen = closed_screen;
+    // The line, Current, shows its cursor again once the box has closed.
+    const Screen closed_screen = {.line = {kStartText, 1}};
+    Screen open_screen = {.line = {kStartText, 0}};
     open_screen.message = kStartText;
     ExpectCycle(open, open_screen, closed, closed_screen);
     {
@@ -588,6 +598,40 @@ TEST(Memdemo, EscapeAndTheCloseBoxEndTheProgramWithTheBareDesktop) {
     ExpectEndedByItself(run, kStartLines);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
   }
+}
+
+// A typed à (the plain character 133) is no click: with "->" focused it
+// reaches the button, which ignores it; the line neither takes it nor the
+// focus, and the highlight stays on "->".
+TEST(Memdemo, APlainCharacter133IsNoClick) {
+  TempDir dir;
+  const RunResult run =
+      RunHeadless("memdemo", Move(kOnLine) + Key("Tab") + "char 133\n" + Shot("after.png"), dir);
+  ExpectStillRunningAtTheEnd(run, kStartLines);
+  ExpectScreen(LoadShot(dir, "after.png"), {.show_highlighted = true});
+}
+
+// The message box with a message longer than its label, and then the main
+// window, each dragged to every edge of the screen and back: they keep their
+// sizes and carry their controls, and closing both leaves the bare desktop,
+// bit for bit.
+TEST(Memdemo, TheBoxAndTheWindowDraggedToEveryEdgeAndBackLeaveTheBareDesktop) {
+  TempDir dir;
+  const std::string message(45, 'm');
+  const RunResult run =
+      RunHeadless("memdemo",
+                  Click(At(100, 112)) + Type(message) + Click(At(231, 112)) +
+                      DragToEveryEdgeAndBack(250, 205) + Click(At(390, 210)) +
+                      Shot("box_closed.png") + DragToEveryEdgeAndBack(50, 15) + Click(At(290, 20)),
+                  dir);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  // The box has put back the main window as it was, save the figure.
+  const IndexedImage closed = LoadShot(dir, "box_closed.png");
+  for (int y = 200; y <= 307; ++y) {
+    for (int x = 200; x <= 400; ++x)
+      ASSERT_EQ(closed.At(x, y), DesktopColor(x, y)) << "(" << x << ", " << y << ")";
+  }
+  ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
 }
 
 }  // namespace

@@ -108,9 +108,8 @@ TEST(Menudemo, StartsWithTheBarAndItsThreeCaptionsAtTheTopOfTheWindow) {
 }
 
 // A click on an entry leaves it pressed and the other two plain, whichever
-// was pressed before; the pointer is 1-based, so each box takes the clicks
-// on the pixels from one left of its left column to one left of its right
-// column, and from one above its top row to one above its bottom row.
+// was pressed before; each box takes the clicks on its own pixels, from its
+// left column to its right column and from its top row to its bottom row.
 TEST(Menudemo, KeepsTheClickedEntryPressedAndTheOthersPlain) {
   struct Case {
     const char* what;
@@ -128,14 +127,18 @@ TEST(Menudemo, KeepsTheClickedEntryPressedAndTheOthersPlain) {
        "click " + kOnEntry[kEdicion] + "\nclick " + kOnEntry[kArchivo] + "\n", kArchivo},
       {"a second click on Edición",
        "click " + kOnEntry[kEdicion] + "\nclick " + kOnEntry[kEdicion] + "\n", kEdicion},
-      {"a click one left of Archivo's left column", "click 19 48\n", kArchivo},
+      {"a click one left of Archivo's left column", "click 19 48\n", kNone},
+      {"a click on Archivo's left column", "click 20 48\n", kArchivo},
       {"a click one left of Archivo's right column", "click 82 48\n", kArchivo},
-      {"a click on Archivo's right column", "click 83 48\n", kEdicion},
-      {"a click one left of Edición's right column", "click 146 48\n", kEdicion},
-      {"a click on Edición's right column", "click 147 48\n", kVer},
-      {"a click one left of Ver's right column", "click 178 48\n", kVer},
-      {"a click one above Ver's top row", "click 163 38\n", kVer},
-      {"a click one above Ver's bottom row", "click 163 56\n", kVer},
+      {"a click on Archivo's right column", "click 83 48\n", kArchivo},
+      {"a click on Edición's left column", "click 84 48\n", kEdicion},
+      {"a click on Edición's right column", "click 147 48\n", kEdicion},
+      {"a click on Ver's left column", "click 148 48\n", kVer},
+      {"a click on Ver's right column", "click 179 48\n", kVer},
+      {"a click one above Ver's top row", "click 163 38\n", kNone},
+      {"a click on Ver's top row", "click 163 39\n", kVer},
+      {"a click on Ver's bottom row", "click 163 57\n", kVer},
+      {"a click one below Ver's bottom row", "click 163 58\n", kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,9 +161,9 @@ TEST(Menudemo, AClickOffTheEntriesWipesEveryOutline) {
   };
   const std::vector<Case> cases = {
       {"a click on the strip right of Ver", "click 300 48\n", kNone},
-      {"a click on Ver's right column", "click 179 48\n", kNone},
+      {"a click one right of Ver's right column", "click 180 48\n", kNone},
       {"a click on the bar's dark top row", "click 115 37\n", kNone},
-      {"a click on Edición's bottom row", "click 115 57\n", kNone},
+      {"a click one below Edición's bottom row", "click 115 58\n", kNone},
       {"a click on the window's body", "click 250 150\n", kNone},
       {"a click on the body left of the bar", "click 17 48\n", kNone},
       {"a click on the desktop", "click 600 400\n", kNone},
@@ -346,6 +349,17 @@ TEST(Menudemo, TheCloseBoxEndsTheProgramAndLeavesTheBareDesktop) {
     ExpectEndedByItself(run, kStartLines);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the final screen");
   }
+}
+
+// With an entry drawn pressed, dragged to every edge of the screen and back,
+// the window keeps its size and carries the bar; closing it leaves the bare
+// desktop, bit for bit.
+TEST(Menudemo, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {
+  TempDir dir;
+  const RunResult run = RunHeadless(
+      "menudemo", Click(At(100, 48)) + DragToEveryEdgeAndBack(100, 20) + Click(At(505, 25)), dir);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
 }
 
 }  // namespace

@@ -171,10 +171,10 @@ std::string DragScript(const std::vector<Drag>& drags) {
 }
 
 // The window follows the pointer's movement while the title bar is held;
-// positions off the left or top edge snap to column or row 1; a window that
-// no longer fits at the right edge takes the default width, at most 100 and
-// cut at the last column, and keeps it. Clicking the close box at the new
-// place restores the bare desktop.
+// positions off the left or top edge snap to column or row 1; at the right
+// edge, as at the bottom, the window keeps its size and runs off the screen.
+// Clicking the close box at the new place (or, when that is off the screen,
+// back at the first place) restores the bare desktop.
 TEST(Windemo, DraggingTheTitleBarMovesTheWindowAndClosingItRestoresTheDesktop) {
   const std::vector<DragCase> cases = {
       {"diagonally", {{50, 20, {{250, 220}}}}, {210, 210, 360, 327}},
@@ -190,24 +190,32 @@ TEST(Windemo, DraggingTheTitleBarMovesTheWindowAndClosingItRestoresTheDesktop) {
       {"into the top left corner", {{50, 20, {{0, 0}}}}, {1, 1, 151, 118}},
       {"below the screen's bottom", {{50, 20, {{50, 410}}}}, {10, 400, 160, 517}},
       {"to the last place the full width fits", {{50, 20, {{528, 20}}}}, {488, 10, 638, 127}},
-      {"one column further, 100 wide", {{50, 20, {{529, 20}}}}, {489, 10, 589, 127}},
-      {"near the right edge, cut at the last column", {{50, 20, {{590, 20}}}}, {550, 10, 639, 127}},
-      {"nearer the right edge", {{50, 20, {{630, 20}}}}, {590, 10, 639, 127}},
+      {"one column further, running off the screen", {{50, 20, {{529, 20}}}}, {489, 10, 639, 127}},
+      {"near the right edge", {{50, 20, {{590, 20}}}}, {550, 10, 700, 127}},
+      {"nearer the right edge", {{50, 20, {{630, 20}}}}, {590, 10, 740, 127}},
+      {"onto the last column", {{50, 20, {{638, 20}}}}, {598, 10, 748, 127}},
       {"to the right edge and back",
        {{50, 20, {{590, 20}}}, {560, 20, {{100, 20}}}},
-       {90, 10, 179, 127}},
-      {"to 100 wide and back", {{50, 20, {{529, 20}}}, {539, 20, {{60, 20}}}}, {10, 10, 110, 127}},
+       {90, 10, 240, 127}},
+      {"one column past the full width and back",
+       {{50, 20, {{529, 20}}}, {539, 20, {{60, 20}}}},
+       {10, 10, 160, 127}},
   };
   for (const DragCase& c : cases) {
     SCOPED_TRACE(std::string("dragged ") + c.what);
     TempDir dir;
     // The close box is 16 pixels wide ending 2 before the right edge.
-    const int close_x = c.window.right - 11, close_y = c.window.top + 10;
-    const RunResult run =
-        RunHeadless("windemo",
-                    DragScript(c.drags) + "shot moved.png\nclick " + std::to_string(close_x) + " " +
-                        std::to_string(close_y) + "\n",
-                    dir);
+    int close_x = c.window.right - 11, close_y = c.window.top + 10;
+    std::string back;
+    if (close_x > 638) {
+      // Held 40 pixels right of the left edge and dragged back to (10, 10).
+      back = Move(At(c.window.left + 40, c.window.top + 10)) + "press\n" + Move(At(50, 20)) +
+             "release\n";
+      close_x = kStartWindow.right - 11, close_y = kStartWindow.top + 10;
+    }
+    const RunResult run = RunHeadless(
+        "windemo", DragScript(c.drags) + "shot moved.png\n" + back + Click(At(close_x, close_y)),
+        dir);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     ExpectWindowAt(LoadShot(dir, "moved.png"), c.window);
     ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the moved window");
@@ -260,6 +268,17 @@ TEST(Windemo, WithoutGraphicsItAsksForEnterAndExitsWithOne) {
     EXPECT_EQ(run.exit_code, 1) << run.err;
     EXPECT_EQ(run.out, "driver no encontrado. presione enter\n");
   }
+}
+
+// Dragged to every edge of the screen and back, the window keeps its size,
+// and closing it leaves the bare desktop, bit for bit.
+TEST(Windemo, DraggedToEveryEdgeAndBackThenClosedLeavesTheBareDesktop) {
+  TempDir dir;
+  const RunResult run = RunHeadless(
+      "windemo", DragToEveryEdgeAndBack(50, 20) + Shot("back.png") + Click(At(150, 20)), dir);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  ExpectWindowAt(LoadShot(dir, "back.png"), kStartWindow);
+  ExpectBareDesktop(LoadShot(dir, "final.png"), "the screen after closing the dragged window");
 }
 
 }  // namespace

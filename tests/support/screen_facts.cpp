@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "guikit/platform/patterns.h"
-
 namespace guikit::testing {
 namespace {
 
@@ -22,11 +20,12 @@ Difference Compare(Got got, Want want, int width, int height) {
 
 }  // namespace
 
+// The interleave pattern, aligned to the screen: even rows "##..##..",
+// odd rows "..##..##", light grey on black.
 std::uint8_t DesktopColor(int x, int y) {
   if (x == 0 || y == 0) return 0;
-  const std::uint8_t bits =
-      platform::kFillPatterns[platform::kInterleaveFill][static_cast<std::size_t>(y & 7)];
-  return ((bits >> (7 - (x & 7))) & 1) ? 7 : 0;
+  static constexpr const char* kRows[2] = {"##..##..", "..##..##"};
+  return kRows[y % 2][x % 8] == '#' ? 7 : 0;
 }
 
 Difference DifferenceFromDesktop(const platform::IndexedImage& image) {

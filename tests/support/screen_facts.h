@@ -12,7 +12,7 @@
 namespace guikit::testing {
 
 // The colour of the bare desktop at (x, y): row 0 and column 0 black, the
-// rest the interleave pattern in light grey on black.
+// rest, from (1, 1), the interleave pattern in light grey on black.
 std::uint8_t DesktopColor(int x, int y);
 
 // Pixels of an image that differ from the bare desktop, and the first one.

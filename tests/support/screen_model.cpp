@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "guikit/platform/font.h"
+#include "support/glyph_art.h"
 #include "support/screen_facts.h"
 
 namespace guikit::testing {
@@ -62,7 +63,7 @@ void Picture::Outline(const Rect& r, std::uint8_t c, const std::string& part) {
 
 void Picture::Glyph(int x, int y, char code, std::uint8_t c, const std::string& part) {
   const int name = NameIndex(part);
-  const platform::Glyph& g = platform::GlyphFor(static_cast<std::uint8_t>(code));
+  const auto g = ArtBits(static_cast<std::uint8_t>(code));
   for (int row = 0; row < platform::kGlyphSize; ++row) {
     for (int col = 0; col < platform::kGlyphSize; ++col) {
       if ((g[static_cast<std::size_t>(row)] >> (7 - col)) & 1) Set(x + col, y + row, c, name);
@@ -236,6 +237,13 @@ std::string Repeat(const std::string& piece, int times) {
   for (int i = 0; i < times; ++i)
     s += piece;
   return s;
+}
+
+std::string DragToEveryEdgeAndBack(int x, int y) {
+  // The pointer's range ends at column 638 and row 478.
+  return Move(At(x, y)) + "press\n" + Move(At(0, y)) + Move(At(638, y)) + Move(At(x, y)) +
+         Move(At(x, 0)) + Move(At(x, 478)) + Move(At(0, 0)) + Move(At(638, 478)) + Move(At(x, y)) +
+         "release\n";
 }
 
 }  // namespace guikit::testing

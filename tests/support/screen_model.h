@@ -125,5 +125,9 @@ std::string Key(const std::string& name, int times = 1);
 std::string Type(const std::string& text);
 std::string Shot(const std::string& name);
 std::string Repeat(const std::string& piece, int times);
+// Holds the left button at (x, y) (on a title bar), drags to the left, right,
+// top and bottom edges of the screen and into two corners, then back to
+// (x, y), and lets go.
+std::string DragToEveryEdgeAndBack(int x, int y);
 
 }  // namespace guikit::testing
