@@ -18,8 +18,8 @@
 namespace guikit::testing {
 namespace {
 
-const char* const kPrograms[] = {"windemo",  "buttondemo", "agenda",
-                                 "listdemo", "memdemo",    "menudemo"};
+const char* const kPrograms[] = {"windemo", "buttondemo", "agenda", "listdemo",
+                                 "memdemo", "menudemo",   "menus"};
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

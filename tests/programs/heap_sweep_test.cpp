@@ -26,6 +26,7 @@ const Session kSessions[] = {
      "click 150 140\nkey Down\nkey Down\nclick 193 224\nclick 193 204\nclick 390 109\n"},
     {"memdemo", "click 100 112\ntype Hola\nclick 231 112\nclick 290 292\nclick 290 19\n"},
     {"menudemo", "click 100 48\nclick 200 48\nclick 505 24\n"},
+    {"menus", "key Alt-E\nkey End\nkey Enter\nkey Alt-A\nkey End\nkey Enter\n"},
 };
 
 // The bare desktop, written out: row 0 and column 0 black; elsewhere two
