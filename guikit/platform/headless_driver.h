@@ -32,10 +32,10 @@ class HeadlessDriver : public Driver {
 
   bool OpenScreen() override { return true; }
   void Idle() override;
-  void Delay(std::uint32_t ms) override {
-    now_ += ms;
-    busy_ = true;
-  }
+  // A delay is time the program takes, not a change: a program that goes
+  // round the same delay again and again (a button held on a scroll arrow)
+  // only waits as well.
+  void Delay(std::uint32_t ms) override { now_ += ms; }
   std::uint64_t NowMs() const override { return now_; }
 
   std::size_t ActionsApplied() const { return next_; }
@@ -44,7 +44,7 @@ class HeadlessDriver : public Driver {
   void Apply(const ScriptAction& action);
   // True when nothing the program can change looks different from the last
   // step: the same pixels (however often they were drawn again), pointer,
-  // keyboard buffer and heap, and no delay.
+  // keyboard buffer and heap.
   bool NothingChanged();
   // The clock at which the next step has something to do.
   std::uint64_t NextDeadline() const;

@@ -64,6 +64,13 @@ TEST(HeadlessReplay, AButtonHeldThroughAnAgeLongWaitCostsNoRealTime) {
   }
 }
 
+TEST(HeadlessReplay, AButtonHeldOnAScrollArrowThroughAnAgeLongWaitCostsNoRealTime) {
+  // listdemo's down arrow: pressed, shown pressed for 100 ms, again and again.
+  TempDir dir;
+  const RunResult run = RunHeadless("listdemo", "move 193 224\npress\nwait 4294967295\n", dir);
+  EXPECT_EQ(run.exit_code, 3) << run.err;
+}
+
 TEST(HeadlessReplay, AFinalShotThatCannotBeWrittenEndsWithCode2AndAMessage) {
   for (const char* target : {"/nonexistent-folder/final.png", "."}) {
     TempDir dir;
