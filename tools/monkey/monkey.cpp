@@ -4,9 +4,11 @@
 // desktop, bit for bit, after every run that closed the program's window. A
 // failing seed is shrunk to a short script and written out as a reproduction.
 //
-//   monkey --bin build-asan/bin [--count N] [--seed S] [--programs a,b]
+//   monkey --bin build-sanitize/bin [--count N] [--seed S] [--programs a,b]
 //          [--jobs J] [--timeout SEC] [--out DIR] [--actions N] [--quiet]
-//   monkey --bin build-asan/bin --replay FILE --programs NAME [--heap BYTES]
+//   monkey --bin build-sanitize/bin --replay FILE --programs NAME [--heap BYTES]
+//
+// --quiet leaves out the details of each failure, not its seed.
 //
 // The exit status is 0 when every run passed, 1 when one failed, 2 for bad
 // arguments.
@@ -574,6 +576,7 @@ int main(int argc, char** argv) {
       return Usage();
   }
   if (o.bin.empty()) return Usage();
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the table as it comes, even into a file
   o.bin = fs::absolute(o.bin).string();
   std::vector<const ProgramFacts*> programs;
   for (const ProgramFacts& p : Programs()) {
@@ -655,9 +658,8 @@ int main(int argc, char** argv) {
     }
     if (outcome.verdict != Verdict::kPass) {
       failures.emplace_back(c, outcome);
-      if (!o.quiet)
-        std::cerr << c.program->name << " seed " << c.seed << ": " << VerdictName(outcome.verdict)
-                  << ": " << outcome.detail << "\n";
+      std::cerr << c.program->name << " seed " << c.seed << ": " << VerdictName(outcome.verdict)
+                << (o.quiet ? std::string() : ": " + outcome.detail) << "\n";
     }
   });
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
