@@ -42,15 +42,17 @@ set(GUIKIT_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH GUIKIT_PC_TO_PREFIX /${GUIKIT_PC_DIR} /)
 string(REGEX REPLACE "/$" "" GUIKIT_PC_TO_PREFIX "${GUIKIT_PC_TO_PREFIX}")
 set(GUIKIT_PC_REQUIRES libpng)
-if(GUIKIT_WITH_SDL2)
-  string(APPEND GUIKIT_PC_REQUIRES " sdl2")
+# The window driver loads SDL2 with dlopen.
+if(GUIKIT_WITH_SDL2 AND CMAKE_DL_LIBS)
+  set(GUIKIT_PC_LIBS_PRIVATE "-l${CMAKE_DL_LIBS}")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/guikit.pc.in ${PROJECT_BINARY_DIR}/guikit.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/guikit.pc DESTINATION ${GUIKIT_PC_DIR})
 
 # cpack -G DEB: one package with the programs and what a program of one's own
 # is built with (headers, libraries, the CMake and pkg-config files), so it
-# depends on the development packages of libpng and SDL2.
+# depends on libpng's development package; SDL2's library is loaded when a
+# window opens.
 # Only for guikit itself: an embedding project keeps its own package.
 if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_PACKAGE_NAME guikit)
@@ -58,7 +60,7 @@ if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_PACKAGE_CONTACT "guikit developers <guikit@localhost>")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
   set(CPACK_PACKAGE_DESCRIPTION
-    "Movable windows, buttons, labels, input lines, list boxes, a menu bar and a message box, drawn on an emulated 640x480 16-colour screen shown in an SDL2 window or replayed headlessly from scripts. With six demonstration programs.")
+    "Movable windows, buttons, labels, input lines, list boxes, a menu bar and a message box, drawn on an emulated 640x480 16-colour screen shown in an SDL2 window or replayed headlessly from scripts. With seven demonstration programs.")
   set(CPACK_PACKAGE_INSTALL_DIRECTORY guikit)
   set(CPACK_GENERATOR DEB TGZ)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -69,7 +71,7 @@ if(PROJECT_IS_TOP_LEVEL)
   # that pull them in.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libpng16-16, libpng-dev")
   if(GUIKIT_WITH_SDL2)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0, libsdl2-dev")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
   endif()
   include(CPack)
 endif()

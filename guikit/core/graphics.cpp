@@ -58,6 +58,10 @@ void SetTextStyle(Word font, Word direction, Word size) {
   Screen().SetTextStyle(font, direction, size);
 }
 
+Word GetTextDirection() {
+  return static_cast<Word>(Screen().TextDirection());
+}
+
 void Bar(Integer x1, Integer y1, Integer x2, Integer y2) {
   Screen().Bar(x1, y1, x2, y2);
 }

@@ -51,6 +51,8 @@ void SetColor(Word color);
 void SetFillStyle(Word pattern, Word color);
 void SetLineStyle(Word style, Word pattern, Word thickness);
 void SetTextStyle(Word font, Word direction, Word size);
+// The direction the last SetTextStyle chose: 0 across, 1 upwards.
+Word GetTextDirection();
 
 void Bar(Integer x1, Integer y1, Integer x2, Integer y2);
 void Line(Integer x1, Integer y1, Integer x2, Integer y2);

@@ -15,6 +15,9 @@
 #include "guikit/platform/headless_driver.h"
 #include "guikit/platform/script.h"
 #include "guikit/platform/sdl_driver.h"
+#ifdef __EMSCRIPTEN__
+#include "guikit/platform/canvas_driver.h"
+#endif
 
 namespace guikit::platform {
 
@@ -93,9 +96,20 @@ std::unique_ptr<Driver> MakeHeadlessDriver(const std::string& path, std::string&
 }  // namespace
 
 bool ReadSettings(Settings& settings, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // On a web page the screen is the page's canvas.
+  settings.driver = "canvas";
+#endif
   if (const auto driver = Env("GUIKIT_DRIVER")) {
-    if (*driver != "sdl" && *driver != "headless" && *driver != "none") {
-      error = "GUIKIT_DRIVER is \"" + ShownText(*driver) + "\"; expected sdl, headless or none";
+#ifdef __EMSCRIPTEN__
+    const bool canvas = *driver == "canvas";
+    const char* const expected = "canvas, sdl, headless or none";
+#else
+    const bool canvas = false;
+    const char* const expected = "sdl, headless or none";
+#endif
+    if (!canvas && *driver != "sdl" && *driver != "headless" && *driver != "none") {
+      error = "GUIKIT_DRIVER is \"" + ShownText(*driver) + "\"; expected " + expected;
       return false;
     }
     settings.driver = *driver;
@@ -126,11 +140,16 @@ bool ReadSettings(Settings& settings, std::string& error) {
 std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error) {
   if (settings.driver == "none") return std::make_unique<NoScreenDriver>();
   if (settings.driver == "headless") return MakeHeadlessDriver(settings.script, error);
+#ifdef __EMSCRIPTEN__
+  if (settings.driver == "canvas") return MakeCanvasDriver();
+#endif
   if (settings.driver == "sdl") {
     // Without SDL2 in the build there is no window; the program finds no
-    // graphics hardware then and says so.
+    // graphics hardware then and says why.
     if (auto sdl = MakeSdlDriver(settings.scale)) return sdl;
-    return std::make_unique<NoScreenDriver>();
+    return std::make_unique<NoScreenDriver>(
+        "no window: this build has no window driver, SDL2 was not found when it was built; "
+        "GUIKIT_DRIVER=headless runs without a display");
   }
   error = "unknown driver \"" + ShownText(settings.driver) + "\"; expected sdl, headless or none";
   return nullptr;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,7 +25,11 @@ class Framebuffer {
   // Raw pixel access; reads outside the screen give 0, writes there do nothing.
   std::uint8_t Pixel(int x, int y) const;
   void PutPixel(int x, int y, int color);
-  const std::uint8_t* Row(int y) const { return pixels_[static_cast<std::size_t>(y)].data(); }
+  // The screen is stored row after row, one byte a pixel, kScreenWidth bytes
+  // a row.
+  const std::uint8_t* Row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  }
 
   // Drawing state.
   void SetColor(int color);
@@ -34,6 +37,7 @@ class Framebuffer {
   void SetFillStyle(int pattern, int color);
   void SetLineStyle(int style, unsigned pattern, int thickness);
   void SetTextStyle(int font, int direction, int size);
+  int TextDirection() const { return text_direction_; }
 
   // Filled rectangle without outline, in the fill style. Inverted corners
   // (x2 < x1 or y2 < y1) draw nothing.
@@ -60,17 +64,38 @@ class Framebuffer {
   void PutImage(int x, int y, const void* buffer, int mode);
 
   // Rows changed since the last ClearDirty, for the drivers that present frames.
-  bool AnyDirty() const { return dirty_.any(); }
-  bool RowDirty(int y) const { return dirty_.test(static_cast<std::size_t>(y)); }
-  void ClearDirty() { dirty_.reset(); }
+  bool AnyDirty() const {
+    for (std::uint64_t word : dirty_) {
+      if (word != 0) return true;
+    }
+    return false;
+  }
+  bool RowDirty(int y) const {
+    return (dirty_[static_cast<std::size_t>(y) / 64] >> (static_cast<unsigned>(y) % 64)) & 1;
+  }
+  void ClearDirty() { dirty_.fill(0); }
 
  private:
+  std::uint8_t* MutableRow(int y) {
+    return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  }
   void Plot(int x, int y, int color);  // on-screen only, marks the row dirty
-  void HorizontalSpan(int x1, int x2, int y);
-  void DrawGlyph(int x, int y, std::uint8_t code);
+  // Dirty marks of on-screen rows: row y; rows y1..y2; row y + r for each bit
+  // r of `rows` (eight at most).
+  void MarkRow(int y) {
+    dirty_[static_cast<std::size_t>(y) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(y) % 64);
+  }
+  void MarkRows(int y1, int y2);
+  void MarkRowBits(int y, unsigned rows);
+  // The straight runs of a line walked from `from` to `to`, `index` being the
+  // style mask's position at `from`.
+  void HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t y, std::int64_t index);
+  void VerticalRun(std::int64_t x, std::int64_t from, std::int64_t to, std::int64_t index);
+  void DrawTextAcross(int x, int y, std::string_view text);
+  void DrawTextUpwards(int x, int y, std::string_view text);
 
-  std::array<std::array<std::uint8_t, kScreenWidth>, kScreenHeight> pixels_{};
-  std::bitset<kScreenHeight> dirty_;
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
+  std::array<std::uint64_t, (kScreenHeight + 63) / 64> dirty_{};  // a bit a row
   int color_ = kMaxColor;
   int fill_pattern_ = 1;
   int fill_color_ = kMaxColor;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "guikit/platform/font.h"
@@ -31,6 +33,29 @@ bool FilledExactly(const Framebuffer& fb, int x1, int y1, int x2, int y2, int co
     }
   }
   return true;
+}
+
+// The pixels of a screen area as text, a row a string: '.' for black, a hex
+// digit for any other colour.
+std::vector<std::string> Art(const Framebuffer& fb, int x, int y, int width, int height) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < height; ++r) {
+    std::string row;
+    for (int c = 0; c < width; ++c) {
+      const int v = fb.Pixel(x + c, y + r);
+      row += v == 0 ? '.' : "0123456789ABCDEF"[v];
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A screen filled with one colour, so that what a drawing leaves alone shows.
+Framebuffer ScreenOf(int color) {
+  Framebuffer fb;
+  fb.SetFillStyle(kSolidFill, color);
+  fb.Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  return fb;
 }
 
 struct BarCase {
@@ -146,6 +171,154 @@ TEST(Framebuffer, RectangleDrawsTheOutlineOnly) {
   EXPECT_EQ(CountColor(fb, 12), 10 + 10 - 1);  // top and left edges share a corner
 }
 
+// The interleave pattern: rows alternate 0xCC and 0x33, bit 7 the pixel at
+// x mod 8 = 0, the pattern lying on the screen's 8x8 grid.
+TEST(Framebuffer, PatternedBarsStartAnywhereOnThePatternGrid) {
+  struct Case {
+    const char* what;
+    int x1, y1, x2, y2;
+    int art_x, art_y;  // top-left of the area shown below
+    std::vector<std::string> art;
+  };
+  const Case cases[] = {
+      {"odd x and odd y",
+       3,
+       5,
+       12,
+       7,
+       2,
+       4,
+       {"111111111111",  //
+        "17..77..77.1",  //
+        "1.77..77..71",  //
+        "17..77..77.1",  //
+        "111111111111"}},
+      {"one pixel at an odd place", 7, 3, 7, 3, 6, 2, {"111", "171", "111"}},
+      {"off the top-left corner", -5, -3, 4, 1, 0, 0, {"77..71", "..77.1", "111111"}},
+      {"off the bottom-right corner",
+       633,
+       477,
+       900,
+       900,
+       632,
+       476,
+       {"11111111",  //
+        "1.77..77",  //
+        "17..77..",  //
+        "1.77..77"}},
+      {"the full width", -100, 8, 1000, 8, 0, 7, {"11111111111", "77..77..77.", "11111111111"}},
+  };
+  for (const Case& c : cases) {
+    Framebuffer fb = ScreenOf(1);
+    fb.SetFillStyle(kInterleaveFill, 7);
+    fb.Bar(c.x1, c.y1, c.x2, c.y2);
+    const int width = static_cast<int>(c.art[0].size()), height = static_cast<int>(c.art.size());
+    EXPECT_EQ(Art(fb, c.art_x, c.art_y, width, height), c.art) << c.what;
+  }
+  // A full-width interleave bar changes its rows all along and nothing else.
+  Framebuffer fb = ScreenOf(1);
+  fb.SetFillStyle(kInterleaveFill, 7);
+  fb.Bar(-100, 8, 1000, 9);
+  EXPECT_EQ(CountColor(fb, 7), kScreenWidth);
+  EXPECT_EQ(CountColor(fb, 0), kScreenWidth);
+  EXPECT_EQ(Art(fb, 632, 7, 8, 4),
+            (std::vector<std::string>{"11111111", "77..77..", "..77..77", "11111111"}));
+}
+
+TEST(Framebuffer, SolidAndEmptyBarsAcrossTheWholeWidthTouchOnlyTheirRows) {
+  Framebuffer fb = ScreenOf(1);
+  fb.SetFillStyle(kSolidFill, 12);
+  fb.Bar(-5, 10, 900, 12);
+  fb.SetFillStyle(kEmptyFill, 12);
+  fb.Bar(0, 20, 639, 20);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const int want = (y >= 10 && y <= 12) ? 12 : y == 20 ? 0 : 1;
+    for (int x : {0, 1, 320, 638, 639})
+      ASSERT_EQ(fb.Pixel(x, y), want) << x << "," << y;
+  }
+  EXPECT_EQ(CountColor(fb, 12), 3 * kScreenWidth);
+}
+
+TEST(Framebuffer, RectanglesOffTheScreenDrawWhatLiesOnIt) {
+  struct Case {
+    const char* what;
+    int x1, y1, x2, y2;
+    int pixels;
+  };
+  const Case cases[] = {
+      {"the right and bottom edges on the screen", -10, -10, 5, 5, 6 + 6 - 1},
+      {"the left and top edges on the screen", 634, 474, 700, 500, 6 + 6 - 1},
+      {"only the top edge on the screen", -10, 479, 700, 600, 640},
+      {"the screen's own border", 0, 0, 639, 479, 2 * 640 + 2 * 478},
+      {"around the screen", -1, -1, 640, 480, 0},
+      {"the whole 16-bit plane", -32768, -32768, 32767, 32767, 0},
+      {"right of the screen", 700, 10, 800, 20, 0},
+      {"above and left of the screen", -20, -20, -1, -1, 0},
+      {"corners given the other way round", 40, 35, 20, 30, 2 * 21 + 2 * 4},
+      {"one pixel", 7, 9, 7, 9, 1},
+  };
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    fb.SetColor(12);
+    fb.Rectangle(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(CountColor(fb, 12), c.pixels) << c.what;
+  }
+  Framebuffer fb;
+  fb.SetColor(12);
+  fb.Rectangle(-10, -10, 5, 5);
+  EXPECT_EQ(Art(fb, 0, 0, 7, 7),
+            (std::vector<std::string>{".....C.", ".....C.", ".....C.", ".....C.", ".....C.",
+                                      "CCCCCC.", "......."}));
+}
+
+// The dotted style walks the mask 1100 1100 1100 1100 from the line's first
+// end, so the pixel at distance d from it is lit when d mod 4 is 0 or 1.
+TEST(Framebuffer, DottedLinesKeepTheirPhaseFromTheFirstEnd) {
+  struct Case {
+    const char* what;
+    int x1, y1, x2, y2;
+    int art_x, art_y, width, height;
+    std::vector<std::string> art;
+  };
+  const Case cases[] = {
+      {"rightwards", 3, 20, 13, 20, 2, 20, 13, 1, {".22..22..22.."}},
+      {"leftwards", 13, 20, 3, 20, 2, 20, 13, 1, {"..22..22..22."}},
+      {"from left of the screen", -3, 20, 6, 20, 0, 20, 8, 1, {".22..22."}},
+      {"from far left of the screen", -100001, 20, 20, 20, 0, 20, 8, 1, {"2..22..2"}},
+      {"leftwards from far right of the screen", 100000, 20, 600, 20, 598, 20, 8, 1, {"..2..22."}},
+      {"downwards", 30, 5, 30, 9, 30, 4, 1, 7, {".", "2", "2", ".", ".", "2", "."}},
+      {"upwards", 30, 9, 30, 5, 30, 4, 1, 7, {".", "2", ".", ".", "2", "2", "."}},
+      {"from far above the screen", 30, -99999, 30, 3, 30, 0, 1, 5, {".", "2", "2", ".", "."}},
+  };
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    fb.SetColor(2);
+    fb.SetLineStyle(kDottedLine, 0, 1);
+    fb.Line(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(Art(fb, c.art_x, c.art_y, c.width, c.height), c.art) << c.what;
+  }
+}
+
+TEST(Framebuffer, UserLineStylesWalkTheirOwnMask) {
+  constexpr int kUserLine = 4;
+  Framebuffer fb;
+  fb.SetColor(9);
+  fb.SetLineStyle(kUserLine, 0xF0A5, 1);  // 1111 0000 1010 0101
+  fb.Line(0, 0, 19, 0);
+  fb.Line(5, 3, 5, 22);
+  EXPECT_EQ(Art(fb, 0, 0, 20, 1), (std::vector<std::string>{"9999....9.9..9.99999"}));
+  std::string column;
+  for (int y = 3; y <= 22; ++y)
+    column += fb.Pixel(5, y) == 9 ? '9' : '.';
+  EXPECT_EQ(column, "9999....9.9..9.99999");
+  // A mask without bits draws nothing and leaves every row clean.
+  fb.ClearDirty();
+  fb.SetLineStyle(kUserLine, 0, 1);
+  fb.Line(0, 100, 639, 100);
+  fb.Line(100, 0, 100, 479);
+  EXPECT_FALSE(fb.AnyDirty());
+}
+
 // A glyph's ink as (column, row) pairs inside its 8x8 cell.
 std::vector<std::pair<int, int>> Ink(std::uint8_t code) {
   std::vector<std::pair<int, int>> ink;
@@ -212,6 +385,58 @@ TEST(Framebuffer, TextClipsAtTheScreenEdges) {
   EXPECT_EQ(CountColor(fb, 15), 4 * 4 + 4 * 4);
 }
 
+TEST(Framebuffer, TextCutByEveryEdgeKeepsTheGlyphPartsOnTheScreen) {
+  struct Case {
+    const char* what;
+    int direction, x, y;
+    const char* text;
+    int x1, y1, x2, y2;  // the lit area
+  };
+  const Case cases[] = {
+      {"the left edge through a glyph", 0, -3, 10, "\xDB", 0, 10, 4, 17},
+      {"the right edge through a glyph", 0, 637, 10, "\xDB\xDB", 637, 10, 639, 17},
+      {"glyphs wholly left of the screen first", 0, -12, 30, "\xDB\xDB\xDB", 0, 30, 11, 37},
+      {"the top edge", 0, 100, -5, "\xDB", 100, 0, 107, 2},
+      {"the bottom edge", 0, 100, 477, "\xDB\xDB", 100, 477, 115, 479},
+      {"upwards, the left and bottom edges", 1, 3, 476, "\xDB\xDB", 0, 468, 3, 479},
+      {"upwards, the top edge", 1, 300, 4, "\xDB\xDB", 293, 0, 300, 11},
+      {"upwards, the right edge", 1, 641, 100, "\xDB", 634, 100, 639, 107},
+  };
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    fb.SetColor(15);
+    fb.SetTextStyle(0, c.direction, 0);
+    fb.OutTextXY(c.x, c.y, c.text);
+    EXPECT_TRUE(FilledExactly(fb, c.x1, c.y1, c.x2, c.y2, 15)) << c.what;
+    EXPECT_EQ(CountColor(fb, 15), (c.x2 - c.x1 + 1) * (c.y2 - c.y1 + 1)) << c.what;
+  }
+}
+
+TEST(Framebuffer, TextMarksTheRowsItsInkLandsOn) {
+  struct Case {
+    int direction, x, y;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 10, 100, "_"},    {0, 10, 100, "-.'"}, {0, 10, -3, "gjy_"}, {0, 10, -3, "T\xDB"},
+      {0, 10, -7, "E"},     {0, -4, 475, "Tq"},  {0, 10, 100, " "},   {0, 10, 121, "\xDB"},
+      {0, 10, 60, "\xDBq"}, {1, 200, 50, "_-"},  {1, 3, 470, "Ly"},   {1, 200, 185, "\xDB"},
+  };
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    fb.ClearDirty();
+    fb.SetColor(14);
+    fb.SetTextStyle(0, c.direction, 0);
+    fb.OutTextXY(c.x, c.y, c.text);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      bool ink = false;
+      for (int x = 0; x < kScreenWidth; ++x)
+        ink = ink || fb.Pixel(x, y) == 14;
+      ASSERT_EQ(fb.RowDirty(y), ink) << c.text << " at " << c.x << "," << c.y << ", row " << y;
+    }
+  }
+}
+
 TEST(Framebuffer, ImagesRoundTripExactly) {
   Framebuffer fb;
   for (int y = 0; y < kScreenHeight; ++y) {
@@ -232,6 +457,89 @@ TEST(Framebuffer, ImagesRoundTripExactly) {
   fb.PutImage(0, 0, image.data(), 0);
   EXPECT_EQ(fb.Pixel(0, 0), before.Pixel(33, 41));
   EXPECT_EQ(fb.Pixel(137, 58), before.Pixel(170, 99));
+}
+
+// Every width and every place, whole or cut by an edge: each pixel put back
+// is the one taken, and the screen around stays as it was.
+TEST(Framebuffer, ImagesOfAnyWidthPutAnywhereGiveBackThePixelsTaken) {
+  Framebuffer source;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x)
+      source.PutPixel(x, y, (x * 7 + y * 3) % 16);
+  }
+  for (int width : {1, 2, 15, 16, 31, 32, 33, 63, 64, 65, 127, 221, 500, 640}) {
+    const int sx = width == 640 ? 0 : 10;
+    std::vector<std::uint8_t> image(Framebuffer::ImageSize(sx, 20, sx + width - 1, 22));
+    source.GetImage(sx, 20, sx + width - 1, 22, image.data());
+    for (int px : {-width + 1, -33, -1, 0, 3, 639 - width + 1, 600}) {
+      Framebuffer fb = ScreenOf(5);
+      fb.PutImage(px, 40, image.data(), 0);
+      for (int y = 38; y <= 44; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+          const bool inside = x >= px && x < px + width && y >= 40 && y <= 42;
+          const int want = inside ? source.Pixel(sx + x - px, 20 + y - 40) : 5;
+          ASSERT_EQ(fb.Pixel(x, y), want)
+              << "width " << width << " put at " << px << ": " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(Framebuffer, PutImageModesMixTheImageWithTheScreen) {
+  struct Case {
+    int mode;
+    int result;  // of screen colour 10 (1010) and image colour 6 (0110)
+  };
+  const Case cases[] = {{0, 6}, {1, 12}, {2, 14}, {3, 2}, {4, 9}, {7, 6}};
+  Framebuffer six = ScreenOf(6);
+  std::vector<std::uint8_t> image(Framebuffer::ImageSize(0, 0, 99, 1));
+  six.GetImage(0, 0, 99, 1, image.data());
+  for (const Case& c : cases) {
+    for (int px : {7, -3, 560}) {
+      Framebuffer fb = ScreenOf(10);
+      fb.PutImage(px, 50, image.data(), c.mode);
+      for (int y = 49; y <= 52; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+          const bool inside = x >= px && x < px + 100 && y >= 50 && y <= 51;
+          ASSERT_EQ(fb.Pixel(x, y), inside ? c.result : 10)
+              << "mode " << c.mode << " at " << px << ": " << x << "," << y;
+        }
+      }
+    }
+  }
+  // Pixel by pixel: exclusive or of two different pictures, and back again.
+  Framebuffer fb;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x)
+      fb.PutPixel(x, y, (x + y) % 16);
+  }
+  Framebuffer stripes;
+  for (int x = 0; x < kScreenWidth; ++x)
+    stripes.PutPixel(x, 0, (x * 3) % 16);
+  std::vector<std::uint8_t> row(Framebuffer::ImageSize(0, 0, 300, 0));
+  stripes.GetImage(0, 0, 300, 0, row.data());
+  fb.PutImage(11, 7, row.data(), 1);
+  for (int x = 11; x <= 311; ++x)
+    ASSERT_EQ(fb.Pixel(x, 7), ((x + 7) % 16) ^ ((x - 11) * 3 % 16)) << x;
+  fb.PutImage(11, 7, row.data(), 1);
+  for (int x = 0; x < kScreenWidth; ++x)
+    ASSERT_EQ(fb.Pixel(x, 7), (x + 7) % 16) << x;
+}
+
+TEST(Framebuffer, ImagesMarkTheRowsTheyArePutOn) {
+  Framebuffer fb = ScreenOf(3);
+  std::vector<std::uint8_t> image(Framebuffer::ImageSize(0, 0, 49, 9));
+  fb.ClearDirty();
+  fb.GetImage(0, 0, 49, 9, image.data());
+  EXPECT_FALSE(fb.AnyDirty());
+  fb.PutImage(100, 475, image.data(), 0);  // rows 475-479 of it on the screen
+  for (int y = 0; y < kScreenHeight; ++y)
+    EXPECT_EQ(fb.RowDirty(y), y >= 475) << y;
+  fb.ClearDirty();
+  fb.PutImage(700, 10, image.data(), 0);  // wholly off the screen
+  fb.PutImage(-50, 10, image.data(), 0);
+  EXPECT_FALSE(fb.AnyDirty());
 }
 
 TEST(Framebuffer, ImageSizesAreNotCutTo16Bits) {
@@ -270,6 +578,68 @@ TEST(Framebuffer, ImagesPartlyOffTheScreenKeepAndRestoreWhatIsOnIt) {
     fb.PutImage(0, 0, empty.data(), 0);
     EXPECT_EQ(fb.Pixel(0, 0), 0);
   }
+}
+
+// The platform's own coordinates are ints: every operation clips at their
+// far ends as anywhere else.
+TEST(Framebuffer, CoordinatesAtTheEndsOfTheIntRangeClip) {
+  constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+  struct Case {
+    const char* what;
+    void (*draw)(Framebuffer&);
+    int pixels;
+  };
+  const Case cases[] = {
+      {"a bar over everything", [](Framebuffer& fb) { fb.Bar(kMin, kMin, kMax, kMax); }, 640 * 480},
+      {"a line across everything", [](Framebuffer& fb) { fb.Line(kMin, 5, kMax, 5); }, 640},
+      {"a line down everything", [](Framebuffer& fb) { fb.Line(7, kMax, 7, kMin); }, 480},
+      {"a rectangle around everything",
+       [](Framebuffer& fb) { fb.Rectangle(kMin, kMin, kMax, kMax); }, 0},
+      {"text far above", [](Framebuffer& fb) { fb.OutTextXY(0, kMin, "\xDB\xDB"); }, 0},
+      {"text far below", [](Framebuffer& fb) { fb.OutTextXY(0, kMax, "\xDB\xDB"); }, 0},
+      {"text far left", [](Framebuffer& fb) { fb.OutTextXY(kMin, 0, "\xDB\xDB"); }, 0},
+      {"text far right", [](Framebuffer& fb) { fb.OutTextXY(kMax, 0, "\xDB\xDB"); }, 0},
+      {"upward text far above",
+       [](Framebuffer& fb) {
+         fb.SetTextStyle(0, 1, 0);
+         fb.OutTextXY(100, kMin, "\xDB\xDB");
+       },
+       0},
+      {"upward text far below",
+       [](Framebuffer& fb) {
+         fb.SetTextStyle(0, 1, 0);
+         fb.OutTextXY(100, kMax, "\xDB\xDB");
+       },
+       0},
+      {"upward text far left and right",
+       [](Framebuffer& fb) {
+         fb.SetTextStyle(0, 1, 0);
+         fb.OutTextXY(kMin, 100, "\xDB");
+         fb.OutTextXY(kMax, 100, "\xDB");
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    fb.SetColor(13);
+    fb.SetFillStyle(kSolidFill, 13);
+    c.draw(fb);
+    EXPECT_EQ(CountColor(fb, 13), c.pixels) << c.what;
+  }
+  // Images taken or put at the far ends hold and put nothing.
+  Framebuffer fb = ScreenOf(13);
+  std::vector<std::uint8_t> image(Framebuffer::ImageSize(0, 0, 9, 9));
+  fb.GetImage(0, 0, 9, 9, image.data());
+  Framebuffer black;
+  for (auto [x, y] : {std::pair{kMin, 0}, std::pair{kMax, 0}, std::pair{0, kMin},
+                      std::pair{0, kMax}, std::pair{kMin, kMin}, std::pair{kMax, kMax}}) {
+    black.PutImage(x, y, image.data(), 0);
+  }
+  EXPECT_EQ(CountColor(black, 13), 0);
+  std::vector<std::uint8_t> far(Framebuffer::ImageSize(kMax - 5, kMax - 5, kMax, kMax));
+  fb.GetImage(kMax - 5, kMax - 5, kMax, kMax, far.data());
+  black.PutImage(0, 0, far.data(), 0);
+  EXPECT_EQ(CountColor(black, 13), 0);
 }
 
 TEST(Framebuffer, DrawingMarksOnlyTheRowsItChanges) {

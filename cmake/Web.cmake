@@ -1,0 +1,115 @@
+# The web build: the six programs compiled by emscripten into a page each,
+# with the canvas driver as the default, and a second link of each for node
+# with the headless driver, for the tests. Configured with emcmake; libpng,
+# SDL2 and the unit tests are left out, and the font compiler runs on the
+# host (GUIKIT_HOST_FONTC, or built here with the host's C++ compiler).
+
+set(GUIKIT_HOST_FONTC "" CACHE FILEPATH "fontc built for the host; empty to build it here")
+set(web_out ${PROJECT_BINARY_DIR}/web)
+set(node_out ${PROJECT_BINARY_DIR}/node)
+set(web_src ${PROJECT_SOURCE_DIR}/web)
+
+# The font compiler, for the host.
+if(GUIKIT_HOST_FONTC)
+  set(fontc ${GUIKIT_HOST_FONTC})
+  set(fontc_depends ${GUIKIT_HOST_FONTC})
+else()
+  find_program(GUIKIT_HOST_CXX NAMES g++ c++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(fontc ${PROJECT_BINARY_DIR}/host/fontc)
+  add_custom_command(
+    OUTPUT ${fontc}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/host
+    COMMAND ${GUIKIT_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror
+            ${PROJECT_SOURCE_DIR}/tools/fontc.cpp -o ${fontc}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/fontc.cpp
+    COMMENT "Building the font compiler for the host")
+  set(fontc_depends ${fontc})
+endif()
+set(font_src ${PROJECT_SOURCE_DIR}/guikit/platform/font437.txt)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/font_data.cpp
+  COMMAND ${fontc} ${font_src} ${PROJECT_BINARY_DIR}/font_data.cpp
+  DEPENDS ${fontc_depends} ${font_src}
+  COMMENT "Compiling the 8x8 font")
+
+# Debian's emscripten runs its JavaScript tools with node, which finds their
+# modules only through NODE_PATH; the link steps get it whatever the caller's
+# environment.
+set(GUIKIT_NODE_PATH /usr/share/nodejs CACHE PATH "Where emscripten's node modules live")
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=${GUIKIT_NODE_PATH}")
+
+# C++ exceptions end a program (ProgramExit); asyncify lets the idle step and
+# Delay wait for the page's events without a thread.
+set(web_flags -fexceptions)
+set(GUIKIT_WEB_OPT -O2 CACHE STRING "Optimisation of the web build")
+add_compile_options(${web_flags} ${GUIKIT_WEB_OPT})
+
+# The toolkit's sources, less what needs the host's libraries: the window
+# driver (SDL2) and the libpng shot writer, which the wasm build replaces.
+file(GLOB platform_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/platform/*.cpp)
+list(FILTER platform_sources EXCLUDE REGEX "/(sdl_driver|png)\\.cpp$")
+file(GLOB core_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/core/*.cpp)
+list(FILTER core_sources EXCLUDE REGEX "/program\\.cpp$")
+file(GLOB control_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/controls/*.cpp)
+
+add_library(guikit_platform STATIC ${platform_sources} ${PROJECT_BINARY_DIR}/font_data.cpp)
+target_include_directories(guikit_platform PUBLIC ${PROJECT_SOURCE_DIR})
+add_library(guikit STATIC ${core_sources} ${control_sources})
+target_link_libraries(guikit PUBLIC guikit_platform)
+add_library(guikit_main STATIC ${PROJECT_SOURCE_DIR}/guikit/core/program.cpp)
+target_link_libraries(guikit_main PUBLIC guikit)
+
+# Imports that wait for the page; asyncify unwinds the stack around them.
+set(async_imports "['guikit_page_wait','guikit_page_read_line','emscripten_sleep']")
+set(common_link
+    ${web_flags} ${GUIKIT_WEB_OPT} -sASYNCIFY -sASYNCIFY_IMPORTS=${async_imports} -sEXIT_RUNTIME=1
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+    "SHELL:--js-library ${web_src}/guikit_library.js" "SHELL:--pre-js ${web_src}/main_exit.js")
+set(web_link ${common_link} -sENVIRONMENT=web "SHELL:--pre-js ${web_src}/page_settings.js"
+    -sEXPORTED_RUNTIME_METHODS=['FS'])
+set(node_link ${common_link} -sENVIRONMENT=node -sNODERAWFS=1 "SHELL:--pre-js ${web_src}/node_settings.js")
+set(link_depends "${web_src}/guikit_library.js;${web_src}/main_exit.js;${web_src}/page_settings.js;${web_src}/node_settings.js")
+
+# Each program: <name>.js and .wasm for the page, <name>.html around them;
+# node/<name>.js for the tests.
+file(GLOB program_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/programs/*)
+set(programs "")
+foreach(dir ${program_dirs})
+  get_filename_component(name ${dir} NAME)
+  if(NOT IS_DIRECTORY ${dir} OR NOT EXISTS ${dir}/${name}.cpp)
+    continue()
+  endif()
+  list(APPEND programs ${name})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE guikit_main)
+  target_link_options(${name} PRIVATE ${web_link})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_out} SUFFIX .js
+                                           LINK_DEPENDS "${link_depends}")
+
+  add_executable(${name}_node ${sources})
+  target_link_libraries(${name}_node PRIVATE guikit_main)
+  target_link_options(${name}_node PRIVATE ${node_link})
+  set_target_properties(${name}_node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${node_out} SUFFIX .js
+                                                OUTPUT_NAME ${name} LINK_DEPENDS "${link_depends}")
+
+  set(PROGRAM ${name})
+  configure_file(${web_src}/program.html.in ${web_out}/${name}.html @ONLY)
+endforeach()
+
+# The index page lists the programs with their pictures; the page's own
+# script and style sheet sit beside it.
+set(index_items "")
+foreach(name ${programs})
+  string(APPEND index_items
+         "      <li><a href=\"${name}.html\"><img src=\"pictures/${name}.png\" alt=\"${name}\" width=\"320\" height=\"240\"><span>${name}</span></a></li>\n")
+endforeach()
+configure_file(${web_src}/index.html.in ${web_out}/index.html @ONLY)
+foreach(file dom_input.js page.js page.css)
+  configure_file(${web_src}/${file} ${web_out}/${file} COPYONLY)
+endforeach()
+foreach(name ${programs})
+  configure_file(${PROJECT_SOURCE_DIR}/docs/pictures/${name}.png ${web_out}/pictures/${name}.png
+                 COPYONLY)
+endforeach()

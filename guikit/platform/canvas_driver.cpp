@@ -1,0 +1,222 @@
+// The canvas driver: the picture goes through the palette into the page's
+// `screen` canvas, exactly, the pointer onto a layer above it; the page's
+// input comes from the queue that web/page.js fills.
+//
+// An idle step takes what the page has queued and hands it on, at most one
+// change of a mouse button a step and none in the step that moved. When
+// nothing came, the step presents the pending frame and waits for the next
+// page event or a deadline, giving the browser its turn: a waiting program
+// costs the page next to nothing.
+#include "guikit/platform/canvas_driver.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "guikit/platform/framebuffer.h"
+#include "guikit/platform/host_input.h"
+#include "guikit/platform/host_keys.h"
+#include "guikit/platform/machine.h"
+#include "guikit/platform/mouse.h"
+#include "guikit/platform/palette.h"
+#include "guikit/platform/pointer_shape.h"
+
+extern "C" {
+int guikit_page_open_screen();
+void guikit_page_pointer_shape(const std::uint8_t* rgba, int width, int height);
+void guikit_page_present(const std::uint8_t* rgba, int first, int count);
+void guikit_page_pointer(int x, int y, int shown);
+int guikit_page_next(int* numbers, char* text, int size);
+void guikit_page_wait(int ms);
+void guikit_page_toggle_fullscreen();
+}
+
+namespace guikit::platform {
+namespace {
+
+// How long a waiting step sleeps when no event comes: it only sets how often
+// a waiting program's loop turns.
+constexpr int kIdleWaitMs = 500;
+
+// The kinds of page input, as web/page.js numbers them.
+enum PageInput : int {
+  kNoInput = 0,
+  kMove = 1,
+  kButton = 2,
+  kKeyDown = 3,
+  kKeyUp = 4,
+  kText = 5,
+  kFocusLost = 6,
+};
+
+// Flags of a key press.
+constexpr int kRepeatFlag = 1;
+constexpr int kNumLockFlag = 2;
+
+constexpr std::array<MouseButton, 3> kButtons = {MouseButton::kLeft, MouseButton::kRight,
+                                                 MouseButton::kMiddle};
+
+struct Rgba {
+  std::uint8_t r, g, b, a;
+};
+
+constexpr Rgba ToRgba(const Rgb& c) {
+  return {c.r, c.g, c.b, 0xFF};
+}
+
+class CanvasDriver : public Driver {
+ public:
+  CanvasDriver() : start_ms_(emscripten_get_now()) {}
+
+  bool OpenScreen() override;
+  void Idle() override;
+  void Delay(std::uint32_t ms) override;
+  std::uint64_t NowMs() const override {
+    return static_cast<std::uint64_t>(emscripten_get_now() - start_ms_);
+  }
+  void Close() override;
+
+ private:
+  void TakePageInput();
+  bool HandOn() { return input_.HandOn(machine().mouse, machine().keyboard); }
+  bool FramePending();
+  void Present();
+
+  double start_ms_;
+  bool open_ = false;
+  std::vector<Rgba> pixels_;  // the picture as the canvas takes it
+  bool full_upload_ = true;
+  bool pointer_changed_ = false;
+  HostInput input_;
+};
+
+bool CanvasDriver::OpenScreen() {
+  if (open_) {
+    full_upload_ = true;
+    return true;
+  }
+  if (guikit_page_open_screen() == 0) return false;
+  open_ = true;
+  std::vector<Rgba> shape(static_cast<std::size_t>(kPointerWidth * kPointerHeight), Rgba{});
+  for (int y = 0; y < kPointerHeight; ++y) {
+    for (int x = 0; x < kPointerWidth; ++x) {
+      const char c = kPointerRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      Rgba& out = shape[static_cast<std::size_t>(y * kPointerWidth + x)];
+      if (c == 'X') out = ToRgba(kPalette[kPointerOutlineColor]);
+      if (c == '#') out = ToRgba(kPalette[kPointerFillColor]);
+    }
+  }
+  guikit_page_pointer_shape(&shape[0].r, kPointerWidth, kPointerHeight);
+  pixels_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, ToRgba(kPalette[0]));
+  full_upload_ = true;
+  return true;
+}
+
+void CanvasDriver::Idle() {
+  if (!open_) {
+    emscripten_sleep(kIdleWaitMs);
+    return;
+  }
+  if (!input_.HasQueued()) TakePageInput();
+  if (HandOn()) return;
+  // Nothing new: the program is about to wait. The frame goes out, and the
+  // browser has its turn until the next event or the deadline.
+  if (FramePending()) Present();
+  guikit_page_wait(kIdleWaitMs);
+  TakePageInput();
+  HandOn();
+}
+
+void CanvasDriver::Delay(std::uint32_t ms) {
+  if (open_ && FramePending()) Present();
+  emscripten_sleep(ms);
+}
+
+void CanvasDriver::Close() {
+  if (!open_) return;
+  // The last picture stays on the page, without the pointer.
+  full_upload_ = true;
+  Present();
+  guikit_page_pointer(0, 0, 0);
+  open_ = false;
+}
+
+void CanvasDriver::TakePageInput() {
+  std::array<int, 2> numbers{};
+  std::array<char, 256> text{};
+  for (;;) {
+    const int kind = guikit_page_next(numbers.data(), text.data(), static_cast<int>(text.size()));
+    if (kind == kNoInput) return;
+    const int a = numbers[0], b = numbers[1];
+    switch (kind) {
+      case kMove:
+        input_.PointerMoved(a, b);
+        break;
+      case kButton:
+        if (a >= 0 && a < static_cast<int>(kButtons.size())) {
+          input_.ButtonChanged(kButtons[static_cast<std::size_t>(a)], b != 0);
+        }
+        break;
+      case kKeyDown:
+        if (const std::optional<HostKey> key = HostKeyFromDomCode(text.data())) {
+          const HostKeyDown press{
+              .key = *key,
+              .repeat = (a & kRepeatFlag) != 0,
+              .num_lock = (a & kNumLockFlag) != 0,
+              .layout_letter = b >= 'a' && b <= 'z' ? static_cast<char>(b) : '\0'};
+          if (input_.KeyDown(press) == HostCommand::kToggleFullscreen) {
+            guikit_page_toggle_fullscreen();
+          }
+        }
+        break;
+      case kKeyUp:
+        if (const std::optional<HostKey> key = HostKeyFromDomCode(text.data())) input_.KeyUp(*key);
+        break;
+      case kText:
+        input_.TextTyped(text.data());
+        break;
+      case kFocusLost:
+        input_.FocusLost();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool CanvasDriver::FramePending() {
+  if (machine().mouse.TakePointerChanged()) pointer_changed_ = true;
+  return pointer_changed_ || full_upload_ || machine().screen.AnyDirty();
+}
+
+void CanvasDriver::Present() {
+  const Framebuffer& screen = machine().screen;
+  int first = -1, last = -1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    if (!full_upload_ && !screen.RowDirty(y)) continue;
+    const std::uint8_t* in = screen.Row(y);
+    Rgba* out = &pixels_[static_cast<std::size_t>(y) * kScreenWidth];
+    for (int x = 0; x < kScreenWidth; ++x)
+      out[x] = ToRgba(kPalette[static_cast<std::size_t>(in[x] & 0x0F)]);
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (first >= 0) guikit_page_present(&pixels_[0].r, first, last - first + 1);
+  machine().screen.ClearDirty();
+  full_upload_ = false;
+  pointer_changed_ = false;
+  const Mouse& mouse = machine().mouse;
+  guikit_page_pointer(mouse.X() - kPointerHotX, mouse.Y() - kPointerHotY,
+                      mouse.PointerShown() ? 1 : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Driver> MakeCanvasDriver() {
+  return std::make_unique<CanvasDriver>();
+}
+
+}  // namespace guikit::platform

@@ -1,0 +1,92 @@
+#include "guikit/platform/frame_rgb.h"
+
+#include <algorithm>
+#include <array>
+
+#include "guikit/platform/palette.h"
+
+// GUIKIT_PORTABLE_PIXELS leaves out the vector paths, to try the plain ones.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(GUIKIT_PORTABLE_PIXELS)
+#include <immintrin.h>
+#define GUIKIT_FRAME_RGB_SSSE3 1
+#endif
+
+namespace guikit::platform {
+namespace {
+
+constexpr std::uint32_t Argb(const Rgb& c) {
+  return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
+constexpr std::array<std::uint32_t, kColorCount> MakeArgb() {
+  std::array<std::uint32_t, kColorCount> argb{};
+  for (std::size_t i = 0; i < argb.size(); ++i)
+    argb[i] = Argb(kPalette[i]);
+  return argb;
+}
+constexpr std::array<std::uint32_t, kColorCount> kArgb = MakeArgb();
+
+void RowToRgb(const std::uint8_t* in, std::uint32_t* out) {
+  for (int x = 0; x < kScreenWidth; ++x)
+    out[x] = kArgb[in[x] & 0x0F];
+}
+
+#if GUIKIT_FRAME_RGB_SSSE3
+// Sixteen pixels at a time: each colour channel is looked up for all of them
+// in one byte shuffle, and the channels are then woven into pixels.
+__attribute__((target("ssse3"))) void RowToRgbShuffled(const std::uint8_t* in, std::uint32_t* out) {
+  alignas(16) std::uint8_t blue[16], green[16], red[16];
+  for (int i = 0; i < kColorCount; ++i) {
+    blue[i] = kPalette[static_cast<std::size_t>(i)].b;
+    green[i] = kPalette[static_cast<std::size_t>(i)].g;
+    red[i] = kPalette[static_cast<std::size_t>(i)].r;
+  }
+  const __m128i b_table = _mm_load_si128(reinterpret_cast<const __m128i*>(blue));
+  const __m128i g_table = _mm_load_si128(reinterpret_cast<const __m128i*>(green));
+  const __m128i r_table = _mm_load_si128(reinterpret_cast<const __m128i*>(red));
+  const __m128i nibble = _mm_set1_epi8(0x0F), alpha = _mm_set1_epi8(static_cast<char>(0xFF));
+  int x = 0;
+  for (; x + 16 <= kScreenWidth; x += 16) {
+    const __m128i colour =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), nibble);
+    const __m128i b = _mm_shuffle_epi8(b_table, colour);
+    const __m128i g = _mm_shuffle_epi8(g_table, colour);
+    const __m128i r = _mm_shuffle_epi8(r_table, colour);
+    // In memory a pixel is B, G, R, A: the little-endian 0xAARRGGBB.
+    const __m128i bg_low = _mm_unpacklo_epi8(b, g), bg_high = _mm_unpackhi_epi8(b, g);
+    const __m128i ra_low = _mm_unpacklo_epi8(r, alpha), ra_high = _mm_unpackhi_epi8(r, alpha);
+    auto* to = reinterpret_cast<__m128i*>(out + x);
+    _mm_storeu_si128(to, _mm_unpacklo_epi16(bg_low, ra_low));
+    _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(bg_low, ra_low));
+    _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(bg_high, ra_high));
+    _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(bg_high, ra_high));
+  }
+  for (; x < kScreenWidth; ++x)
+    out[x] = kArgb[in[x] & 0x0F];
+}
+
+using RowConverter = void (*)(const std::uint8_t*, std::uint32_t*);
+
+RowConverter PickConverter() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") ? RowToRgbShuffled : RowToRgb;
+}
+#endif
+
+}  // namespace
+
+void FrameToRgb(const Framebuffer& screen, int first_row, int rows, std::uint32_t* out,
+                std::size_t pitch_pixels) {
+  const int from = std::max(first_row, 0);
+  const int to =
+      static_cast<int>(std::min<std::int64_t>(std::int64_t{first_row} + rows, kScreenHeight));
+#if GUIKIT_FRAME_RGB_SSSE3
+  static const RowConverter convert = PickConverter();
+#else
+  constexpr auto convert = RowToRgb;
+#endif
+  for (int y = from; y < to; ++y)
+    convert(screen.Row(y), out + static_cast<std::size_t>(y - first_row) * pitch_pixels);
+}
+
+}  // namespace guikit::platform

@@ -1,0 +1,97 @@
+// Measures the web build: each program's wasm and JS, raw and gzipped; the
+// time from navigation to the first frame on the screen canvas; and the main
+// thread's busy time of a page whose program waits, beside a blank page's,
+// over the same while. Usage: node measure.mjs [SECONDS]
+import { readFileSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, normalize } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import puppeteer from 'puppeteer-core';
+
+import { kPrograms, kWebBuild, RemoveDir, TempDir } from './support.mjs';
+
+const seconds = Number(process.argv[2] || 10);
+const root = join(kWebBuild, 'web');
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.css': 'text/css', '.png': 'image/png' };
+
+function Sizes(file) {
+  const bytes = readFileSync(join(root, file));
+  return { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+}
+
+console.log('program     wasm raw   wasm gz    js raw    js gz');
+for (const program of kPrograms) {
+  const wasm = Sizes(`${program}.wasm`), js = Sizes(`${program}.js`);
+  console.log(`${program.padEnd(10)} ${String(wasm.raw).padStart(9)} ${String(wasm.gzip).padStart(9)} ` +
+              `${String(js.raw).padStart(9)} ${String(js.gzip).padStart(8)}`);
+}
+
+const kBlankPage = '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>blank</title>' +
+                   '<link rel="stylesheet" href="page.css"></head><body></body></html>';
+const server = createServer((request, response) => {
+  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  if (path === '/blank.html') {
+    response.writeHead(200, { 'Content-Type': 'text/html' });
+    response.end(kBlankPage);
+    return;
+  }
+  const file = join(root, path);
+  try {
+    if (!file.startsWith(root) || !statSync(file).isFile()) throw new Error('no file');
+    response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
+    response.end(readFileSync(file));
+  } catch {
+    response.writeHead(404);
+    response.end();
+  }
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const origin = `http://127.0.0.1:${server.address().port}`;
+const profile = TempDir();
+const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+
+console.log('\nfirst frame, ms from navigation (best and worst of 5 loads)');
+for (const program of kPrograms) {
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    const page = await browser.newPage();
+    await page.goto(`${origin}/${program}.html`);
+    await page.waitForFunction(() => guikitPage.state.firstFrameMs !== null, { polling: 5 });
+    times.push(await page.evaluate(() => guikitPage.state.firstFrameMs));
+    await page.close();
+  }
+  times.sort((a, b) => a - b);
+  console.log(`${program.padEnd(10)} ${times[0].toFixed(0)}-${times[times.length - 1].toFixed(0)}`);
+}
+
+async function BusyMs(url, settle) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  if (settle) await page.waitForFunction(() => guikitPage.Settled(), { polling: 10 });
+  await new Promise((done) => setTimeout(done, 1000));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const Task = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const before = await Task();
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  const busy = (await Task()) - before;
+  await page.close();
+  return busy * 1000;
+}
+
+console.log(`\nmain thread busy over ${seconds} s of waiting`);
+const blank = await BusyMs(`${origin}/blank.html`, false);
+console.log(`blank page  ${blank.toFixed(1)} ms (${((blank / (seconds * 10))).toFixed(3)} % of a core)`);
+for (const program of ['windemo', 'agenda']) {
+  const busy = await BusyMs(`${origin}/${program}.html`, true);
+  console.log(`${program.padEnd(10)}  ${busy.toFixed(1)} ms (${((busy / (seconds * 10))).toFixed(3)} % of a core)`);
+}
+await browser.close();
+server.close();
+RemoveDir(profile);
