@@ -4,13 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "guikit/platform/driver.h"
 #include "guikit/platform/script.h"
 
 namespace guikit::platform {
 
-// Exit code when the script has run out and the program does not end.
+// Exit code when the script has run out and the program does not end, or
+// when the replay is stuck.
 inline constexpr int kScriptEndedExitCode = 3;
 // Exit code for a script that cannot be read or used.
 inline constexpr int kBadScriptExitCode = 2;
@@ -18,6 +20,11 @@ inline constexpr int kBadScriptExitCode = 2;
 inline constexpr std::uint32_t kAfterScriptMs = 1000;
 // Time between two actions.
 inline constexpr std::uint32_t kActionSpacingMs = 10;
+// How long a key may wait for the program to read the one before it.
+inline constexpr std::uint32_t kStuckMs = 10000;
+// Idle steps in a row in which nothing changed, after which the program
+// counts as only waiting and the clock moves on to what is due next.
+inline constexpr int kQuietSteps = 3;
 
 class HeadlessDriver : public Driver {
  public:
@@ -25,6 +32,9 @@ class HeadlessDriver : public Driver {
 
   bool OpenScreen() override { return true; }
   void Idle() override;
+  // A delay is time the program takes, not a change: a program that goes
+  // round the same delay again and again (a button held on a scroll arrow)
+  // only waits as well.
   void Delay(std::uint32_t ms) override { now_ += ms; }
   std::uint64_t NowMs() const override { return now_; }
 
@@ -32,12 +42,27 @@ class HeadlessDriver : public Driver {
 
  private:
   void Apply(const ScriptAction& action);
+  // True when nothing the program can change looks different from the last
+  // step: the same pixels (however often they were drawn again), pointer,
+  // keyboard buffer and heap.
+  bool NothingChanged();
+  // The clock at which the next step has something to do.
+  std::uint64_t NextDeadline() const;
 
   Script script_;
   std::size_t next_ = 0;
   std::uint64_t now_ = 0;
   bool started_ = false;
   std::uint64_t due_ = 0;  // when the next action (or the end) is due
+  // What the last step saw, to tell a program that only waits.
+  bool busy_ = true;
+  int quiet_steps_ = 0;
+  std::size_t keys_waiting_ = 0;
+  std::size_t heap_blocks_ = 0, heap_used_ = 0;
+  bool pointer_shown_ = false;
+  int pointer_x_ = -1, pointer_y_ = -1;
+  // The screen as the last step left it.
+  std::unique_ptr<std::uint8_t[]> shadow_;
 };
 
 }  // namespace guikit::platform
