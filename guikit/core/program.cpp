@@ -8,6 +8,7 @@
 #include "guikit/platform/headless_driver.h"
 #include "guikit/platform/machine.h"
 #include "guikit/platform/png.h"
+#include "guikit/platform/recorder.h"
 
 namespace guikit {
 
@@ -23,7 +24,9 @@ int RunProgram(void (*entry)()) {
     platform::Report(error);
     return platform::kBadScriptExitCode;
   }
+  const std::unique_ptr<platform::Recorder> recorder = platform::MakeRecorder(settings);
   platform::Machine machine(std::move(driver), settings.heap_size);
+  machine.SetRecorder(recorder.get());
   int code = 0;
   try {
     StartGraphics();
@@ -34,6 +37,7 @@ int RunProgram(void (*entry)()) {
   if (!settings.final_shot.empty() && !platform::WritePng(machine.screen, settings.final_shot)) {
     platform::Report("cannot write the final shot " + settings.final_shot);
   }
+  if (recorder != nullptr) code = recorder->Finish(code, machine.screen);
   machine.driver().Close();
   return code;
 }

@@ -34,6 +34,7 @@ void HeadlessDriver::Idle() {
   if (now_ < due_ || machine().keyboard.Waiting() != 0) return;
   const ScriptAction& action = actions[next_++];
   Apply(action);
+  if (Recorder* recorder = machine().recorder()) recorder->Applied(action, machine().screen);
   due_ = now_ + (next_ < actions.size() ? kActionSpacingMs + actions[next_].wait_ms
                                         : kAfterScriptMs + script_.trailing_wait_ms);
 }
