@@ -24,8 +24,9 @@
 
 #include "guikit/platform/cp437.h"
 #include "guikit/platform/framebuffer.h"
+#include "guikit/platform/host_input.h"
+#include "guikit/platform/host_keys.h"
 #include "guikit/platform/keyboard.h"
-#include "guikit/platform/keys.h"
 #include "guikit/platform/machine.h"
 #include "guikit/platform/mouse.h"
 #include "guikit/platform/palette.h"
@@ -50,119 +51,14 @@ constexpr int kFrameAllowance = 32;
 // SDL's video drivers that draw nowhere a person can see.
 constexpr std::array<std::string_view, 2> kHeadlessVideoDrivers = {"offscreen", "dummy"};
 
-// Named keys by physical key. Those marked as text also type a character,
-// which arrives as text input; from the key event they count only with Ctrl
-// or Alt.
-struct NamedKey {
-  SDL_Scancode scancode;
-  Key key;
-  bool text;
-};
-
-constexpr std::array<NamedKey, 28> kNamedKeys = {{
-    {SDL_SCANCODE_RETURN, Key::kEnter, false},
-    {SDL_SCANCODE_KP_ENTER, Key::kEnter, false},
-    {SDL_SCANCODE_ESCAPE, Key::kEsc, false},
-    {SDL_SCANCODE_TAB, Key::kTab, false},
-    {SDL_SCANCODE_BACKSPACE, Key::kBackspace, false},
-    {SDL_SCANCODE_SPACE, Key::kSpace, true},
-    {SDL_SCANCODE_UP, Key::kUp, false},
-    {SDL_SCANCODE_DOWN, Key::kDown, false},
-    {SDL_SCANCODE_LEFT, Key::kLeft, false},
-    {SDL_SCANCODE_RIGHT, Key::kRight, false},
-    {SDL_SCANCODE_HOME, Key::kHome, false},
-    {SDL_SCANCODE_END, Key::kEnd, false},
-    {SDL_SCANCODE_PAGEUP, Key::kPgUp, false},
-    {SDL_SCANCODE_PAGEDOWN, Key::kPgDn, false},
-    {SDL_SCANCODE_INSERT, Key::kIns, false},
-    {SDL_SCANCODE_DELETE, Key::kDel, false},
-    {SDL_SCANCODE_F1, Key::kF1, false},
-    {SDL_SCANCODE_F2, Key::kF2, false},
-    {SDL_SCANCODE_F3, Key::kF3, false},
-    {SDL_SCANCODE_F4, Key::kF4, false},
-    {SDL_SCANCODE_F5, Key::kF5, false},
-    {SDL_SCANCODE_F6, Key::kF6, false},
-    {SDL_SCANCODE_F7, Key::kF7, false},
-    {SDL_SCANCODE_F8, Key::kF8, false},
-    {SDL_SCANCODE_F9, Key::kF9, false},
-    {SDL_SCANCODE_F10, Key::kF10, false},
-    {SDL_SCANCODE_F11, Key::kF11, false},
-    {SDL_SCANCODE_F12, Key::kF12, false},
-}};
-
-// The keypad's keys: the digit they add to an Alt+digits code, and the key
-// they are without Num Lock (with it they type as text input).
-struct KeypadKey {
-  SDL_Scancode scancode;
-  int digit;  // -1 for none
-  std::optional<Key> without_num_lock;
-};
-
-constexpr std::array<KeypadKey, 11> kKeypadKeys = {{
-    {SDL_SCANCODE_KP_0, 0, Key::kIns},
-    {SDL_SCANCODE_KP_1, 1, Key::kEnd},
-    {SDL_SCANCODE_KP_2, 2, Key::kDown},
-    {SDL_SCANCODE_KP_3, 3, Key::kPgDn},
-    {SDL_SCANCODE_KP_4, 4, Key::kLeft},
-    {SDL_SCANCODE_KP_5, 5, std::nullopt},
-    {SDL_SCANCODE_KP_6, 6, Key::kRight},
-    {SDL_SCANCODE_KP_7, 7, Key::kHome},
-    {SDL_SCANCODE_KP_8, 8, Key::kUp},
-    {SDL_SCANCODE_KP_9, 9, Key::kPgUp},
-    {SDL_SCANCODE_KP_PERIOD, -1, Key::kDel},
-}};
-
-// The character a key of the main block types on a US keyboard: Alt
-// combinations go by the physical key, whatever the layout.
-struct CharKey {
-  SDL_Scancode scancode;
-  char ch;
-};
-
-constexpr std::array<CharKey, 47> kCharKeys = {{
-    {SDL_SCANCODE_A, 'a'},           {SDL_SCANCODE_B, 'b'},
-    {SDL_SCANCODE_C, 'c'},           {SDL_SCANCODE_D, 'd'},
-    {SDL_SCANCODE_E, 'e'},           {SDL_SCANCODE_F, 'f'},
-    {SDL_SCANCODE_G, 'g'},           {SDL_SCANCODE_H, 'h'},
-    {SDL_SCANCODE_I, 'i'},           {SDL_SCANCODE_J, 'j'},
-    {SDL_SCANCODE_K, 'k'},           {SDL_SCANCODE_L, 'l'},
-    {SDL_SCANCODE_M, 'm'},           {SDL_SCANCODE_N, 'n'},
-    {SDL_SCANCODE_O, 'o'},           {SDL_SCANCODE_P, 'p'},
-    {SDL_SCANCODE_Q, 'q'},           {SDL_SCANCODE_R, 'r'},
-    {SDL_SCANCODE_S, 's'},           {SDL_SCANCODE_T, 't'},
-    {SDL_SCANCODE_U, 'u'},           {SDL_SCANCODE_V, 'v'},
-    {SDL_SCANCODE_W, 'w'},           {SDL_SCANCODE_X, 'x'},
-    {SDL_SCANCODE_Y, 'y'},           {SDL_SCANCODE_Z, 'z'},
-    {SDL_SCANCODE_1, '1'},           {SDL_SCANCODE_2, '2'},
-    {SDL_SCANCODE_3, '3'},           {SDL_SCANCODE_4, '4'},
-    {SDL_SCANCODE_5, '5'},           {SDL_SCANCODE_6, '6'},
-    {SDL_SCANCODE_7, '7'},           {SDL_SCANCODE_8, '8'},
-    {SDL_SCANCODE_9, '9'},           {SDL_SCANCODE_0, '0'},
-    {SDL_SCANCODE_MINUS, '-'},       {SDL_SCANCODE_EQUALS, '='},
-    {SDL_SCANCODE_LEFTBRACKET, '['}, {SDL_SCANCODE_RIGHTBRACKET, ']'},
-    {SDL_SCANCODE_BACKSLASH, '\\'},  {SDL_SCANCODE_SEMICOLON, ';'},
-    {SDL_SCANCODE_APOSTROPHE, '\''}, {SDL_SCANCODE_GRAVE, '`'},
-    {SDL_SCANCODE_COMMA, ','},       {SDL_SCANCODE_PERIOD, '.'},
-    {SDL_SCANCODE_SLASH, '/'},
-}};
-
-// The modifier keys the driver follows itself, one bit each. Right Alt is
-// AltGr, which types characters, so it is not Alt here.
-struct ModifierKey {
-  SDL_Scancode scancode;
-  std::uint8_t bit;
-};
-
-constexpr std::array<ModifierKey, 5> kModifierKeys = {{
-    {SDL_SCANCODE_LALT, 1},
-    {SDL_SCANCODE_LCTRL, 2},
-    {SDL_SCANCODE_RCTRL, 4},
-    {SDL_SCANCODE_LSHIFT, 8},
-    {SDL_SCANCODE_RSHIFT, 16},
-}};
-constexpr std::uint8_t kAltBits = 1;
-constexpr std::uint8_t kCtrlBits = 2 | 4;
-constexpr std::uint8_t kShiftBits = 8 | 16;
+// The driver hands SDL's scancodes on as host keys: both are the numbers of
+// the USB keyboard usage table.
+static_assert(SDL_SCANCODE_A == static_cast<int>(HostKey::kA) &&
+              SDL_SCANCODE_0 == static_cast<int>(HostKey::k0) &&
+              SDL_SCANCODE_UP == static_cast<int>(HostKey::kUp) &&
+              SDL_SCANCODE_F12 == static_cast<int>(HostKey::kF12) &&
+              SDL_SCANCODE_KP_0 == static_cast<int>(HostKey::kKeypad0) &&
+              SDL_SCANCODE_RGUI == static_cast<int>(HostKey::kRightMeta));
 
 struct ButtonMap {
   std::uint8_t sdl_button;
@@ -195,15 +91,6 @@ constexpr std::array<std::uint32_t, kColorCount> MakeArgbPalette() {
 
 constexpr std::array<std::uint32_t, kColorCount> kArgbPalette = MakeArgbPalette();
 
-// One state change of the host's devices, waiting to be handed on.
-struct Change {
-  enum class Kind : std::uint8_t { kMove, kButton, kKey } kind;
-  int x = 0, y = 0;
-  MouseButton button = MouseButton::kLeft;
-  bool down = false;
-  Keystroke key{};
-};
-
 class SdlDriver : public Driver {
  public:
   explicit SdlDriver(int scale) : requested_scale_(scale), start_(Clock::now()) {}
@@ -230,14 +117,6 @@ class SdlDriver : public Driver {
   // Waits up to timeout_ms for a host event; true when one came.
   bool WaitForEvent(int timeout_ms);
   void Translate(const SDL_Event& event);
-  void OnKeyDown(const SDL_KeyboardEvent& key);
-  void OnKeyUp(const SDL_KeyboardEvent& key);
-  void OnText(const char* utf8);
-  void OnFocusLost();
-  void QueueMove(int x, int y);
-  void QueueButton(MouseButton button, bool down);
-  void QueueKey(std::optional<Keystroke> key);
-  Modifier CurrentModifier() const;
   bool ApplyPending();
 
   // Output.
@@ -253,12 +132,7 @@ class SdlDriver : public Driver {
   SDL_Texture* screen_texture_ = nullptr;
   SDL_Texture* pointer_texture_ = nullptr;
 
-  std::deque<Change> pending_;
-  std::uint8_t queued_buttons_ = 0;  // button bits after every queued change
-  int queued_x_ = -1, queued_y_ = -1;
-  std::uint8_t modifiers_ = 0;  // kModifierKeys bits of the keys held
-  int alt_code_ = 0;            // Alt+keypad digits typed so far, modulo 256
-  bool alt_digits_ = false;
+  HostInput input_;
 
   std::vector<std::uint32_t> pixels_;  // the picture as ARGB, kept between frames
   bool pointer_changed_ = false;
@@ -444,7 +318,7 @@ void SdlDriver::Translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE:
           machine().Exit(0);
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          OnFocusLost();
+          input_.FocusLost();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -465,161 +339,37 @@ void SdlDriver::Translate(const SDL_Event& event) {
       redraw_ = true;
       break;
     case SDL_MOUSEMOTION:
-      QueueMove(event.motion.x, event.motion.y);
+      input_.PointerMoved(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (const ButtonMap* map = Find(kButtons, &ButtonMap::sdl_button, event.button.button)) {
-        QueueMove(event.button.x, event.button.y);
-        QueueButton(map->button, event.type == SDL_MOUSEBUTTONDOWN);
+        input_.PointerMoved(event.button.x, event.button.y);
+        input_.ButtonChanged(map->button, event.type == SDL_MOUSEBUTTONDOWN);
       }
       break;
     case SDL_KEYDOWN:
-      OnKeyDown(event.key);
+      input_.KeyDown(HostKeyDown{
+          .key = static_cast<HostKey>(event.key.keysym.scancode),
+          .repeat = event.key.repeat != 0,
+          .num_lock = (event.key.keysym.mod & KMOD_NUM) != 0,
+          .layout_letter = event.key.keysym.sym >= SDLK_a && event.key.keysym.sym <= SDLK_z
+                               ? static_cast<char>(event.key.keysym.sym)
+                               : '\0'});
       break;
     case SDL_KEYUP:
-      OnKeyUp(event.key);
+      input_.KeyUp(static_cast<HostKey>(event.key.keysym.scancode));
       break;
     case SDL_TEXTINPUT:
-      OnText(event.text.text);
+      input_.TextTyped(event.text.text);
       break;
     default:
       break;
   }
 }
 
-Modifier SdlDriver::CurrentModifier() const {
-  if ((modifiers_ & kAltBits) != 0) return Modifier::kAlt;
-  if ((modifiers_ & kCtrlBits) != 0) return Modifier::kCtrl;
-  if ((modifiers_ & kShiftBits) != 0) return Modifier::kShift;
-  return Modifier::kNone;
-}
-
-void SdlDriver::OnKeyDown(const SDL_KeyboardEvent& key) {
-  const SDL_Scancode code = key.keysym.scancode;
-  if (const ModifierKey* mod = Find(kModifierKeys, &ModifierKey::scancode, code)) {
-    if (mod->bit == kAltBits && key.repeat == 0) {
-      alt_code_ = 0;
-      alt_digits_ = false;
-    }
-    modifiers_ |= mod->bit;
-    return;
-  }
-  const Modifier modifier = CurrentModifier();
-  const bool with_ctrl_or_alt = modifier == Modifier::kAlt || modifier == Modifier::kCtrl;
-
-  if (const KeypadKey* pad = Find(kKeypadKeys, &KeypadKey::scancode, code)) {
-    if (modifier == Modifier::kAlt && pad->digit >= 0) {
-      if (key.repeat != 0) return;
-      alt_code_ = (alt_code_ * 10 + pad->digit) % 256;  // the number modulo 256
-      alt_digits_ = true;
-    } else if ((key.keysym.mod & KMOD_NUM) == 0 && pad->without_num_lock) {
-      QueueKey(KeystrokeFor(*pad->without_num_lock, modifier));
-    }
-    return;
-  }
-  if (const NamedKey* named = Find(kNamedKeys, &NamedKey::scancode, code)) {
-    if (!named->text || with_ctrl_or_alt) QueueKey(KeystrokeFor(named->key, modifier));
-    return;
-  }
-  if (!with_ctrl_or_alt) return;  // plain and shifted characters come as text
-  const CharKey* ch = Find(kCharKeys, &CharKey::scancode, code);
-  if (ch == nullptr) return;
-  // Ctrl+letter follows the layout's letters where it has them; Alt goes by
-  // the physical key.
-  char c = ch->ch;
-  if (modifier == Modifier::kCtrl && key.keysym.sym >= SDLK_a && key.keysym.sym <= SDLK_z) {
-    c = static_cast<char>(key.keysym.sym);
-  }
-  QueueKey(KeystrokeForChar(static_cast<std::uint8_t>(c), modifier));
-}
-
-void SdlDriver::OnKeyUp(const SDL_KeyboardEvent& key) {
-  const ModifierKey* mod = Find(kModifierKeys, &ModifierKey::scancode, key.keysym.scancode);
-  if (mod == nullptr) return;
-  modifiers_ &= static_cast<std::uint8_t>(~mod->bit);
-  if (mod->bit == kAltBits && alt_digits_) {
-    if (alt_code_ != 0) QueueKey(Keystroke{static_cast<std::uint8_t>(alt_code_), 0});
-    alt_code_ = 0;
-    alt_digits_ = false;
-  }
-}
-
-void SdlDriver::OnText(const char* utf8) {
-  // With Ctrl or Alt held the key event has said all there is.
-  if ((modifiers_ & (kAltBits | kCtrlBits)) != 0) return;
-  const std::optional<std::u32string> text = DecodeUtf8(utf8);
-  if (!text) return;
-  for (char32_t c : *text) {
-    if (c < 0x20 || c == 0x7F) continue;  // control keys come as key events
-    if (std::optional<std::uint8_t> code = UnicodeToCp437(c)) QueueKey(Keystroke{*code, 0});
-  }
-}
-
-void SdlDriver::OnFocusLost() {
-  modifiers_ = 0;
-  alt_code_ = 0;
-  alt_digits_ = false;
-  // A release that happens elsewhere may never reach us.
-  for (const ButtonMap& map : kButtons) {
-    if ((queued_buttons_ & static_cast<std::uint8_t>(map.button)) != 0) {
-      QueueButton(map.button, false);
-    }
-  }
-}
-
-void SdlDriver::QueueMove(int x, int y) {
-  x = std::clamp(x, 0, kScreenWidth - 1);
-  y = std::clamp(y, 0, kScreenHeight - 1);
-  if (x == queued_x_ && y == queued_y_) return;
-  queued_x_ = x;
-  queued_y_ = y;
-  // Moves in a row come to the same thing as the last of them.
-  if (!pending_.empty() && pending_.back().kind == Change::Kind::kMove) {
-    pending_.back().x = x;
-    pending_.back().y = y;
-    return;
-  }
-  pending_.push_back(Change{.kind = Change::Kind::kMove, .x = x, .y = y});
-}
-
-void SdlDriver::QueueButton(MouseButton button, bool down) {
-  const auto bit = static_cast<std::uint8_t>(button);
-  if (((queued_buttons_ & bit) != 0) == down) return;
-  queued_buttons_ =
-      static_cast<std::uint8_t>(down ? queued_buttons_ | bit : queued_buttons_ & ~bit);
-  pending_.push_back(Change{.kind = Change::Kind::kButton, .button = button, .down = down});
-}
-
-void SdlDriver::QueueKey(std::optional<Keystroke> key) {
-  if (key) pending_.push_back(Change{.kind = Change::Kind::kKey, .key = *key});
-}
-
-// Hands the queued changes on in order, up to one change of a button. A
-// button change also waits for the next step when the pointer moved in this
-// one: a program polling the mouse sees the pointer arrive, then the press
-// where it is, as it would with a real mouse.
 bool SdlDriver::ApplyPending() {
-  bool any = false, moved = false;
-  while (!pending_.empty()) {
-    const Change change = pending_.front();
-    if (change.kind == Change::Kind::kButton && moved) return true;
-    pending_.pop_front();
-    any = true;
-    switch (change.kind) {
-      case Change::Kind::kMove:
-        machine().mouse.MoveTo(change.x, change.y);
-        moved = true;
-        break;
-      case Change::Kind::kKey:
-        machine().keyboard.Push(change.key);
-        break;
-      case Change::Kind::kButton:
-        machine().mouse.SetButton(change.button, change.down);
-        return true;  // the rest waits for the next step
-    }
-  }
-  return any;
+  return input_.HandOn(machine().mouse, machine().keyboard);
 }
 
 bool SdlDriver::FramePending() {
