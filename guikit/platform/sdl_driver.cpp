@@ -256,6 +256,13 @@ void SdlDriver::Idle() {
     if (FramePending() && FrameDue()) Present();
     return;
   }
+  // A recorded session hands input on at the replay's pace, counted in
+  // steps: a step that only waits for its turn does not wait for the host.
+  if (const Recorder* recorder = machine().recorder();
+      recorder != nullptr && input_.HasQueued() && recorder->SpacingHolds()) {
+    if (FramePending() && FrameDue()) Present();
+    return;
+  }
 
   // Nothing new: the program is about to wait. A pending frame goes out
   // first, on its deadline, the step waiting for the host until then; then,
@@ -369,7 +376,11 @@ void SdlDriver::Translate(const SDL_Event& event) {
 }
 
 bool SdlDriver::ApplyPending() {
-  return input_.HandOn(machine().mouse, machine().keyboard);
+  Machine& m = machine();
+  if (Recorder* recorder = m.recorder()) {
+    return input_.HandOnRecorded(m.mouse, m.keyboard, *recorder, m.screen);
+  }
+  return input_.HandOn(m.mouse, m.keyboard);
 }
 
 bool SdlDriver::FramePending() {
