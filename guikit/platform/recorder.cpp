@@ -98,6 +98,7 @@ Recorder::Recorder(std::string path, const std::vector<std::string>& header)
     Fail(std::strerror(errno));
     return;
   }
+  opened_ = true;
   for (const std::string& line : header)
     WriteLine(line.empty() ? "#" : "# " + line);
 }
@@ -261,8 +262,9 @@ int Recorder::Finish(int code, const Framebuffer& screen) {
     file_ = nullptr;
     if (closed != 0) Fail(std::strerror(errno));
   }
+  // Without a recording the picture would be beside nothing.
   const std::string picture = Beside(FinalName());
-  if (!WritePng(screen, picture)) {
+  if (opened_ && !WritePng(screen, picture)) {
     Report("cannot write the picture " + picture + " beside the recording");
     failed_ = true;
   }
