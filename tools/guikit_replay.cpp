@@ -5,7 +5,7 @@
 //   guikit-replay --compare EXPECTED ACTUAL
 //
 // The program runs in WORK_DIR (by default SCRIPT's name with ".replay" in
-// the current directory), where its shots land. Each shot the script names,
+// the current directory), where its shots and its output (output.txt) land. Each shot the script names,
 // and the final screen ("<stem>-final.png"), is compared with the picture of
 // that name beside the script; for each that differs, the first differing
 // pixel is reported and the replay's picture is written next to the expected
@@ -88,6 +88,8 @@ int RunHeadless(const std::string& program, const fs::path& script, const fs::pa
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    // What the program prints goes to the work folder; its messages stay.
+    if (std::freopen("output.txt", "w", stdout) == nullptr) _exit(126);
     unsetenv("GUIKIT_RECORD");
     setenv("GUIKIT_DRIVER", "headless", 1);
     setenv("GUIKIT_SCRIPT", script.c_str(), 1);
