@@ -1,5 +1,6 @@
 #include "guikit/core/program.h"
 
+#include <csignal>
 #include <string>
 
 #include "guikit/core/startup.h"
@@ -9,6 +10,7 @@
 #include "guikit/platform/machine.h"
 #include "guikit/platform/png.h"
 #include "guikit/platform/recorder.h"
+#include "guikit/platform/script.h"
 
 namespace guikit {
 
@@ -27,6 +29,9 @@ int RunProgram(void (*entry)()) {
   const std::unique_ptr<platform::Recorder> recorder = platform::MakeRecorder(settings);
   platform::Machine machine(std::move(driver), settings.heap_size);
   machine.SetRecorder(recorder.get());
+  if (recorder != nullptr && settings.driver == "headless") {
+    recorder->FollowClock([&machine] { return machine.NowMs(); });
+  }
   int code = 0;
   try {
     StartGraphics();
@@ -34,8 +39,13 @@ int RunProgram(void (*entry)()) {
   } catch (const platform::ProgramExit& exit) {
     code = exit.code;
   }
-  if (!settings.final_shot.empty() && !platform::WritePng(machine.screen, settings.final_shot)) {
-    platform::Report("cannot write the final shot " + settings.final_shot);
+  std::string why;
+  if (!settings.final_shot.empty() &&
+      !platform::WritePng(machine.screen, settings.final_shot, &why)) {
+    platform::Report("cannot write the final shot " + platform::ShownPath(settings.final_shot) +
+                     ": " + why);
+    // An end that already tells of a failure keeps its own code.
+    if (code == 0) code = platform::kBadScriptExitCode;
   }
   if (recorder != nullptr) code = recorder->Finish(code, machine.screen);
   machine.driver().Close();
@@ -45,6 +55,9 @@ int RunProgram(void (*entry)()) {
 }  // namespace guikit
 
 int main(int, char** argv) {
+  // A reader that went away (a closed pipe on standard output) makes a write
+  // fail, which the program survives; it must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   guikit::platform::SetProgramName(argv[0] != nullptr ? argv[0] : "");
   return guikit::RunProgram(&guikit::ProgramMain);
 }

@@ -1,10 +1,14 @@
 #include "guikit/platform/drivers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "guikit/platform/basic_drivers.h"
@@ -27,13 +31,43 @@ std::optional<std::string> Env(const char* name) {
   return std::string(value);
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+// Reads a script file whole. Only a regular file of at most kMaxScriptBytes
+// is read: a folder, a device or a pipe could never end, or never begin.
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string& why) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    why = "it is not a regular file";
+  } else if (info.st_size > static_cast<off_t>(kMaxScriptBytes)) {
+    why = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+  } else {
+    // The size a file claims is not trusted: some grow, some claim nothing.
+    char chunk[65536];
+    for (;;) {
+      const ssize_t got = read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        why = std::strerror(errno);
+        break;
+      }
+      if (got == 0) break;
+      if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
+        why = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        break;
+      }
+      text.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  close(fd);
+  if (!why.empty()) return std::nullopt;
+  return text;
 }
 
 std::unique_ptr<Driver> MakeHeadlessDriver(const std::string& path, std::string& error) {
@@ -41,15 +75,16 @@ std::unique_ptr<Driver> MakeHeadlessDriver(const std::string& path, std::string&
     error = "cannot read script: GUIKIT_SCRIPT is not set";
     return nullptr;
   }
-  const auto text = ReadFile(path);
+  std::string why;
+  const auto text = ReadScriptFile(path, why);
   if (!text) {
-    error = "cannot read script " + path;
+    error = "cannot read script " + ShownPath(path) + ": " + why;
     return nullptr;
   }
   std::string wrong;
   auto script = ParseScript(*text, wrong);
   if (!script) {
-    error = path + ": " + wrong;
+    error = ShownPath(path) + ": " + wrong;
     return nullptr;
   }
   return std::make_unique<HeadlessDriver>(std::move(*script));
@@ -60,7 +95,7 @@ std::unique_ptr<Driver> MakeHeadlessDriver(const std::string& path, std::string&
 bool ReadSettings(Settings& settings, std::string& error) {
   if (const auto driver = Env("GUIKIT_DRIVER")) {
     if (*driver != "sdl" && *driver != "headless" && *driver != "none") {
-      error = "GUIKIT_DRIVER is \"" + *driver + "\"; expected sdl, headless or none";
+      error = "GUIKIT_DRIVER is \"" + ShownText(*driver) + "\"; expected sdl, headless or none";
       return false;
     }
     settings.driver = *driver;
@@ -71,7 +106,7 @@ bool ReadSettings(Settings& settings, std::string& error) {
   if (const auto heap = Env("GUIKIT_HEAP")) {
     const auto size = ParseDecimal(*heap, kMinHeap, kMaxHeap);
     if (!size) {
-      error = "GUIKIT_HEAP is \"" + *heap + "\"; expected a byte count from " +
+      error = "GUIKIT_HEAP is \"" + ShownText(*heap) + "\"; expected a byte count from " +
               std::to_string(kMinHeap) + " to " + std::to_string(kMaxHeap);
       return false;
     }
@@ -80,7 +115,7 @@ bool ReadSettings(Settings& settings, std::string& error) {
   if (const auto scale = Env("GUIKIT_SCALE")) {
     const auto factor = ParseDecimal(*scale, 1, kMaxScale);
     if (!factor) {
-      error = "GUIKIT_SCALE is \"" + *scale + "\"; expected a whole number from 1 to " +
+      error = "GUIKIT_SCALE is \"" + ShownText(*scale) + "\"; expected a whole number from 1 to " +
               std::to_string(kMaxScale);
       return false;
     }
@@ -98,7 +133,7 @@ std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error)
     if (auto sdl = MakeSdlDriver(settings.scale)) return sdl;
     return std::make_unique<NoScreenDriver>();
   }
-  error = "unknown driver \"" + settings.driver + "\"; expected sdl, headless or none";
+  error = "unknown driver \"" + ShownText(settings.driver) + "\"; expected sdl, headless or none";
   return nullptr;
 }
 

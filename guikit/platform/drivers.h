@@ -10,17 +10,20 @@ namespace guikit::platform {
 
 // The settings a program reads from its environment.
 struct Settings {
-  std::string driver = "sdl";    // GUIKIT_DRIVER: sdl, headless or none
-  std::string script;            // GUIKIT_SCRIPT: the headless driver's input
-  std::string final_shot;        // GUIKIT_FINAL_SHOT: PNG written at the end
-  std::size_t heap_size = 0;     // GUIKIT_HEAP: bytes; 0 for the default
-  int scale = 0;                 // GUIKIT_SCALE: window scale; 0 to choose
-  std::string record;            // GUIKIT_RECORD: the script the session is written to
+  std::string driver = "sdl";  // GUIKIT_DRIVER: sdl, headless or none
+  std::string script;          // GUIKIT_SCRIPT: the headless driver's input
+  std::string final_shot;      // GUIKIT_FINAL_SHOT: PNG written at the end
+  std::size_t heap_size = 0;   // GUIKIT_HEAP: bytes; 0 for the default
+  int scale = 0;               // GUIKIT_SCALE: window scale; 0 to choose
+  std::string record;          // GUIKIT_RECORD: the script the session is written to
 };
 
 // Reads the settings; a value that makes no sense is reported in error and
 // the result is false.
 bool ReadSettings(Settings& settings, std::string& error);
+
+// The largest script the headless driver reads.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{64} * 1024 * 1024;
 
 // The driver the settings name; null with a message in error when it cannot
 // be built (an unknown name, a script that cannot be read or has a bad line).

@@ -1,42 +1,101 @@
 #include "guikit/platform/headless_driver.h"
 
-#include <iostream>
+#include <limits>
+#include <string>
 #include <utility>
 
+#include "guikit/platform/diagnostics.h"
 #include "guikit/platform/machine.h"
 #include "guikit/platform/png.h"
 
 namespace guikit::platform {
+namespace {
+
+std::uint64_t AddCapped(std::uint64_t a, std::uint64_t b) {
+  return a > std::numeric_limits<std::uint64_t>::max() - b
+             ? std::numeric_limits<std::uint64_t>::max()
+             : a + b;
+}
+
+}  // namespace
 
 HeadlessDriver::HeadlessDriver(Script script) : script_(std::move(script)) {}
 
+bool HeadlessDriver::NothingChanged() {
+  Machine& m = machine();
+  bool same = !std::exchange(busy_, false);
+  if (m.screen.AnyDirty()) {
+    m.screen.ClearDirty();
+    same = false;
+  }
+  if (m.mouse.TakePointerChanged()) same = false;
+  if (m.keyboard.Waiting() != keys_waiting_) {
+    keys_waiting_ = m.keyboard.Waiting();
+    same = false;
+  }
+  if (m.heap.Generation() != heap_generation_) {
+    heap_generation_ = m.heap.Generation();
+    same = false;
+  }
+  return same;
+}
+
+std::uint64_t HeadlessDriver::NextDeadline() const {
+  if (next_ == script_.actions.size()) return AddCapped(due_, 1);
+  if (now_ < due_) return due_;
+  // Only a key held back by the one before it can be due and not applied.
+  return AddCapped(due_, kStuckMs + 1);
+}
+
 // Each idle step is one millisecond. The next action is due a spacing after
 // the one before it was applied, plus the waits written before it; once the
-// script has run out, the program has a last while to end by itself.
+// script has run out, the program has a last while to end by itself. A
+// program that did nothing over its last few steps only waits: it would do
+// the same at every step until something new comes, so the clock moves
+// straight to that moment.
 void HeadlessDriver::Idle() {
-  ++now_;
+  const bool quiet = NothingChanged();
+  quiet_steps_ = quiet ? quiet_steps_ + 1 : 0;
   const std::vector<ScriptAction>& actions = script_.actions;
   if (!started_) {
+    ++now_;
     started_ = true;
-    due_ =
-        now_ + (actions.empty() ? kAfterScriptMs + script_.trailing_wait_ms : actions[0].wait_ms);
+    due_ = AddCapped(
+        now_, actions.empty() ? kAfterScriptMs + script_.trailing_wait_ms : actions[0].wait_ms);
+  } else if (quiet_steps_ >= kQuietSteps) {
+    const std::uint64_t deadline = NextDeadline();
+    now_ = deadline > now_ ? deadline : now_ + 1;
+  } else {
+    ++now_;
   }
 
   if (next_ == actions.size()) {
     if (now_ > due_) {
-      std::cerr << "the script ended while the program was still running\n";
+      Report("the script ended while the program was still running");
       machine().Exit(kScriptEndedExitCode);
     }
     return;
   }
+  if (now_ < due_) return;
 
-  // A keystroke still in the buffer holds the script back until the program reads it.
-  if (now_ < due_ || machine().keyboard.Waiting() != 0) return;
-  const ScriptAction& action = actions[next_++];
+  // A keystroke still in the buffer holds back the next key until the program
+  // reads it; the mouse goes on, since a program may be following a button.
+  const ScriptAction& action = actions[next_];
+  if (action.kind == ScriptAction::Kind::kKey && machine().keyboard.Waiting() != 0) {
+    if (now_ - due_ > kStuckMs) {
+      Report("script line " + std::to_string(action.line) +
+             ": the replay is stuck: the program has not read the key before it for " +
+             std::to_string(kStuckMs) + " ms");
+      machine().Exit(kScriptEndedExitCode);
+    }
+    return;
+  }
+  ++next_;
+  busy_ = true;
   Apply(action);
   if (Recorder* recorder = machine().recorder()) recorder->Applied(action, machine().screen);
-  due_ = now_ + (next_ < actions.size() ? kActionSpacingMs + actions[next_].wait_ms
-                                        : kAfterScriptMs + script_.trailing_wait_ms);
+  due_ = AddCapped(now_, next_ < actions.size() ? kActionSpacingMs + actions[next_].wait_ms
+                                                : kAfterScriptMs + script_.trailing_wait_ms);
 }
 
 void HeadlessDriver::Apply(const ScriptAction& action) {
@@ -52,12 +111,15 @@ void HeadlessDriver::Apply(const ScriptAction& action) {
     case ScriptAction::Kind::kKey:
       m.keyboard.Push(action.key);
       break;
-    case ScriptAction::Kind::kShot:
-      if (!WritePng(m.screen, action.file)) {
-        std::cerr << "script line " << action.line << ": cannot write shot " << action.file << "\n";
+    case ScriptAction::Kind::kShot: {
+      std::string why;
+      if (!WritePng(m.screen, action.file, &why)) {
+        Report("script line " + std::to_string(action.line) + ": cannot write shot " +
+               ShownPath(action.file) + ": " + why);
         m.Exit(kBadScriptExitCode);
       }
       break;
+    }
   }
 }
 

@@ -10,7 +10,8 @@
 
 namespace guikit::platform {
 
-// Exit code when the script has run out and the program does not end.
+// Exit code when the script has run out and the program does not end, or
+// when the replay is stuck.
 inline constexpr int kScriptEndedExitCode = 3;
 // Exit code for a script that cannot be read or used.
 inline constexpr int kBadScriptExitCode = 2;
@@ -18,6 +19,11 @@ inline constexpr int kBadScriptExitCode = 2;
 inline constexpr std::uint32_t kAfterScriptMs = 1000;
 // Time between two actions.
 inline constexpr std::uint32_t kActionSpacingMs = 10;
+// How long a key may wait for the program to read the one before it.
+inline constexpr std::uint32_t kStuckMs = 60000;
+// Idle steps in a row in which nothing changed, after which the program
+// counts as only waiting and the clock moves on to what is due next.
+inline constexpr int kQuietSteps = 3;
 
 class HeadlessDriver : public Driver {
  public:
@@ -25,19 +31,31 @@ class HeadlessDriver : public Driver {
 
   bool OpenScreen() override { return true; }
   void Idle() override;
-  void Delay(std::uint32_t ms) override { now_ += ms; }
+  void Delay(std::uint32_t ms) override {
+    now_ += ms;
+    busy_ = true;
+  }
   std::uint64_t NowMs() const override { return now_; }
 
   std::size_t ActionsApplied() const { return next_; }
 
  private:
   void Apply(const ScriptAction& action);
+  // True when nothing the program can change has changed since the last step.
+  bool NothingChanged();
+  // The clock at which the next step has something to do.
+  std::uint64_t NextDeadline() const;
 
   Script script_;
   std::size_t next_ = 0;
   std::uint64_t now_ = 0;
   bool started_ = false;
   std::uint64_t due_ = 0;  // when the next action (or the end) is due
+  // What the last step saw, to tell a program that only waits.
+  bool busy_ = true;
+  int quiet_steps_ = 0;
+  std::size_t keys_waiting_ = 0;
+  std::uint64_t heap_generation_ = 0;
 };
 
 }  // namespace guikit::platform

@@ -1,13 +1,42 @@
 #include "guikit/platform/heap.h"
 
 #include <cstring>
-#include <iostream>
 #include <iterator>
+#include <string>
 
+#include "guikit/platform/diagnostics.h"
 #include "guikit/platform/program_exit.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GUIKIT_GUARDED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GUIKIT_GUARDED_HEAP 1
+#endif
+#endif
+
+#ifdef GUIKIT_GUARDED_HEAP
+#include <sanitizer/asan_interface.h>
+#define GUIKIT_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define GUIKIT_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define GUIKIT_POISON(p, n) ((void)(p), (void)(n))
+#define GUIKIT_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace guikit::platform {
 namespace {
+
+// A guarded heap keeps each block at twice its offset, the block's own size
+// after it as the guard: the bookkeeping in offsets stays that of the plain
+// heap, and no block can reach the next one without crossing poisoned bytes.
+#ifdef GUIKIT_GUARDED_HEAP
+constexpr std::size_t kSpread = 2;
+#else
+constexpr std::size_t kSpread = 1;
+#endif
+
+constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 std::size_t RoundUp(std::size_t size) {
   return (size + Heap::kGranule - 1) / Heap::kGranule * Heap::kGranule;
@@ -15,10 +44,29 @@ std::size_t RoundUp(std::size_t size) {
 
 }  // namespace
 
+const bool Heap::kGuarded = kSpread > 1;
+
 Heap::Heap(std::size_t size)
     : size_(size / kGranule * kGranule),
-      arena_(std::make_unique<std::uint8_t[]>(size_ ? size_ : 1)) {
+      arena_(std::make_unique<std::uint8_t[]>(size_ ? size_ * kSpread : 1)) {
   if (size_ > 0) free_.emplace(0, size_);
+  GUIKIT_POISON(arena_.get(), size_ * kSpread);
+}
+
+Heap::~Heap() {
+  GUIKIT_UNPOISON(arena_.get(), size_ * kSpread);
+}
+
+std::uint8_t* Heap::At(std::size_t offset) const {
+  return arena_.get() + offset * kSpread;
+}
+
+std::size_t Heap::OffsetOf(const void* p) const {
+  const auto* byte = static_cast<const std::uint8_t*>(p);
+  if (byte < arena_.get() || byte >= arena_.get() + size_ * kSpread) return npos;
+  const auto physical = static_cast<std::size_t>(byte - arena_.get());
+  if (physical % kSpread != 0) return npos;
+  return physical / kSpread;
 }
 
 void* Heap::Allocate(std::size_t size) {
@@ -30,36 +78,54 @@ void* Heap::Allocate(std::size_t size) {
     const std::size_t rest = it->second - need;
     free_.erase(it);
     if (rest > 0) free_.emplace(offset + need, rest);
-    live_.emplace(offset, Block{need, next_serial_++});
-    std::uint8_t* block = arena_.get() + offset;
-    std::memset(block, 0, need);
+    live_.emplace(offset, Block{need, size, next_serial_++});
+    ++generation_;
+    std::uint8_t* block = At(offset);
+    // Only the bytes asked for are usable; in a guarded heap the rounding
+    // and the guard after it stay poisoned.
+    GUIKIT_UNPOISON(block, size);
+    std::memset(block, 0, size);
     return block;
   }
-  std::cerr << "Heap overflow: " << size << " bytes asked, " << FreeBytes() << " bytes free\n";
+  Report("Heap overflow: " + std::to_string(size) + " bytes asked, " + std::to_string(FreeBytes()) +
+         " bytes free");
   throw ProgramExit{kHeapOverflowExitCode};
 }
 
 bool Heap::Free(void* block, std::size_t size) {
   if (block == nullptr) return size == 0;
-  const auto* p = static_cast<std::uint8_t*>(block);
-  if (p < arena_.get() || p >= arena_.get() + size_) return false;
-  const auto it = live_.find(static_cast<std::size_t>(p - arena_.get()));
-  if (it == live_.end() || it->second.size != RoundUp(size)) return false;
-  const std::size_t offset = it->first, rounded = it->second.size;
+  const std::size_t offset = OffsetOf(block);
+  if (offset == npos) return false;
+  const auto it = live_.find(offset);
+  if (it == live_.end()) return false;
+  if (it->second.size != RoundUp(size)) {
+    // A wrong size would give back too much or too little; the block stays
+    // taken, and the caller's fault is told once.
+    if (!it->second.misfit_reported) {
+      it->second.misfit_reported = true;
+      Report("FreeMem of " + std::to_string(size) + " bytes for a block of " +
+             std::to_string(it->second.asked) + " bytes refused; the block stays taken");
+    }
+    return false;
+  }
+  const std::size_t rounded = it->second.size;
   live_.erase(it);
   GiveBack(offset, rounded);
   return true;
 }
 
 bool Heap::FreeBlock(void* block) {
-  const auto* p = static_cast<std::uint8_t*>(block);
-  if (p == nullptr || p < arena_.get() || p >= arena_.get() + size_) return false;
-  const auto it = live_.find(static_cast<std::size_t>(p - arena_.get()));
+  if (block == nullptr) return false;
+  const std::size_t offset = OffsetOf(block);
+  if (offset == npos) return false;
+  const auto it = live_.find(offset);
   if (it == live_.end()) return false;
   return Free(block, it->second.size);
 }
 
 void Heap::GiveBack(std::size_t offset, std::size_t size) {
+  ++generation_;
+  GUIKIT_POISON(At(offset), size * kSpread);
   auto next = free_.lower_bound(offset);
   if (next != free_.begin()) {
     auto prev = std::prev(next);

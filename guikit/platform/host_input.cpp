@@ -143,7 +143,15 @@ bool HostInput::HandOn(Mouse& mouse, Keyboard& keyboard) {
 bool HostInput::HandOnRecorded(Mouse& mouse, Keyboard& keyboard, Recorder& recorder,
                                const Framebuffer& screen) {
   if (queue_.empty()) return false;
-  const Change change = queue_.front();
+  // Keys wait for the program to read the one before them; the mouse goes
+  // on meanwhile, ahead of them, as in a replay.
+  auto next = queue_.begin();
+  if (next->kind == Change::Kind::kKey && !recorder.MayApply(ScriptAction::Kind::kKey)) {
+    next = std::find_if(queue_.begin(), queue_.end(),
+                        [](const Change& c) { return c.kind != Change::Kind::kKey; });
+    if (next == queue_.end()) return false;
+  }
+  const Change change = *next;
   ScriptAction action;
   switch (change.kind) {
     case Change::Kind::kMove:
@@ -164,7 +172,7 @@ bool HostInput::HandOnRecorded(Mouse& mouse, Keyboard& keyboard, Recorder& recor
       break;
   }
   if (!recorder.MayApply(action.kind)) return false;
-  queue_.pop_front();
+  queue_.erase(next);
   if (change.kind == Change::Kind::kMove) mouse.MoveTo(change.x, change.y);
   if (change.kind == Change::Kind::kButton) mouse.SetButton(change.button, change.down);
   if (change.kind == Change::Kind::kKey) keyboard.Push(change.key);

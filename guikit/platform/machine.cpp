@@ -1,7 +1,8 @@
 #include "guikit/platform/machine.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "guikit/platform/diagnostics.h"
 
 namespace guikit::platform {
 namespace {
@@ -28,7 +29,7 @@ void Machine::Exit(int code) {
 
 Machine& TheMachine() {
   if (current == nullptr) {
-    std::fputs("guikit: no machine is running\n", stderr);
+    Report("no machine is running");
     std::abort();
   }
   return *current;

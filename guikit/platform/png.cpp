@@ -1,9 +1,13 @@
 #include "guikit/platform/png.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "guikit/platform/palette.h"
 
@@ -94,9 +98,37 @@ bool ReadIndexed(std::FILE* file, RawImage* image) {
   return true;
 }
 
+bool Fail(std::string* error, const char* why) {
+  if (error != nullptr) *error = why;
+  return false;
+}
+
+// Where a shot of path goes: the file itself, or the file a link leads to,
+// which is written through. Anything that is there and is not a regular file
+// (a folder, a device, a pipe, a link to nothing) is refused.
+bool ShotTarget(const std::string& path, std::string& target, struct stat& existing, bool& exists,
+                std::string* error) {
+  target = path;
+  exists = false;
+  if (lstat(path.c_str(), &existing) != 0) {
+    if (errno == ENOENT) return true;
+    return Fail(error, std::strerror(errno));
+  }
+  if (S_ISLNK(existing.st_mode)) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return Fail(error, "it is a link that leads to no file");
+    target = real;
+    std::free(real);
+    if (stat(target.c_str(), &existing) != 0) return Fail(error, std::strerror(errno));
+  }
+  if (!S_ISREG(existing.st_mode)) return Fail(error, "it is there and is not a regular file");
+  exists = true;
+  return true;
+}
+
 }  // namespace
 
-bool WritePng(const Framebuffer& screen, const std::string& path) {
+bool WritePng(const Framebuffer& screen, const std::string& path, std::string* error) {
   // Two pixels a byte, the left one in the high nibble.
   constexpr int kRowBytes = kScreenWidth / 2;
   std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes * kScreenHeight));
@@ -115,15 +147,42 @@ bool WritePng(const Framebuffer& screen, const std::string& path) {
     palette[i] = {c.r, c.g, c.b};
   }
 
-  // Written beside the target and renamed, so that the target is never half written.
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
+  std::string target;
+  struct stat existing {};
+  bool exists = false;
+  if (!ShotTarget(path, target, existing, exists, error)) return false;
+
+  // Written beside the target under a name of its own and renamed over it, so
+  // that the target is never half written and nothing else there is touched.
+  const auto slash = target.rfind('/');
+  std::string temporary =
+      (slash == std::string::npos ? std::string(".") : target.substr(0, slash)) +
+      "/.guikit-shot-XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return Fail(error, std::strerror(errno));
+  mode_t mode = existing.st_mode & 07777;
+  if (!exists) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::FILE* file = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
+  if (file == nullptr) {
+    const int cause = errno;
+    close(fd);
+    unlink(temporary.c_str());
+    return Fail(error, std::strerror(cause));
+  }
   bool ok = WriteIndexed(file, rows.data(), palette);
+  errno = 0;
   ok = std::fclose(file) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
+  ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    const int cause = errno;
+    unlink(temporary.c_str());
+    return Fail(error, cause != 0 ? std::strerror(cause) : "the picture could not be written");
+  }
+  return true;
 }
 
 std::optional<IndexedImage> ReadPng(const std::string& path) {

@@ -11,8 +11,11 @@
 
 namespace guikit::platform {
 
-// Writes the screen to path; false when the file cannot be written.
-bool WritePng(const Framebuffer& screen, const std::string& path);
+// Writes the screen to path, or to the file a link at path leads to. False,
+// with the reason in error when one is given, when it cannot be written or
+// when something that is not a regular file is there; nothing else in the
+// folder is touched.
+bool WritePng(const Framebuffer& screen, const std::string& path, std::string* error = nullptr);
 
 // An indexed-colour PNG of any size read back as colour numbers (palette
 // indices), row by row; nullopt when it cannot be read or is not indexed.

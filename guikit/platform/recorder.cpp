@@ -21,9 +21,10 @@ namespace {
 
 using Kind = ScriptAction::Kind;
 
-// The replay holds every action back while a keystroke waits in the buffer.
-bool HeldByWaitingKey(Kind /*kind*/) {
-  return true;
+// The replay holds a key back while a keystroke waits in the buffer; the
+// mouse goes on.
+bool HeldByWaitingKey(Kind kind) {
+  return kind == Kind::kKey;
 }
 
 bool IsTyped(const ScriptAction& action) {
@@ -120,6 +121,7 @@ std::string Recorder::Beside(const std::string& name) const {
 }
 
 void Recorder::BeginIdle(const Keyboard& keyboard) {
+  if (follow_) now_ = follow_();
   ++now_;
   if (started_) {
     last_step_ = step_;
@@ -147,21 +149,27 @@ bool Recorder::SpacingHolds() const {
 // replay applies it at the first step, from the time the wait ends, at which
 // nothing holds it back. The wait ends just after the last such step before
 // the one it came at, or at once when there was none.
+//
+// A replay that skipped the steps of a waiting program jumps to the moment
+// the action is due; there the wait is exactly the time the replay took.
 void Recorder::Applied(const ScriptAction& action, const Framebuffer& screen) {
+  const std::uint64_t counted = step_;
+  if (follow_) now_ = step_ = follow_();
   const std::uint64_t base = last_applied_ ? *last_applied_ + kActionSpacingMs : first_step_;
   const std::optional<std::uint64_t> free_before =
       HeldByWaitingKey(action.kind) ? last_key_free_step_ : last_step_;
   std::uint64_t wait = free_before && *free_before >= base ? *free_before + 1 - base : 0;
-  wait = std::min<std::uint64_t>(wait, std::numeric_limits<std::uint32_t>::max());
+  if (step_ != counted && step_ >= base) wait = step_ - base;
   last_applied_ = step_;
   applied_this_step_ = true;
 
-  Entry entry{static_cast<std::uint32_t>(wait), action};
+  Entry entry{wait, action};
   if (action.kind == Kind::kShot && action.file.empty()) {
     entry.action.file = ShotName(++shots_);
     const std::string picture = Beside(entry.action.file);
-    if (!WritePng(screen, picture)) {
-      Report("cannot write the picture " + picture + " beside the recording");
+    std::string why;
+    if (!WritePng(screen, picture, &why)) {
+      Report("cannot write the picture " + ShownPath(picture) + " beside the recording: " + why);
       failed_ = true;
     }
   }
@@ -219,7 +227,7 @@ void Recorder::FlushPending() {
   pending_.clear();
 }
 
-void Recorder::WriteWait(std::uint32_t wait) {
+void Recorder::WriteWait(std::uint64_t wait) {
   if (wait > 0) WriteLine("wait " + std::to_string(wait));
 }
 
@@ -234,7 +242,7 @@ void Recorder::WriteLine(const std::string& line) {
 
 void Recorder::Fail(const std::string& what) {
   if (!failed_ || file_ != nullptr) {
-    Report("cannot write the recording " + path_ + ": " + what);
+    Report("cannot write the recording " + ShownPath(path_) + ": " + what);
   }
   failed_ = true;
   if (file_ != nullptr) {
@@ -244,6 +252,7 @@ void Recorder::Fail(const std::string& what) {
 }
 
 int Recorder::Finish(int code, const Framebuffer& screen) {
+  if (follow_) now_ = follow_();
   FlushPending();
   // The replay lets a program run on a while after the last action; a
   // program that took longer to end gets the rest as a wait. A replay that
@@ -254,8 +263,7 @@ int Recorder::Finish(int code, const Framebuffer& screen) {
   if (replayed_trailing_ && code == kScriptEndedExitCode && now_ > allowed + *replayed_trailing_) {
     trailing = *replayed_trailing_;
   }
-  WriteWait(static_cast<std::uint32_t>(
-      std::min<std::uint64_t>(trailing, std::numeric_limits<std::uint32_t>::max())));
+  WriteWait(trailing);
   WriteLine("# " + ProgramName() + " ended with exit code " + std::to_string(code));
   if (file_ != nullptr) {
     const int closed = std::fclose(file_);
@@ -264,8 +272,9 @@ int Recorder::Finish(int code, const Framebuffer& screen) {
   }
   // Without a recording the picture would be beside nothing.
   const std::string picture = Beside(FinalName());
-  if (opened_ && !WritePng(screen, picture)) {
-    Report("cannot write the picture " + picture + " beside the recording");
+  std::string why;
+  if (opened_ && !WritePng(screen, picture, &why)) {
+    Report("cannot write the picture " + ShownPath(picture) + " beside the recording: " + why);
     failed_ = true;
   }
   return failed_ ? kBadScriptExitCode : code;

@@ -7,11 +7,14 @@
 // writes put each action at that same step in the replay. A live driver asks
 // it before handing on an action (MayApply), so that the session keeps the
 // replay's cadence: at most one action a step, each one the spacing after
-// the one before it, no keystroke while one is still waiting.
+// the one before it, no keystroke while one is still waiting. Where the
+// replay skips the steps of a program that only waits, the waits written
+// bring it to the very moment the action came.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +41,10 @@ class Recorder {
   // For a headless replay: how long the replayed script let the program run
   // on after its last action, so that a replay that ran out is written as
   // it was.
-  void SetReplayedTrailingWait(std::uint32_t ms) { replayed_trailing_ = ms; }
+  void SetReplayedTrailingWait(std::uint64_t ms) { replayed_trailing_ = ms; }
+  // For a headless replay: the replay's clock, which the recorder follows
+  // (the replay moves it on by itself while the program only waits).
+  void FollowClock(std::function<std::uint64_t()> clock) { follow_ = std::move(clock); }
 
   // Called at the start of every idle step, before the driver hands on input.
   void BeginIdle(const Keyboard& keyboard);
@@ -67,13 +73,13 @@ class Recorder {
 
  private:
   struct Entry {
-    std::uint32_t wait = 0;
+    std::uint64_t wait = 0;
     ScriptAction action;
   };
 
   void Add(Entry entry);
   void FlushPending();
-  void WriteWait(std::uint32_t wait);
+  void WriteWait(std::uint64_t wait);
   void WriteLine(const std::string& line);
   void Fail(const std::string& what);
   std::string Beside(const std::string& name) const;
@@ -92,7 +98,8 @@ class Recorder {
   bool applied_this_step_ = false;
   std::optional<std::uint64_t> last_step_, last_key_free_step_;  // steps before this one
   std::optional<std::uint64_t> last_applied_;
-  std::optional<std::uint32_t> replayed_trailing_;
+  std::optional<std::uint64_t> replayed_trailing_;
+  std::function<std::uint64_t()> follow_;
   int shots_ = 0;
 
   std::vector<Entry> pending_;  // actions that may still join a click or type line

@@ -42,6 +42,14 @@ std::optional<MouseButton> ButtonByName(std::string_view name) {
   return std::nullopt;
 }
 
+// A word between double quotes, for messages.
+std::string Quoted(std::string_view word) {
+  std::string quoted(1, '"');
+  quoted.append(ShownText(word));
+  quoted += '"';
+  return quoted;
+}
+
 struct ModifierPrefix {
   std::string_view prefix;
   Modifier modifier;
@@ -59,7 +67,7 @@ class LineParser {
   LineParser(int line, std::vector<ScriptAction>& out) : line_(line), out_(out) {}
 
   // Empty when the line is good; otherwise what is wrong with it.
-  std::string Parse(std::string_view text, std::uint32_t& pending_wait);
+  std::string Parse(std::string_view text, std::uint64_t& pending_wait);
 
  private:
   ScriptAction& Add(ScriptAction::Kind kind) {
@@ -80,7 +88,7 @@ class LineParser {
   std::vector<ScriptAction>& out_;
 };
 
-std::string LineParser::Parse(std::string_view text, std::uint32_t& pending_wait) {
+std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait) {
   text = TrimLeft(text);
   const std::size_t end = std::min(text.find_first_of(kBlanks), text.size());
   const std::string_view verb = text.substr(0, end);
@@ -106,11 +114,9 @@ std::string LineParser::Parse(std::string_view text, std::uint32_t& pending_wait
     return {};
   }
   if (verb == "wait") {
-    const auto ms = args.size() == 1
-                        ? ParseDecimal(args[0], 0, std::numeric_limits<std::uint32_t>::max())
-                        : std::nullopt;
+    const auto ms = args.size() == 1 ? ParseDecimal(args[0], 0, kMaxTotalWaitMs) : std::nullopt;
     if (!ms) return "expected \"wait MS\" with MS a whole number of milliseconds";
-    if (*ms > std::numeric_limits<std::uint32_t>::max() - pending_wait) {
+    if (*ms > kMaxTotalWaitMs - pending_wait) {
       return "the waits before the next action add up to too long a time";
     }
     pending_wait += *ms;
@@ -122,8 +128,8 @@ std::string LineParser::Parse(std::string_view text, std::uint32_t& pending_wait
     Add(ScriptAction::Kind::kShot).file = std::string(file);
     return {};
   }
-  return "unknown action \"" + std::string(verb) +
-         "\"; expected move, press, release, click, key, char, scan, type, wait or shot";
+  return "unknown action " + Quoted(verb) +
+         "; expected move, press, release, click, key, char, scan, type, wait or shot";
 }
 
 std::string LineParser::ParseMove(const std::vector<std::string_view>& args) {
@@ -166,14 +172,6 @@ std::string LineParser::ParseClick(const std::vector<std::string_view>& args) {
   Add(ScriptAction::Kind::kPress).button = *button;
   Add(ScriptAction::Kind::kRelease).button = *button;
   return {};
-}
-
-// A word between double quotes, for messages.
-std::string Quoted(std::string_view word) {
-  std::string quoted(1, '"');
-  quoted.append(word);
-  quoted += '"';
-  return quoted;
 }
 
 std::string LineParser::ParseKey(const std::vector<std::string_view>& args) {
@@ -238,16 +236,62 @@ std::optional<std::uint64_t> ParseDecimal(std::string_view text, std::uint64_t m
   return value;
 }
 
+std::string ShownText(std::string_view text, std::size_t limit) {
+  std::string shown;
+  std::size_t characters = 0;
+  auto escape = [&](unsigned char byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    shown += "\\x";
+    shown += kHex[byte >> 4];
+    shown += kHex[byte & 15];
+  };
+  for (std::size_t i = 0; i < text.size(); ++characters) {
+    if (characters == limit) {
+      shown += "...";
+      break;
+    }
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (byte < 0x20 || byte == 0x7F) {
+        escape(byte);
+      } else {
+        if (byte == '\\') shown += '\\';
+        shown += static_cast<char>(byte);
+      }
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 character that is not a control character passes as it
+    // is; anything else is shown byte by byte.
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    const auto decoded =
+        i + length <= text.size() ? DecodeUtf8(text.substr(i, length)) : std::nullopt;
+    if (decoded && decoded->size() == 1 && (*decoded)[0] >= 0xA0) {
+      shown.append(text.substr(i, length));
+      i += length;
+    } else {
+      escape(byte);
+      ++i;
+    }
+  }
+  return shown;
+}
+
 std::optional<Script> ParseScript(std::string_view text, std::string& error) {
   Script script;
-  std::uint32_t pending_wait = 0;
+  std::uint64_t pending_wait = 0;
   int line_number = 0;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(3);
   while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
+    // Lines end with a line feed, a carriage return, or both.
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    const std::string_view line = text.substr(0, end);
+    std::size_t after = end;
+    if (after < text.size() && text[after] == '\r') ++after;
+    if (after < text.size() && text[after] == '\n') ++after;
+    text.remove_prefix(after);
     ++line_number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view content = TrimLeft(line);
     if (content.empty() || content.front() == '#') continue;
 

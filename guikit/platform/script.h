@@ -16,7 +16,7 @@ struct ScriptAction {
   enum class Kind : std::uint8_t { kMove, kPress, kRelease, kKey, kShot };
   Kind kind = Kind::kMove;
   int line = 0;                             // 1-based line of the script it came from
-  std::uint32_t wait_ms = 0;                // extra delay before it, from wait lines
+  std::uint64_t wait_ms = 0;                // extra delay before it, from wait lines
   int x = 0, y = 0;                         // kMove
   MouseButton button = MouseButton::kLeft;  // kPress, kRelease
   Keystroke key;                            // kKey
@@ -25,7 +25,7 @@ struct ScriptAction {
 
 struct Script {
   std::vector<ScriptAction> actions;
-  std::uint32_t trailing_wait_ms = 0;  // wait lines after the last action
+  std::uint64_t trailing_wait_ms = 0;  // wait lines after the last action
 };
 
 // A plain decimal number (digits only) within [min, max]; nullopt otherwise.
@@ -33,7 +33,24 @@ struct Script {
 std::optional<std::uint64_t> ParseDecimal(std::string_view text, std::uint64_t min,
                                           std::uint64_t max);
 
-// Parses a script; on a line that is not an action, nullopt and an error
+// The waits before one action may add up to this many milliseconds (some
+// 285,000 years), so that the clock never runs over.
+inline constexpr std::uint64_t kMaxTotalWaitMs = std::uint64_t{1} << 53;
+
+// How many characters of a script's text a message shows.
+inline constexpr std::size_t kShownCharacters = 60;
+
+// Text from a script or a setting as a message shows it: control characters
+// and bytes that are not UTF-8 as \xNN, a backslash doubled, and cut after
+// limit characters with "...".
+std::string ShownText(std::string_view text, std::size_t limit = kShownCharacters);
+// The same for a file's path, which is cut only when absurdly long.
+inline std::string ShownPath(std::string_view path) {
+  return ShownText(path, 4096);
+}
+
+// Parses a script (UTF-8, a byte-order mark at the start is skipped; lines
+// end with LF, CR LF or CR); on a line that is not an action, nullopt and an error
 // that names the line ("line 3: ...").
 std::optional<Script> ParseScript(std::string_view text, std::string& error);
 

@@ -1,6 +1,7 @@
 #include "guikit/platform/headless_driver.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "guikit/platform/drivers.h"
 #include "guikit/platform/machine.h"
 #include "guikit/platform/png.h"
+#include "support/run_program.h"
 
 namespace guikit::platform {
 namespace {
@@ -42,6 +44,22 @@ std::optional<std::uint64_t> IdleUntil(Machine& m, const std::function<bool()>& 
   return std::nullopt;
 }
 
+// An idle step of a program that draws something every turn.
+void BusyIdle(Machine& m) {
+  const int c = m.screen.Pixel(0, 0);
+  m.screen.PutPixel(0, 0, c == 0 ? 1 : 0);
+  m.Idle();
+}
+
+std::optional<std::uint64_t> BusyIdleUntil(Machine& m, const std::function<bool()>& condition,
+                                           int limit) {
+  for (int i = 0; i < limit; ++i) {
+    BusyIdle(m);
+    if (condition()) return m.NowMs();
+  }
+  return std::nullopt;
+}
+
 // The exit code the machine ends with on the next idle step, or nullopt.
 std::optional<int> ExitOnIdle(Machine& m) {
   try {
@@ -53,7 +71,7 @@ std::optional<int> ExitOnIdle(Machine& m) {
 }
 
 std::string TempPath(const std::string& name) {
-  return testing::TempDir() + "headless_" + std::to_string(getpid()) + "_" + name;
+  return ::testing::TempDir() + "headless_" + std::to_string(getpid()) + "_" + name;
 }
 
 TEST(HeadlessDriver, EachIdleStepIsOneMillisecondAndDelaysAddTheirTime) {
@@ -128,26 +146,30 @@ TEST(HeadlessDriver, PressesAndReleasesTheNamedButtons) {
   }
 }
 
-TEST(HeadlessDriver, AKeyWaitingInTheBufferHoldsBackTheNextAction) {
-  auto m = MachineWith("key a\nmove 5 5\n");
+TEST(HeadlessDriver, AKeyWaitingInTheBufferHoldsBackTheNextKeyButNotTheMouse) {
+  auto m = MachineWith("key a\nmove 5 5\nkey b\n");
   m->Idle();
   ASSERT_EQ(m->keyboard.Waiting(), 1u);
-  EXPECT_FALSE(IdleUntil(
-                   *m, [&] { return m->mouse.X() == 5; }, 200)
+  EXPECT_TRUE(IdleUntil(
+                  *m, [&] { return m->mouse.X() == 5; }, 50)
+                  .has_value());
+  EXPECT_FALSE(BusyIdleUntil(
+                   *m, [&] { return m->keyboard.Waiting() > 1; }, 200)
                    .has_value());
   EXPECT_EQ(m->keyboard.ReadKey(), 'a');
   m->Idle();
-  EXPECT_EQ(m->mouse.X(), 5);
+  ASSERT_TRUE(m->keyboard.KeyPressed());
+  EXPECT_EQ(m->keyboard.ReadKey(), 'b');
 }
 
 TEST(HeadlessDriver, AnExtendedKeyHoldsBackUntilBothHalvesAreRead) {
   auto m = MachineWith("key Up\nkey b\n");
   m->Idle();
-  EXPECT_FALSE(IdleUntil(
+  EXPECT_FALSE(BusyIdleUntil(
                    *m, [&] { return m->keyboard.Waiting() > 1; }, 50)
                    .has_value());
   EXPECT_EQ(m->keyboard.ReadKey(), 0);
-  EXPECT_FALSE(IdleUntil(
+  EXPECT_FALSE(BusyIdleUntil(
                    *m, [&] { return m->keyboard.Waiting() > 1; }, 50)
                    .has_value());
   EXPECT_EQ(m->keyboard.ReadKey(), 72);
@@ -156,21 +178,107 @@ TEST(HeadlessDriver, AnExtendedKeyHoldsBackUntilBothHalvesAreRead) {
   EXPECT_EQ(m->keyboard.ReadKey(), 'b');
 }
 
-TEST(HeadlessDriver, EndsTheProgramWithCode3OneSecondAfterTheLastAction) {
-  auto m = MachineWith("move 1 1\n");
-  for (std::uint32_t i = 0; i < 1 + kAfterScriptMs; ++i) {
-    ASSERT_EQ(ExitOnIdle(*m), std::nullopt) << "at " << m->NowMs();
+// A program following a held button polls the mouse and leaves keys alone.
+TEST(HeadlessDriver, AReleaseComesWhileAKeyWaitsUnderAHeldButton) {
+  auto m = MachineWith("press\nkey a\nrelease\n");
+  m->Idle();
+  ASSERT_EQ(m->mouse.Buttons(), 1);
+  EXPECT_TRUE(IdleUntil(
+                  *m, [&] { return m->mouse.Buttons() == 0; }, 100)
+                  .has_value());
+  EXPECT_EQ(m->keyboard.Waiting(), 1u);
+}
+
+TEST(HeadlessDriver, AReplayStuckBehindAKeyNobodyReadsEndsWithCode3NamingItsLine) {
+  auto m = MachineWith("press\nkey a\n\n# the program never reads a\nkey b\n");
+  ::testing::internal::CaptureStderr();
+  std::optional<int> code;
+  std::uint64_t key_b_due = 0;
+  for (int i = 0; i < 100 && !code; ++i) {
+    if (m->keyboard.Waiting() == 1 && key_b_due == 0) key_b_due = m->NowMs() + kActionSpacingMs;
+    code = ExitOnIdle(*m);
   }
-  EXPECT_EQ(m->NowMs(), 1u + kAfterScriptMs);
-  EXPECT_EQ(ExitOnIdle(*m), std::optional(kScriptEndedExitCode));
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, std::optional(kScriptEndedExitCode));
+  EXPECT_NE(message.find("script line 5: "), std::string::npos) << message;
+  EXPECT_NE(message.find("stuck"), std::string::npos) << message;
+  // Held back a whole minute of the virtual clock, in a few steps of the real one.
+  EXPECT_EQ(m->NowMs(), key_b_due + kStuckMs + 1);
+  EXPECT_EQ(m->keyboard.Waiting(), 1u);
+}
+
+TEST(HeadlessDriver, WaitsAddUpBeyondThirtyTwoBitsAndCostNoSteps) {
+  auto m = MachineWith("key a\nwait 4294967295\nwait 4294967295\nkey b\n");
+  std::string got;
+  std::uint64_t b_at = 0;
+  for (int i = 0; i < 100 && got.size() < 2; ++i) {
+    m->Idle();
+    while (m->keyboard.KeyPressed())
+      got += static_cast<char>(m->keyboard.ReadKey());
+    if (got.size() == 2 && b_at == 0) b_at = m->NowMs();
+  }
+  EXPECT_EQ(got, "ab");
+  // a at 1, read at once; b a spacing and both waits later.
+  EXPECT_EQ(b_at, 1u + kActionSpacingMs + 2 * std::uint64_t{4294967295});
+}
+
+TEST(HeadlessDriver, TheClockMovesOnAMillisecondAStepWhileTheProgramDraws) {
+  auto m = MachineWith("move 1 1\nwait 1000\nmove 2 2\n");
+  for (int i = 0; i < 500; ++i)
+    BusyIdle(*m);
+  EXPECT_EQ(m->NowMs(), 500u);
+  EXPECT_EQ(m->mouse.X(), 1);
+  EXPECT_EQ(BusyIdleUntil(
+                *m, [&] { return m->mouse.X() == 2; }, 1000),
+            std::optional<std::uint64_t>(1u + kActionSpacingMs + 1000u));
+}
+
+TEST(HeadlessDriver, AProgramThatOnlyWaitsSeesTheSameTimesAsOneThatDraws) {
+  const std::string script = "move 1 1\nwait 700\nmove 2 2\nwait 5000\nmove 3 3\n";
+  for (const bool busy : {false, true}) {
+    auto m = MachineWith(script);
+    std::vector<std::uint64_t> seen;
+    int last_x = m->mouse.X();
+    for (int i = 0; i < 20000 && seen.size() < 3; ++i) {
+      if (busy) {
+        BusyIdle(*m);
+      } else {
+        m->Idle();
+      }
+      if (m->mouse.X() != last_x) seen.push_back(m->NowMs()), last_x = m->mouse.X();
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{1, 711, 5721})) << (busy ? "drawing" : "waiting");
+  }
+}
+
+TEST(HeadlessDriver, EndsTheProgramWithCode3OneSecondAfterTheLastAction) {
+  for (const bool busy : {false, true}) {
+    auto m = MachineWith("move 1 1\n");
+    ::testing::internal::CaptureStderr();
+    std::optional<int> code;
+    for (int i = 0; i < 5000 && !code; ++i) {
+      if (busy) m->screen.PutPixel(i % 640, 0, i % 16);
+      code = ExitOnIdle(*m);
+    }
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, std::optional(kScriptEndedExitCode));
+    // The first step past one second after the action at 1.
+    EXPECT_EQ(m->NowMs(), 1u + kAfterScriptMs + 1u);
+    EXPECT_NE(message.find("the script ended while the program was still running"),
+              std::string::npos)
+        << message;
+  }
 }
 
 TEST(HeadlessDriver, TrailingWaitsGiveTheProgramLonger) {
   auto m = MachineWith("move 1 1\nwait 500\n");
-  for (std::uint32_t i = 0; i < 1 + kAfterScriptMs + 500; ++i) {
-    ASSERT_EQ(ExitOnIdle(*m), std::nullopt) << "at " << m->NowMs();
-  }
-  EXPECT_EQ(ExitOnIdle(*m), std::optional(kScriptEndedExitCode));
+  ::testing::internal::CaptureStderr();
+  std::optional<int> code;
+  for (int i = 0; i < 5000 && !code; ++i)
+    code = ExitOnIdle(*m);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, std::optional(kScriptEndedExitCode));
+  EXPECT_EQ(m->NowMs(), 1u + kAfterScriptMs + 500u + 1u);
 }
 
 TEST(HeadlessDriver, AnEmptyScriptGivesTheProgramOneSecond) {
@@ -209,7 +317,7 @@ TEST(HeadlessDriver, AShotThatCannotBeWrittenEndsTheProgramWithCode2) {
 }
 
 // The headless driver as a program gets it: from the environment.
-class DriverSettings : public testing::Test {
+class DriverSettings : public ::testing::Test {
  protected:
   static constexpr const char* kVariables[] = {"GUIKIT_DRIVER", "GUIKIT_SCRIPT",
                                                "GUIKIT_FINAL_SHOT", "GUIKIT_HEAP", "GUIKIT_SCALE"};
@@ -353,7 +461,7 @@ TEST_F(DriverSettings, TheHeadlessDriverNeedsAScriptItCanRead) {
   settings.script = TempPath("no_such_script.txt");
   error.clear();
   EXPECT_EQ(MakeDriver(settings, error), nullptr);
-  EXPECT_EQ(error, "cannot read script " + settings.script);
+  EXPECT_EQ(error, "cannot read script " + settings.script + ": No such file or directory");
 }
 
 TEST_F(DriverSettings, ABadScriptLineIsReportedWithTheFileAndLine) {
@@ -366,6 +474,36 @@ TEST_F(DriverSettings, ABadScriptLineIsReportedWithTheFileAndLine) {
   EXPECT_EQ(MakeDriver(settings, error), nullptr);
   std::remove(path.c_str());
   EXPECT_EQ(error.rfind(path + ": line 2: ", 0), 0u) << error;
+}
+
+TEST_F(DriverSettings, AScriptMustBeARegularFileOfAReasonableSize) {
+  guikit::testing::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  const std::string big = dir.File("big.script");
+  { std::ofstream(big) << "move 1 1\n"; }
+  ASSERT_EQ(truncate(big.c_str(), static_cast<off_t>(kMaxScriptBytes) + 1), 0);
+  const struct {
+    std::string path;
+    std::string why;
+  } kCases[] = {
+      {dir.path(), "it is not a regular file"},  {dir.File("pipe"), "it is not a regular file"},
+      {"/dev/zero", "it is not a regular file"}, {"/proc/self/mem", "Input/output error"},
+      {big, "it is larger than 67108864 bytes"},
+  };
+  for (const auto& c : kCases) {
+    Settings settings;
+    settings.driver = "headless";
+    settings.script = c.path;
+    std::string error;
+    EXPECT_EQ(MakeDriver(settings, error), nullptr) << c.path;
+    EXPECT_EQ(error, "cannot read script " + c.path + ": " + c.why);
+  }
+}
+
+TEST_F(DriverSettings, MessagesShowTheBadValueEscaped) {
+  setenv("GUIKIT_DRIVER", "sdl\x1B[2J", 1);
+  Settings settings;
+  EXPECT_NE(SettingsError(settings).find("\"sdl\\x1B[2J\""), std::string::npos);
 }
 
 TEST_F(DriverSettings, AnUnknownDriverNameIsRefused) {

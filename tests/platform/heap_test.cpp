@@ -2,13 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "guikit/platform/program_exit.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GUIKIT_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GUIKIT_TEST_ASAN 1
+#endif
+#endif
+#if GUIKIT_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace guikit::platform {
 namespace {
+
+// Whether AddressSanitizer would report a touch of any of the n bytes at p.
+bool IsPoisoned(const void* p, std::size_t n) {
+#if GUIKIT_TEST_ASAN
+  return __asan_region_is_poisoned(const_cast<void*>(p), n) != nullptr;
+#else
+  (void)p, (void)n;
+  return false;
+#endif
+}
 
 TEST(Heap, BlocksStartZeroFilledEvenWhenReused) {
   Heap heap(4096);
@@ -99,6 +122,63 @@ TEST(Heap, FragmentedSpaceIsNotEnoughForALargeBlock) {
   ::testing::internal::GetCapturedStderr();
   heap.Free(b, 16);  // now a, b and c merge
   EXPECT_NE(heap.Allocate(48), nullptr);
+}
+
+TEST(Heap, AWrongSizeIsReportedWithBothSizesOnceForEachBlock) {
+  Heap heap(4096);
+  void* a = heap.Allocate(100);
+  void* b = heap.Allocate(40);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(heap.Free(a, 128));
+  EXPECT_FALSE(heap.Free(a, 7));  // the same block again: told once is enough
+  const std::string first = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(first.find("128"), std::string::npos) << first;
+  EXPECT_NE(first.find("100"), std::string::npos) << first;
+  EXPECT_EQ(first.find("7 bytes"), std::string::npos) << first;
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1) << first;
+  EXPECT_EQ(heap.LiveBlocks(), 2u);  // refused: the block stays taken
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(heap.Free(b, 48));
+  int outside = 0;
+  EXPECT_FALSE(heap.Free(&outside, 4));  // not a block: nothing to tell of sizes
+  EXPECT_TRUE(heap.Free(b, 40));
+  const std::string second = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(second.find("48"), std::string::npos) << second;
+  EXPECT_NE(second.find("40"), std::string::npos) << second;
+  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1) << second;
+  EXPECT_TRUE(heap.Free(a, 100));
+}
+
+TEST(Heap, GuardedBlocksPoisonTheirGuardAndWhatWasGivenBack) {
+  if (!Heap::kGuarded) GTEST_SKIP() << "blocks are guarded in AddressSanitizer builds";
+  Heap heap(4096);
+  auto* a = static_cast<std::uint8_t*>(heap.Allocate(13));
+  auto* b = static_cast<std::uint8_t*>(heap.Allocate(16));
+  EXPECT_FALSE(IsPoisoned(a, 13));
+  EXPECT_TRUE(IsPoisoned(a + 13, 1));  // the rounding is not the caller's
+  EXPECT_FALSE(IsPoisoned(b, 16));
+  EXPECT_TRUE(IsPoisoned(b + 16, 16));  // the guard after a block as large as itself
+  EXPECT_TRUE(IsPoisoned(b - 1, 1));    // and so before the next one
+  heap.Free(a, 13);
+  EXPECT_TRUE(IsPoisoned(a, 1));
+  EXPECT_EQ(heap.FreeBytes(), 4096u - 16u);  // the guards cost no free bytes
+}
+
+TEST(HeapDeathTest, AnOverrunInsideTheArenaIsReported) {
+  if (!Heap::kGuarded) GTEST_SKIP() << "blocks are guarded in AddressSanitizer builds";
+  Heap heap(4096);
+  auto* a = static_cast<volatile std::uint8_t*>(heap.Allocate(16));
+  heap.Allocate(16);
+  EXPECT_DEATH(a[16] = 1, "use-after-poison");
+}
+
+TEST(HeapDeathTest, AUseAfterFreeMemInsideTheArenaIsReported) {
+  if (!Heap::kGuarded) GTEST_SKIP() << "blocks are guarded in AddressSanitizer builds";
+  Heap heap(4096);
+  auto* a = static_cast<volatile std::uint8_t*>(heap.Allocate(32));
+  heap.Free(const_cast<std::uint8_t*>(a), 32);
+  EXPECT_DEATH((void)a[5], "use-after-poison");
 }
 
 }  // namespace

@@ -5,20 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "guikit/platform/palette.h"
+#include "support/run_program.h"
 
 namespace guikit::platform {
 namespace {
 
 std::string TempPath(const std::string& name) {
-  return testing::TempDir() + "png_" + std::to_string(getpid()) + "_" + name;
+  return ::testing::TempDir() + "png_" + std::to_string(getpid()) + "_" + name;
 }
 
 bool Exists(const std::string& path) {
@@ -78,7 +80,89 @@ TEST(Png, ReplacesAnExistingFile) {
 
 TEST(Png, FailsWhenTheDirectoryDoesNotExist) {
   Framebuffer screen;
-  EXPECT_FALSE(WritePng(screen, "/nonexistent-directory/shot.png"));
+  std::string why;
+  EXPECT_FALSE(WritePng(screen, "/nonexistent-directory/shot.png", &why));
+  EXPECT_EQ(why, "No such file or directory");
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(Png, AShotLeavesEverythingElseInItsFolderAlone) {
+  guikit::testing::TempDir dir;
+  { std::ofstream(dir.File("shot.png.tmp")) << "someone else's"; }
+  { std::ofstream(dir.File("shot.png")) << "old"; }
+  Framebuffer screen;
+  screen.PutPixel(3, 4, 12);
+  ASSERT_TRUE(WritePng(screen, dir.File("shot.png")));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"shot.png", "shot.png.tmp"}));
+  EXPECT_EQ(Contents(dir.File("shot.png.tmp")), "someone else's");
+  const auto image = ReadPng(dir.File("shot.png"));
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->At(3, 4), 12);
+}
+
+TEST(Png, AShotThroughALinkWritesTheFileItLeadsTo) {
+  guikit::testing::TempDir dir;
+  std::filesystem::create_directory(dir.File("real"));
+  { std::ofstream(dir.File("real/target.png")) << "old"; }
+  ASSERT_EQ(symlink("real/target.png", dir.File("link.png").c_str()), 0);
+  Framebuffer screen;
+  screen.PutPixel(0, 0, 9);
+  ASSERT_TRUE(WritePng(screen, dir.File("link.png")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.png")));
+  const auto image = ReadPng(dir.File("real/target.png"));
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->At(0, 0), 9);
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"link.png", "real"}));
+  EXPECT_EQ(Names(dir.File("real")), (std::vector<std::string>{"target.png"}));
+}
+
+TEST(Png, AShotRefusesWhatIsThereAndIsNotARegularFile) {
+  guikit::testing::TempDir dir;
+  std::filesystem::create_directory(dir.File("folder"));
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("nowhere/at/all", dir.File("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", dir.File("device").c_str()), 0);
+  const std::vector<std::string> before = Names(dir.path());
+  Framebuffer screen;
+  for (const char* name : {"folder", "pipe", "dangling", "device"}) {
+    std::string why;
+    EXPECT_FALSE(WritePng(screen, dir.File(name), &why)) << name;
+    EXPECT_FALSE(why.empty()) << name;
+  }
+  EXPECT_FALSE(WritePng(screen, "/dev/null"));
+  EXPECT_EQ(Names(dir.path()), before);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.File("pipe")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
+}
+
+TEST(Png, ANewShotTakesTheUsualModeAndAnOldOneKeepsItsOwn) {
+  guikit::testing::TempDir dir;
+  const mode_t mask = umask(022);
+  Framebuffer screen;
+  ASSERT_TRUE(WritePng(screen, dir.File("new.png")));
+  { std::ofstream(dir.File("old.png")) << "old"; }
+  ASSERT_EQ(chmod(dir.File("old.png").c_str(), 0640), 0);
+  ASSERT_TRUE(WritePng(screen, dir.File("old.png")));
+  umask(mask);
+  struct stat st {};
+  ASSERT_EQ(stat(dir.File("new.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  ASSERT_EQ(stat(dir.File("old.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 // The bytes of the PLTE chunk of a PNG file, found by walking its chunks.
@@ -103,12 +187,17 @@ TEST(Png, ThePaletteIsTheSixteenColoursInOrder) {
   ASSERT_TRUE(WritePng(screen, path));
   const std::string plte = PlteChunkOf(path);
   std::remove(path.c_str());
-  ASSERT_EQ(plte.size(), static_cast<std::size_t>(3 * kColorCount));
-  for (int i = 0; i < kColorCount; ++i) {
-    const Rgb& want = kPalette[static_cast<std::size_t>(i)];
-    EXPECT_EQ(static_cast<unsigned char>(plte[3 * i]), want.r) << i;
-    EXPECT_EQ(static_cast<unsigned char>(plte[3 * i + 1]), want.g) << i;
-    EXPECT_EQ(static_cast<unsigned char>(plte[3 * i + 2]), want.b) << i;
+  // The sixteen colours of the PC's screen, written out.
+  constexpr std::uint32_t kStandard[16] = {
+      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+  };
+  ASSERT_EQ(plte.size(), 3u * 16u);
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t got = static_cast<unsigned char>(plte[3 * i]) << 16 |
+                              static_cast<unsigned char>(plte[3 * i + 1]) << 8 |
+                              static_cast<unsigned char>(plte[3 * i + 2]);
+    EXPECT_EQ(got, kStandard[i]) << "colour " << i;
   }
 }
 

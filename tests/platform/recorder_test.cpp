@@ -5,12 +5,14 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "guikit/platform/headless_driver.h"
+#include "guikit/platform/host_input.h"
 #include "guikit/platform/machine.h"
 #include "guikit/platform/png.h"
 
@@ -101,9 +103,10 @@ class PacedHost : public Driver {
   std::uint64_t now_ = 0;
 };
 
-// How the test program behaves: it reads keys only from a given time on,
-// and while the left button is down it repeats with a delay, as a list
-// arrow held down does. It ends when it reads 'q'.
+// How the test program behaves: it is busy drawing until a given time and
+// reads keys only from then on, and while the left button is down it
+// repeats with a delay, as a list arrow held down does. Otherwise it only
+// waits. It ends when it reads 'q'.
 struct Behaviour {
   std::uint64_t reads_keys_from = 0;
   std::uint32_t repeat_delay = 0;
@@ -116,6 +119,7 @@ std::vector<std::string> RunTestProgram(Machine& m, const Behaviour& behaviour) 
   int x = m.mouse.X(), y = m.mouse.Y(), buttons = m.mouse.Buttons();
   for (int turn = 0; turn < 20000; ++turn) {
     m.Idle();
+    if (m.NowMs() < behaviour.reads_keys_from) m.screen.PutPixel(0, 0, turn % 16);
     const std::string at = "@" + std::to_string(m.NowMs()) + " ";
     if (m.mouse.X() != x || m.mouse.Y() != y || m.mouse.Buttons() != buttons) {
       x = m.mouse.X(), y = m.mouse.Y(), buttons = m.mouse.Buttons();
@@ -166,6 +170,7 @@ Recorded Replay(const std::string& text, const Behaviour& behaviour) {
   Recorder recorder(path, {"a test"});
   Machine m(std::make_unique<HeadlessDriver>(script ? *script : Script{}));
   m.SetRecorder(&recorder);
+  recorder.FollowClock([&m] { return m.NowMs(); });
   Recorded r;
   try {
     r.seen = RunTestProgram(m, behaviour);
@@ -255,6 +260,81 @@ TEST(Recorder, AReplayOfARecordingSeesWhatTheSessionSawAndRecordsTheSameFile) {
   EXPECT_EQ(replay.seen, live.seen);
   EXPECT_EQ(replay.text, live.text);
   EXPECT_NE(live.text.find("type hello there\n"), std::string::npos) << live.text;
+}
+
+// The window driver's way: host events into the host input, handed on while
+// recording at the recorder's pace.
+class LiveHost : public Driver {
+ public:
+  using Event = std::function<void(HostInput&)>;
+  explicit LiveHost(std::vector<std::pair<std::uint64_t, Event>> events)
+      : events_(events.begin(), events.end()) {}
+
+  bool OpenScreen() override { return true; }
+  void Idle() override {
+    ++now_;
+    while (!events_.empty() && events_.front().first <= now_) {
+      events_.front().second(input_);
+      events_.pop_front();
+    }
+    Machine& m = machine();
+    input_.HandOnRecorded(m.mouse, m.keyboard, *m.recorder(), m.screen);
+  }
+  void Delay(std::uint32_t ms) override { now_ += ms; }
+  std::uint64_t NowMs() const override { return now_; }
+
+ private:
+  std::deque<std::pair<std::uint64_t, Event>> events_;
+  HostInput input_;
+  std::uint64_t now_ = 0;
+};
+
+LiveHost::Event Typed(const char* text) {
+  return [text](HostInput& in) { in.TextTyped(text); };
+}
+LiveHost::Event PointerTo(int x, int y) {
+  return [x, y](HostInput& in) { in.PointerMoved(x, y); };
+}
+LiveHost::Event ShotKey() {
+  return [](HostInput& in) {
+    in.KeyDown({.key = HostKey::kLeftCtrl});
+    in.KeyDown({.key = HostKey::kLeftAlt});
+    in.KeyDown({.key = static_cast<HostKey>(static_cast<int>(HostKey::kA) + ('s' - 'a'))});
+    in.KeyUp(static_cast<HostKey>(static_cast<int>(HostKey::kA) + ('s' - 'a')));
+    in.KeyUp(HostKey::kLeftAlt);
+    in.KeyUp(HostKey::kLeftCtrl);
+  };
+}
+
+TEST(Recorder, TheHostsMouseGoesAheadOfKeysTheProgramHasNoRoomForYet) {
+  const std::string path = TempPath("host.script");
+  Recorder recorder(path, {});
+  Machine m(std::make_unique<LiveHost>(std::vector<std::pair<std::uint64_t, LiveHost::Event>>{
+      {1, Typed("ab")}, {2, PointerTo(30, 40)}, {3, Typed("q")}}));
+  m.SetRecorder(&recorder);
+  const Behaviour busy_first{.reads_keys_from = 60};
+  const std::vector<std::string> seen = RunTestProgram(m, busy_first);
+  EXPECT_EQ(recorder.Finish(0, m.screen), 0);
+  const std::vector<std::string> expected = {"@11 mouse 30,40 0", "@60 key 97", "@61 key 98",
+                                             "@71 key 113"};
+  EXPECT_EQ(seen, expected);
+  const std::string text = ReadFile(path);
+  EXPECT_EQ(text, std::string("key a\nmove 30 40\ntype bq\n") + kEnd);
+  EXPECT_EQ(Replay(text, busy_first).seen, expected);
+}
+
+TEST(Recorder, CtrlAltSPutsAShotInTheRecordingAndNoKeyReachesTheProgram) {
+  const std::string path = TempPath("hostshot.script");
+  Recorder recorder(path, {});
+  Machine m(std::make_unique<LiveHost>(std::vector<std::pair<std::uint64_t, LiveHost::Event>>{
+      {1, Typed("x")}, {5, ShotKey()}, {30, Typed("q")}}));
+  m.SetRecorder(&recorder);
+  const std::vector<std::string> seen = RunTestProgram(m, {});
+  EXPECT_EQ(recorder.Finish(0, m.screen), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"@1 key 120", "@30 key 113"}));
+  const std::string shot = "recorder_" + std::to_string(getpid()) + "_hostshot-1.png";
+  EXPECT_EQ(ReadFile(path), "key x\nshot " + shot + "\nwait 9\nkey q\n" + kEnd);
+  EXPECT_TRUE(ReadPng(::testing::TempDir() + shot).has_value());
 }
 
 TEST(Recorder, AProgramThatEndsLateGetsATrailingWait) {

@@ -221,7 +221,7 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
       "wait",
       "wait 1 2",
       "wait -5",
-      "wait 4294967296",
+      "wait 9007199254740993",
       "wait 1s",
       "shot",
       "shot   ",
@@ -243,9 +243,60 @@ TEST(Script, ErrorsSayWhatWasExpected) {
   EXPECT_NE(ErrorOf("char 0").find("1 to 255"), std::string::npos);
 }
 
+TEST(Script, AddsWaitsBeyondThirtyTwoBits) {
+  const Script s = Parse("wait 4294967295\nwait 1\nmove 1 1\nwait 4294967295\nwait 4294967295\n");
+  ASSERT_EQ(s.actions.size(), 1u);
+  EXPECT_EQ(s.actions[0].wait_ms, 4294967296u);
+  EXPECT_EQ(s.trailing_wait_ms, 8589934590u);
+}
+
 TEST(Script, RejectsWaitsThatAddUpBeyondTheClock) {
-  const std::string error = ErrorOf("wait 4294967295\nwait 1\nmove 1 1\n");
+  // 2^53 milliseconds is the most the waits before one action may come to.
+  EXPECT_EQ(Parse("wait 9007199254740992\nmove 1 1\n").actions[0].wait_ms, 9007199254740992u);
+  const std::string error = ErrorOf("wait 9007199254740992\nwait 1\nmove 1 1\n");
   EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+  EXPECT_EQ(ErrorOf("wait 9007199254740993\n").rfind("line 1: ", 0), 0u);
+}
+
+TEST(Script, SkipsAByteOrderMarkAndTakesEveryKindOfLineEnd) {
+  const Script s = Parse("\xEF\xBB\xBFmove 1 2\r\nmove 3 4\rmove 5 6\n\rmove 7 8\r\r\nkey a");
+  ASSERT_EQ(s.actions.size(), 5u);
+  const int want[][3] = {{1, 1, 2}, {2, 3, 4}, {3, 5, 6}, {5, 7, 8}, {7, 0, 0}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(s.actions[i].line, want[i][0]) << i;
+    if (i == 4) continue;
+    EXPECT_EQ(s.actions[i].x, want[i][1]) << i;
+    EXPECT_EQ(s.actions[i].y, want[i][2]) << i;
+  }
+  EXPECT_EQ(s.actions[4].key, (Keystroke{'a', 0}));
+  // A mark anywhere else is no action.
+  EXPECT_EQ(ErrorOf("move 1 1\n\xEF\xBB\xBFmove 1 1\n").rfind("line 2: ", 0), 0u);
+}
+
+TEST(Script, MessagesShowControlBytesEscapedAndCutLongLines) {
+  const struct {
+    std::string line;
+    std::string shown;  // what the message quotes
+  } kCases[] = {
+      {std::string("mo\0ve 1 1", 10), "\"mo\\x00ve\""},
+      {"\x1B[31mred 1", "\"\\x1B[31mred\""},
+      {"key \x7F\x01", "\"\\x7F\\x01\""},
+      {"key \xFF\xFE", "\"\\xFF\\xFE\""},
+      {"key \xC2\x85", "\"\\xC2\\x85\""},                // a control character beyond ASCII
+      {"key \xC3\xA9\xC3\xA9", "\"\xC3\xA9\xC3\xA9\""},  // good UTF-8 passes
+      {"key a\\b", "\"a\\\\b\""},
+  };
+  for (const auto& c : kCases) {
+    const std::string error = ErrorOf(c.line + "\n");
+    EXPECT_NE(error.find(c.shown), std::string::npos) << error;
+    for (char ch : error)
+      EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << error;
+  }
+  const std::string long_verb(1000000, 'x');
+  const std::string error = ErrorOf(long_verb + " 1 2\n");
+  EXPECT_LT(error.size(), 300u);
+  EXPECT_NE(error.find("\"" + std::string(kShownCharacters, 'x') + "...\""), std::string::npos)
+      << error;
 }
 
 }  // namespace
