@@ -145,9 +145,12 @@ std::string LineParser::ParseMove(const std::vector<std::string_view>& args) {
 
 std::string LineParser::ParseButton(ScriptAction::Kind kind,
                                     const std::vector<std::string_view>& args) {
-  const auto button = args.empty()       ? std::optional(MouseButton::kLeft)
-                      : args.size() == 1 ? ButtonByName(args[0])
-                                         : std::nullopt;
+  std::optional<MouseButton> button;
+  if (args.empty()) {
+    button = MouseButton::kLeft;
+  } else if (args.size() == 1) {
+    button = ButtonByName(args[0]);
+  }
   if (!button) {
     return std::string("expected \"") + (kind == ScriptAction::Kind::kPress ? "press" : "release") +
            "\" alone or followed by left, right or middle";

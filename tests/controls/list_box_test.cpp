@@ -672,7 +672,9 @@ TEST_F(ListBoxTest, APressWhosePointerLeavesTheButtonCountsForNothing) {
     dm.machine->mouse.SetButton(MouseButton::kLeft, true);
     if (c.to) {
       const auto [x, y_to] = c.to(box);
-      dm.input->during_delay = [x, y_to](platform::Machine& m) { m.mouse.MoveTo(x, y_to); };
+      dm.input->during_delay = [x = x, y_to = y_to](platform::Machine& m) {
+        m.mouse.MoveTo(x, y_to);
+      };
     }
     dm.input->Then([](platform::Machine& m) { m.mouse.SetButton(MouseButton::kLeft, false); });
     handled = kUnset;

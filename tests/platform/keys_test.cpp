@@ -78,7 +78,7 @@ TEST(Keys, NamedKeysGiveTheBiosKeystrokes) {
 
 TEST(Keys, FunctionKeysOneToTenRunInSequence) {
   for (int n = 1; n <= 10; ++n) {
-    const auto key = KeyByName("F" + std::to_string(n));
+    const auto key = KeyByName(std::string("F").append(std::to_string(n)));
     ASSERT_TRUE(key.has_value()) << n;
     const auto scan = [&](Modifier m) { return static_cast<int>(KeystrokeFor(*key, m)->scan); };
     EXPECT_EQ(scan(Modifier::kNone), 58 + n) << "F" << n;

@@ -66,7 +66,7 @@ class FakeMachine {
 
   // What the program wrote to the console, and what it will read.
   std::string ConsoleOutput() const { return console_out_.str(); }
-  void SetConsoleInput(const std::string& text) { console_in_.str(text); }
+  void SetConsoleInput(const std::string& text) { console_in_ = std::istringstream(text); }
 
  private:
   std::ostringstream console_out_;

@@ -18,8 +18,12 @@ constexpr int kNamedWrong = 8;
 }  // namespace
 
 std::string Name(const Rect& r) {
-  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
-         std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+  // Appended piece by piece: "(" + std::to_string(...) trips g++ 12's
+  // restrict warning in optimised builds.
+  std::string name = "(";
+  name += std::to_string(r.left) + ", " + std::to_string(r.top);
+  name += ")-(" + std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+  return name;
 }
 
 std::string At(int x, int y) {

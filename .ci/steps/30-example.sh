@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The example program of examples/, outside the main build, built against an
+# installed guikit in three ways and run headless on its script: with
+# find_package on the install tree, with pkg-config, and with find_package
+# after apt-get installed the Debian package. Also embedded with
+# add_subdirectory, where only the library is built.
+set -euo pipefail
+source .ci/lib.sh
+ci_need g++ cmake make pkg-config libpng-dev libsdl2-dev python3
+jobs=$(nproc)
+here=$(pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "-- the install tree"
+cmake -S . -B build-example -DCMAKE_BUILD_TYPE=Release -DGUIKIT_TESTS=OFF
+cmake --build build-example -j"$jobs"
+cmake --install build-example --prefix "$work/prefix"
+cmake -S examples -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$work/prefix"
+cmake --build "$work/by-cmake" -j"$jobs"
+examples/run_notes.sh "$work/by-cmake/notes"
+
+echo "-- pkg-config"
+export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
+pkg-config --exists --print-errors guikit
+# shellcheck disable=SC2046 # the flags are meant to split into words
+g++ -std=c++20 -o "$work/notes-pc" examples/notes.cpp $(pkg-config --cflags --libs guikit)
+examples/run_notes.sh "$work/notes-pc"
+# shellcheck disable=SC2046
+g++ -std=c++20 -o "$work/notes-pc-static" examples/notes.cpp $(pkg-config --cflags --libs --static guikit)
+examples/run_notes.sh "$work/notes-pc-static"
+unset PKG_CONFIG_PATH
+
+echo "-- embedded with add_subdirectory"
+mkdir "$work/embed"
+cat > "$work/embed/CMakeLists.txt" << EMBED
+cmake_minimum_required(VERSION 3.21)
+project(embedding LANGUAGES CXX)
+add_subdirectory("$here" guikit)
+add_executable(notes "$here/examples/notes.cpp")
+target_link_libraries(notes PRIVATE guikit::guikit)
+EMBED
+cmake -S "$work/embed" -B "$work/embed/build" -DCMAKE_BUILD_TYPE=Release
+for target in windemo platform_tests; do
+  if cmake --build "$work/embed/build" --target help | grep -qw "$target"; then
+    echo "an embedded guikit builds $target" >&2
+    exit 1
+  fi
+done
+cmake --build "$work/embed/build" -j"$jobs"
+examples/run_notes.sh "$work/embed/build/notes"
+
+echo "-- the Debian package"
+(cd build-example && cpack -G DEB)
+deb=$(ls build-example/guikit_*.deb)
+dpkg-deb --info "$deb"
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -q "./$deb"
+trap 'apt-get remove -y -q guikit > /dev/null; rm -rf "$work"' EXIT
+cmake -S examples -B "$work/by-deb"
+cmake --build "$work/by-deb" -j"$jobs"
+examples/run_notes.sh "$work/by-deb/notes"
+# The installed programs run: windemo ends on Escape.
+printf 'key Esc\n' > "$work/escape.script"
+GUIKIT_DRIVER=headless GUIKIT_SCRIPT="$work/escape.script" /usr/bin/windemo > /dev/null
