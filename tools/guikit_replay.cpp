@@ -5,13 +5,12 @@
 //   guikit-replay --compare EXPECTED ACTUAL
 //
 // The program runs in WORK_DIR (by default SCRIPT's name with ".replay" in
-// the current directory), where its shots and its output (output.txt) land. Each shot the script names,
-// and the final screen ("<stem>-final.png"), is compared with the picture of
-// that name beside the script; for each that differs, the first differing
-// pixel is reported and the replay's picture is written next to the expected
-// one as "<name>.actual.png". The exit code the recording noted in its
-// closing comment ("... ended with exit code N") must come again; without
-// one, 0. Exit code: 0 when everything matches, 1 when not, 2 on bad use.
+// the current directory), where its shots and its output (output.txt) land. Each shot the script
+// names, and the final screen ("<stem>-final.png"), is compared with the picture of that name
+// beside the script; for each that differs, the first differing pixel is reported and the replay's
+// picture is written next to the expected one as "<name>.actual.png". The exit code the recording
+// noted in its closing comment ("... with exit code N") must come again; without one, 0. Exit code:
+// 0 when everything matches, 1 when not, 2 on bad use.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +42,7 @@ std::optional<std::string> ReadFile(const fs::path& path) {
 
 // The exit code a recording's closing comment notes, if any.
 std::optional<int> NotedExitCode(const std::string& text) {
-  static const std::string kMark = " ended with exit code ";
+  static const std::string kMark = " with exit code ";
   std::optional<int> code;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
@@ -167,7 +166,7 @@ int Replay(const std::string& program, const fs::path& script, fs::path work) {
     }
   }
   if (result == 0) {
-    std::cout << script.string() << ": " << pictures.size() << " pictures match\n";
+    std::cout << script.string() << ": the pictures match (" << pictures.size() << ")\n";
   }
   return result;
 }

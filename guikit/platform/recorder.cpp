@@ -260,11 +260,19 @@ int Recorder::Finish(int code, const Framebuffer& screen) {
   const std::uint64_t base = last_applied_ ? *last_applied_ : first_step_;
   const std::uint64_t allowed = base + kAfterScriptMs;
   std::uint64_t trailing = now_ > allowed ? now_ - allowed : 0;
-  if (replayed_trailing_ && code == kScriptEndedExitCode && now_ > allowed + *replayed_trailing_) {
-    trailing = *replayed_trailing_;
-  }
+  const bool ran_out =
+      replayed_trailing_ && code == kScriptEndedExitCode && now_ > allowed + *replayed_trailing_;
+  if (ran_out) trailing = *replayed_trailing_;
   WriteWait(trailing);
-  WriteLine("# " + ProgramName() + " ended with exit code " + std::to_string(code));
+  // A session the window's closing ended, like a replay that ran out, ends
+  // in a replay when the script runs out.
+  if (host_closed_ || ran_out) {
+    WriteLine("# the session ended with " + ProgramName() + " still running; replayed, the");
+    WriteLine("# script runs out and " + ProgramName() + " ends with exit code " +
+              std::to_string(kScriptEndedExitCode));
+  } else {
+    WriteLine("# " + ProgramName() + " ended with exit code " + std::to_string(code));
+  }
   if (file_ != nullptr) {
     const int closed = std::fclose(file_);
     file_ = nullptr;

@@ -60,6 +60,9 @@ class Recorder {
   // without a file name is the user's: the recorder names it and writes the
   // picture beside the recording.
   void Applied(const ScriptAction& action, const Framebuffer& screen);
+  // Called by a live driver when the host ends the session (the window was
+  // closed): a replay cannot do that, and runs out instead.
+  void HostClosed() { host_closed_ = true; }
   // Called once when the program has ended with code: writes what is left,
   // the closing comment and the final picture beside the recording. The
   // exit code to end with: the bad-recording code when anything could not
@@ -101,6 +104,7 @@ class Recorder {
   std::optional<std::uint64_t> replayed_trailing_;
   std::function<std::uint64_t()> follow_;
   int shots_ = 0;
+  bool host_closed_ = false;
 
   std::vector<Entry> pending_;  // actions that may still join a click or type line
 };

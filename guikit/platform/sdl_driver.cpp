@@ -117,6 +117,7 @@ class SdlDriver : public Driver {
   // Waits up to timeout_ms for a host event; true when one came.
   bool WaitForEvent(int timeout_ms);
   void Translate(const SDL_Event& event);
+  [[noreturn]] void EndByClose();
   bool ApplyPending();
 
   // Output.
@@ -316,14 +317,20 @@ bool SdlDriver::WaitForEvent(int timeout_ms) {
   return true;
 }
 
+// Closing the window ends the program; a recording notes that it ended so.
+void SdlDriver::EndByClose() {
+  if (Recorder* recorder = machine().recorder()) recorder->HostClosed();
+  machine().Exit(0);
+}
+
 void SdlDriver::Translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      machine().Exit(0);
+      EndByClose();
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          machine().Exit(0);
+          EndByClose();
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input_.FocusLost();
           break;

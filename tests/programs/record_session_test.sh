@@ -8,15 +8,18 @@
 # final screen is also the one GUIKIT_FINAL_SHOT saved in the window. A
 # headless replay recorded again gives the same file.
 #
-# Usage: record_session_test.sh BIN_DIR PROGRAM
+# Usage: record_session_test.sh BIN_DIR SESSION
+# SESSION is a program's name, or windemo_closed: a session that the
+# window's closing ends, whose replay runs out of script (exit code 3).
 # With RECORD_TEST_KEEP set, the session's files are kept to look at.
 set -u
 
-bin=${1:?usage: record_session_test.sh BIN_DIR PROGRAM}
-program=${2:?usage: record_session_test.sh BIN_DIR PROGRAM}
+bin=${1:?usage: record_session_test.sh BIN_DIR SESSION}
+session=${2:?usage: record_session_test.sh BIN_DIR SESSION}
+program=${session%_closed}
 [[ -x $bin/$program && -x $bin/guikit-replay ]] || { echo "FAIL: no $program or guikit-replay in $bin"; exit 1; }
 bin=$(cd "$bin" && pwd)
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool python3; do
   command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -29,6 +32,41 @@ cleanup() {
   if [[ -n ${RECORD_TEST_KEEP:-} ]]; then echo "kept in $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
+
+# Asks a window to close, as a window manager's close button does.
+cat > "$work/close.py" << 'EOF'
+import ctypes, ctypes.util, sys
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                           ctypes.POINTER(XEvent)]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1])
+event = XEvent()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+EOF
 fail() {
   echo "FAIL: $program: $*"
   [[ -f $work/$program.script ]] && { echo "--- the recording:"; cat "$work/$program.script"; }
@@ -75,7 +113,13 @@ drag() {
   let_go
 }
 
-case $program in
+case $session in
+  windemo_closed)
+    click 400 300
+    drag 60 20 100 80
+    shot
+    python3 "$work/close.py" "$wid"
+    ;;
   windemo)
     click 400 300
     hold 60 20 0.2
@@ -174,11 +218,20 @@ cmp -s "$work/live-final.png" "$work/$program-final.png" ||
   "$bin/guikit-replay" --compare "$work/live-final.png" "$work/$program-final.png" ||
   fail "the recording's final picture is not the screen the program ended with"
 
+if [[ $session == *_closed ]]; then
+  grep -q "^# script runs out and $program ends with exit code 3$" "$recording" ||
+    fail "the recording does not tell that the window was closed"
+  replay_code=3
+else
+  replay_code=0
+fi
+
 # Recorded again headlessly, the recording comes out the same.
 (cd "$work/replay" && GUIKIT_DRIVER=headless GUIKIT_SCRIPT="$recording" \
-  GUIKIT_RECORD="$work/again.script" "$bin/$program" > /dev/null 2>&1) ||
-  fail "the headless replay recorded again did not end well"
+  GUIKIT_RECORD="$work/again.script" "$bin/$program" > /dev/null 2>&1)
+again=$?
+[[ $again == "$replay_code" ]] || fail "the headless replay recorded again ended with $again"
 diff "$recording" "$work/again.script" > "$work/diff" || fail "recorded again it differs: $(cat "$work/diff")"
 
 shots=$(grep -c '^shot ' "$recording")
-echo "PASS: $program: $shots shots and the final screen replayed bit for bit; recorded again the same"
+echo "PASS: $session: $shots shots and the final screen replayed bit for bit; recorded again the same"
