@@ -20,7 +20,7 @@ inline constexpr std::uint32_t kAfterScriptMs = 1000;
 // Time between two actions.
 inline constexpr std::uint32_t kActionSpacingMs = 10;
 // How long a key may wait for the program to read the one before it.
-inline constexpr std::uint32_t kStuckMs = 60000;
+inline constexpr std::uint32_t kStuckMs = 10000;
 // Idle steps in a row in which nothing changed, after which the program
 // counts as only waiting and the clock moves on to what is due next.
 inline constexpr int kQuietSteps = 3;

@@ -7,9 +7,10 @@ std::uint8_t Keyboard::ReadKey() {
     scan_pending_ = false;
     return pending_scan_;
   }
-  if (buffer_.empty()) return 0;
-  const Keystroke key = buffer_.front();
-  buffer_.pop_front();
+  if (count_ == 0) return 0;
+  const Keystroke key = buffer_[first_];
+  first_ = (first_ + 1) % kCapacity;
+  --count_;
   if (key.ch == 0) {
     scan_pending_ = true;
     pending_scan_ = key.scan;
@@ -18,8 +19,9 @@ std::uint8_t Keyboard::ReadKey() {
 }
 
 bool Keyboard::Push(Keystroke key) {
-  if (buffer_.size() >= kCapacity) return false;
-  buffer_.push_back(key);
+  if (count_ == kCapacity) return false;
+  buffer_[(first_ + count_) % kCapacity] = key;
+  ++count_;
   return true;
 }
 

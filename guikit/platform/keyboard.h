@@ -2,9 +2,9 @@
 // that read as 0 followed by the scan code.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 
 namespace guikit::platform {
 
@@ -21,17 +21,20 @@ class Keyboard {
 
   // True when a read would not wait (a keystroke, or the second half of an
   // extended key, is waiting).
-  bool KeyPressed() const { return scan_pending_ || !buffer_.empty(); }
+  bool KeyPressed() const { return scan_pending_ || count_ != 0; }
   // The next character code; an extended key gives 0 now and its scan code on
   // the next call. Only call when KeyPressed.
   std::uint8_t ReadKey();
   // Appends a keystroke; a full buffer drops it, as the BIOS does.
   bool Push(Keystroke key);
   // Keystrokes still waiting, the half-read extended key included.
-  std::size_t Waiting() const { return buffer_.size() + (scan_pending_ ? 1 : 0); }
+  std::size_t Waiting() const { return count_ + (scan_pending_ ? 1 : 0); }
 
  private:
-  std::deque<Keystroke> buffer_;
+  // A ring of kCapacity keystrokes, as the BIOS keeps them: nothing is
+  // allocated while keys come and go.
+  std::array<Keystroke, kCapacity> buffer_{};
+  std::size_t first_ = 0, count_ = 0;
   bool scan_pending_ = false;
   std::uint8_t pending_scan_ = 0;
 };

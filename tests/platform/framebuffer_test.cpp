@@ -66,10 +66,14 @@ TEST(Framebuffer, FillPatternsAreAlignedToTheScreenGrid) {
   fb.SetFillStyle(kInterleaveFill, 7);
   fb.Bar(3, 5, 40, 30);  // starts off the 8-pixel grid
   fb.Bar(50, 1, 60, 9);
+  // The interleave pattern, written out: '#' takes the fill colour.
+  const char* const kInterleave[8] = {
+      "##..##..", "..##..##", "##..##..", "..##..##",
+      "##..##..", "..##..##", "##..##..", "..##..##",
+  };
   for (int y = 5; y <= 30; ++y) {
     for (int x = 3; x <= 40; ++x) {
-      const bool ink =
-          (kFillPatterns[kInterleaveFill][static_cast<std::size_t>(y % 8)] >> (7 - x % 8)) & 1;
+      const bool ink = kInterleave[y % 8][x % 8] == '#';
       ASSERT_EQ(fb.Pixel(x, y), ink ? 7 : 0) << x << "," << y;
     }
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "guikit/platform/keyboard.h"
 #include "guikit/platform/mouse.h"
 
@@ -84,6 +86,28 @@ TEST(Keyboard, AFullBufferDropsFurtherKeys) {
     EXPECT_TRUE(kb.Push({'x', 0}));
   EXPECT_FALSE(kb.Push({'y', 0}));
   EXPECT_EQ(kb.Waiting(), Keyboard::kCapacity);
+}
+
+TEST(Keyboard, KeysComeOutInTheirOrderHoweverLongTheyComeAndGo) {
+  Keyboard kb;
+  std::string typed, read;
+  for (int round = 0; round < 100; ++round) {
+    for (int i = 0; i < 1 + round % 7; ++i) {
+      const char c = static_cast<char>('a' + (typed.size() % 26));
+      ASSERT_TRUE(kb.Push({static_cast<std::uint8_t>(c), 0}));
+      typed += c;
+    }
+    while (kb.Waiting() > static_cast<std::size_t>(round % 3))
+      read += static_cast<char>(kb.ReadKey());
+  }
+  while (kb.KeyPressed())
+    read += static_cast<char>(kb.ReadKey());
+  EXPECT_EQ(read, typed);
+  // Full again after all that, and still dropping the one too many.
+  for (std::size_t i = 0; i < Keyboard::kCapacity; ++i)
+    EXPECT_TRUE(kb.Push({'x', 0}));
+  EXPECT_FALSE(kb.Push({'y', 0}));
+  EXPECT_EQ(kb.ReadKey(), 'x');
 }
 
 }  // namespace
