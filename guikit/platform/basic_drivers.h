@@ -2,19 +2,30 @@
 // one that does nothing, for unit tests that set the devices themselves.
 #pragma once
 
+#include <string>
+#include <utility>
+
+#include "guikit/platform/diagnostics.h"
 #include "guikit/platform/driver.h"
 
 namespace guikit::platform {
 
-// No graphics hardware: the screen never opens.
+// No graphics hardware: the screen never opens. A reason, when given, is
+// reported on standard error as the screen fails to open.
 class NoScreenDriver : public Driver {
  public:
-  bool OpenScreen() override { return false; }
+  NoScreenDriver() = default;
+  explicit NoScreenDriver(std::string reason) : reason_(std::move(reason)) {}
+  bool OpenScreen() override {
+    if (!reason_.empty()) Report(std::exchange(reason_, std::string()));
+    return false;
+  }
   void Idle() override { ++now_; }
   void Delay(std::uint32_t ms) override { now_ += ms; }
   std::uint64_t NowMs() const override { return now_; }
 
  private:
+  std::string reason_;
   std::uint64_t now_ = 0;
 };
 

@@ -129,9 +129,11 @@ std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error)
   if (settings.driver == "headless") return MakeHeadlessDriver(settings.script, error);
   if (settings.driver == "sdl") {
     // Without SDL2 in the build there is no window; the program finds no
-    // graphics hardware then and says so.
+    // graphics hardware then and says why.
     if (auto sdl = MakeSdlDriver(settings.scale)) return sdl;
-    return std::make_unique<NoScreenDriver>();
+    return std::make_unique<NoScreenDriver>(
+        "no window: this build has no window driver, SDL2 was not found when it was built; "
+        "GUIKIT_DRIVER=headless runs without one");
   }
   error = "unknown driver \"" + ShownText(settings.driver) + "\"; expected sdl, headless or none";
   return nullptr;

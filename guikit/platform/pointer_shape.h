@@ -1,5 +1,6 @@
-// The mouse pointer's picture: an arrow with its hot spot at the tip, drawn by
-// the window driver over the presented frame (it never enters the screen).
+// The mouse pointer's picture: an arrow with its hot spot at the tip. The
+// window driver makes the host's cursor of it, or draws it over each frame
+// where the host has no cursor of its own; it never enters the screen.
 #pragma once
 
 #include <array>

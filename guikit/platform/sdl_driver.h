@@ -7,8 +7,14 @@
 
 namespace guikit::platform {
 
-// A window scaled by a whole factor (0 chooses one that fits the display).
-// Only built when SDL2 is found; MakeSdlDriver gives null otherwise.
+// The exit code of a program whose display went away under its window (the
+// X server ended or closed the connection).
+inline constexpr int kDisplayLostExitCode = 4;
+
+// A window scaled by a whole factor (0 chooses the largest at which the
+// window fits the display). SDL2 itself is loaded when the screen opens.
+// Only built when SDL2's headers are found; MakeSdlDriver gives null
+// otherwise.
 std::unique_ptr<Driver> MakeSdlDriver(int scale);
 
 }  // namespace guikit::platform

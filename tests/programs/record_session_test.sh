@@ -89,7 +89,7 @@ ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
   GUIKIT_DRIVER=sdl GUIKIT_SCALE=1 GUIKIT_RECORD="$work/$program.script" \
   GUIKIT_FINAL_SHOT="$work/live-final.png" "$bin/$program" > "$work/run.out" 2>&1 &
 run_pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^guikit$' 2> /dev/null | head -n 1)
+wid=$(timeout 10 xdotool search --sync --name "^$program\$" 2> /dev/null | head -n 1)
 [[ -n $wid ]] || fail "the window did not appear"
 sleep 0.5
 
