@@ -53,22 +53,25 @@ install(FILES ${PROJECT_BINARY_DIR}/guikit.pc DESTINATION ${GUIKIT_PC_DIR})
 # cpack -G DEB: one package with the programs and what a program of one's own
 # is built with (headers, libraries, the CMake and pkg-config files), so it
 # depends on the development packages of libpng and SDL2.
-set(CPACK_PACKAGE_NAME guikit)
-set(CPACK_PACKAGE_VENDOR "guikit developers")
-set(CPACK_PACKAGE_CONTACT "guikit developers <guikit@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Movable windows, buttons, labels, input lines, list boxes, a menu bar and a message box, drawn on an emulated 640x480 16-colour screen shown in an SDL2 window or replayed headlessly from scripts. With six demonstration programs.")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY guikit)
-set(CPACK_GENERATOR DEB TGZ)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
-# Written out rather than found by dpkg-shlibdeps, which a machine without
-# dpkg-dev lacks: the programs' shared libraries, and the development packages
-# that pull them in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libpng16-16, libpng-dev")
-if(GUIKIT_WITH_SDL2)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0, libsdl2-dev")
+# Only for guikit itself: an embedding project keeps its own package.
+if(PROJECT_IS_TOP_LEVEL)
+  set(CPACK_PACKAGE_NAME guikit)
+  set(CPACK_PACKAGE_VENDOR "guikit developers")
+  set(CPACK_PACKAGE_CONTACT "guikit developers <guikit@localhost>")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+  set(CPACK_PACKAGE_DESCRIPTION
+    "Movable windows, buttons, labels, input lines, list boxes, a menu bar and a message box, drawn on an emulated 640x480 16-colour screen shown in an SDL2 window or replayed headlessly from scripts. With six demonstration programs.")
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY guikit)
+  set(CPACK_GENERATOR DEB TGZ)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
+  # Written out rather than found by dpkg-shlibdeps, which a machine without
+  # dpkg-dev lacks: the programs' shared libraries, and the development packages
+  # that pull them in.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libpng16-16, libpng-dev")
+  if(GUIKIT_WITH_SDL2)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0, libsdl2-dev")
+  endif()
+  include(CPack)
 endif()
-include(CPack)
