@@ -120,7 +120,9 @@ std::vector<std::string> RunTestProgram(Machine& m, const Behaviour& behaviour) 
   for (int turn = 0; turn < 20000; ++turn) {
     m.Idle();
     if (m.NowMs() < behaviour.reads_keys_from) m.screen.PutPixel(0, 0, turn % 16);
-    const std::string at = "@" + std::to_string(m.NowMs()) + " ";
+    std::string at = "@";  // built piece by piece, as g++ 12's restrict warning asks
+    at += std::to_string(m.NowMs());
+    at += ' ';
     if (m.mouse.X() != x || m.mouse.Y() != y || m.mouse.Buttons() != buttons) {
       x = m.mouse.X(), y = m.mouse.Y(), buttons = m.mouse.Buttons();
       seen.push_back(at + "mouse " + std::to_string(x) + "," + std::to_string(y) + " " +
