@@ -1,5 +1,7 @@
 #include "guikit/platform/recorder.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -99,7 +101,10 @@ Recorder::Recorder(std::string path, const std::vector<std::string>& header)
     Fail(std::strerror(errno));
     return;
   }
-  opened_ = true;
+  // Pictures go beside a recording in a file of its own; a recording sent
+  // to a device or a pipe has no folder of its own to put them in.
+  struct stat info {};
+  pictures_beside_ = fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
   for (const std::string& line : header)
     WriteLine(line.empty() ? "#" : "# " + line);
 }
@@ -168,7 +173,7 @@ void Recorder::Applied(const ScriptAction& action, const Framebuffer& screen) {
     entry.action.file = ShotName(++shots_);
     const std::string picture = Beside(entry.action.file);
     std::string why;
-    if (!WritePng(screen, picture, &why)) {
+    if (pictures_beside_ && !WritePng(screen, picture, &why)) {
       Report("cannot write the picture " + ShownPath(picture) + " beside the recording: " + why);
       failed_ = true;
     }
@@ -278,10 +283,9 @@ int Recorder::Finish(int code, const Framebuffer& screen) {
     file_ = nullptr;
     if (closed != 0) Fail(std::strerror(errno));
   }
-  // Without a recording the picture would be beside nothing.
   const std::string picture = Beside(FinalName());
   std::string why;
-  if (opened_ && !WritePng(screen, picture, &why)) {
+  if (pictures_beside_ && !WritePng(screen, picture, &why)) {
     Report("cannot write the picture " + ShownPath(picture) + " beside the recording: " + why);
     failed_ = true;
   }

@@ -90,7 +90,7 @@ class Recorder {
   std::string path_;
   std::string dir_, stem_;
   std::FILE* file_ = nullptr;
-  bool opened_ = false;
+  bool pictures_beside_ = false;  // a regular file was opened
   bool failed_ = false;
 
   std::uint64_t now_ = 0;
