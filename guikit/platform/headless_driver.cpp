@@ -1,5 +1,6 @@
 #include "guikit/platform/headless_driver.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -19,24 +20,33 @@ std::uint64_t AddCapped(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(Script script) : script_(std::move(script)) {}
+HeadlessDriver::HeadlessDriver(Script script)
+    : script_(std::move(script)),
+      shadow_(std::make_unique<std::uint8_t[]>(std::size_t{kScreenWidth} * kScreenHeight)) {}
 
 bool HeadlessDriver::NothingChanged() {
   Machine& m = machine();
   bool same = !std::exchange(busy_, false);
   if (m.screen.AnyDirty()) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      if (!m.screen.RowDirty(y)) continue;
+      std::uint8_t* old_row = shadow_.get() + static_cast<std::size_t>(y) * kScreenWidth;
+      if (std::memcmp(old_row, m.screen.Row(y), kScreenWidth) != 0) {
+        std::memcpy(old_row, m.screen.Row(y), kScreenWidth);
+        same = false;
+      }
+    }
     m.screen.ClearDirty();
-    same = false;
   }
-  if (m.mouse.TakePointerChanged()) same = false;
-  if (m.keyboard.Waiting() != keys_waiting_) {
-    keys_waiting_ = m.keyboard.Waiting();
-    same = false;
-  }
-  if (m.heap.Generation() != heap_generation_) {
-    heap_generation_ = m.heap.Generation();
-    same = false;
-  }
+  auto update = [&same](auto& seen, auto now) {
+    if (seen != now) seen = now, same = false;
+  };
+  update(pointer_shown_, m.mouse.PointerShown());
+  update(pointer_x_, m.mouse.X());
+  update(pointer_y_, m.mouse.Y());
+  update(keys_waiting_, m.keyboard.Waiting());
+  update(heap_blocks_, m.heap.LiveBlocks());
+  update(heap_used_, m.heap.UsedBytes());
   return same;
 }
 

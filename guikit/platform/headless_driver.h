@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "guikit/platform/driver.h"
 #include "guikit/platform/script.h"
@@ -41,7 +42,9 @@ class HeadlessDriver : public Driver {
 
  private:
   void Apply(const ScriptAction& action);
-  // True when nothing the program can change has changed since the last step.
+  // True when nothing the program can change looks different from the last
+  // step: the same pixels (however often they were drawn again), pointer,
+  // keyboard buffer and heap, and no delay.
   bool NothingChanged();
   // The clock at which the next step has something to do.
   std::uint64_t NextDeadline() const;
@@ -55,7 +58,11 @@ class HeadlessDriver : public Driver {
   bool busy_ = true;
   int quiet_steps_ = 0;
   std::size_t keys_waiting_ = 0;
-  std::uint64_t heap_generation_ = 0;
+  std::size_t heap_blocks_ = 0, heap_used_ = 0;
+  bool pointer_shown_ = false;
+  int pointer_x_ = -1, pointer_y_ = -1;
+  // The screen as the last step left it.
+  std::unique_ptr<std::uint8_t[]> shadow_;
 };
 
 }  // namespace guikit::platform

@@ -79,7 +79,7 @@ void* Heap::Allocate(std::size_t size) {
     free_.erase(it);
     if (rest > 0) free_.emplace(offset + need, rest);
     live_.emplace(offset, Block{need, size, next_serial_++});
-    ++generation_;
+    used_ += need;
     std::uint8_t* block = At(offset);
     // Only the bytes asked for are usable; in a guarded heap the rounding
     // and the guard after it stay poisoned.
@@ -124,7 +124,7 @@ bool Heap::FreeBlock(void* block) {
 }
 
 void Heap::GiveBack(std::size_t offset, std::size_t size) {
-  ++generation_;
+  used_ -= size;
   GUIKIT_POISON(At(offset), size * kSpread);
   auto next = free_.lower_bound(offset);
   if (next != free_.begin()) {

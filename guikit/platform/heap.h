@@ -53,9 +53,9 @@ class Heap {
   // Gives back every block taken after the mark.
   void Release(Position mark);
 
-  // Grows whenever a block is taken or given back, so that a driver can tell
-  // whether the program did anything between two of its idle steps.
-  std::uint64_t Generation() const { return generation_; }
+  // Bytes in live blocks (rounded), kept as blocks come and go, so that a
+  // driver can cheaply tell whether the heap looks the same as a step before.
+  std::size_t UsedBytes() const { return used_; }
 
   // Block sizes are rounded up to this granularity.
   static constexpr std::size_t kGranule = 8;
@@ -79,7 +79,7 @@ class Heap {
   std::map<std::size_t, std::size_t> free_;  // offset -> size, coalesced
   std::map<std::size_t, Block> live_;        // offset -> block
   std::uint64_t next_serial_ = 1;
-  std::uint64_t generation_ = 0;
+  std::size_t used_ = 0;
 };
 
 }  // namespace guikit::platform

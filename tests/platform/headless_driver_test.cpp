@@ -222,6 +222,20 @@ TEST(HeadlessDriver, WaitsAddUpBeyondThirtyTwoBitsAndCostNoSteps) {
   EXPECT_EQ(b_at, 1u + kActionSpacingMs + 2 * std::uint64_t{4294967295});
 }
 
+TEST(HeadlessDriver, AProgramThatDrawsTheSamePixelsAgainEveryStepOnlyWaits) {
+  auto m = MachineWith("move 1 1\nwait 4294967295\nmove 2 2\n");
+  std::optional<std::uint64_t> moved;
+  for (int i = 0; i < 100 && !moved; ++i) {
+    m->screen.SetFillStyle(1, 3);  // solid
+    m->screen.Bar(10, 10, 20, 20);  // the same square, over and over
+    m->mouse.Hide();
+    m->mouse.Show();
+    m->Idle();
+    if (m->mouse.X() == 2) moved = m->NowMs();
+  }
+  EXPECT_EQ(moved, std::optional<std::uint64_t>(std::uint64_t{4294967295} + 1 + kActionSpacingMs));
+}
+
 TEST(HeadlessDriver, TheClockMovesOnAMillisecondAStepWhileTheProgramDraws) {
   auto m = MachineWith("move 1 1\nwait 1000\nmove 2 2\n");
   for (int i = 0; i < 500; ++i)

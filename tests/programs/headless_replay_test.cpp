@@ -54,6 +54,16 @@ TEST(HeadlessReplay, AnAgeLongWaitCostsNoRealTime) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 
+TEST(HeadlessReplay, AButtonHeldThroughAnAgeLongWaitCostsNoRealTime) {
+  // Each program answers the held button on every turn, drawing the same again.
+  for (const char* program : kPrograms) {
+    TempDir dir;
+    const RunResult run =
+        RunHeadless(program, "move 1 0\npress\nmove 638 49\nwait 4294967295\n", dir);
+    EXPECT_EQ(run.exit_code, 3) << program << ": " << run.err;
+  }
+}
+
 TEST(HeadlessReplay, AFinalShotThatCannotBeWrittenEndsWithCode2AndAMessage) {
   for (const char* target : {"/nonexistent-folder/final.png", "."}) {
     TempDir dir;
