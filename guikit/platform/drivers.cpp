@@ -133,7 +133,7 @@ std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error)
     if (auto sdl = MakeSdlDriver(settings.scale)) return sdl;
     return std::make_unique<NoScreenDriver>(
         "no window: this build has no window driver, SDL2 was not found when it was built; "
-        "GUIKIT_DRIVER=headless runs without one");
+        "GUIKIT_DRIVER=headless runs without a display");
   }
   error = "unknown driver \"" + ShownText(settings.driver) + "\"; expected sdl, headless or none";
   return nullptr;

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -44,7 +43,7 @@ using Micros = std::chrono::microseconds;
 
 constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
 constexpr const char* kX11Library = "libX11.so.6";
-constexpr const char* kHeadlessHint = "; GUIKIT_DRIVER=headless runs without one";
+constexpr const char* kHeadlessHint = "; GUIKIT_DRIVER=headless runs without a display";
 
 // How long an idle step waits for the host while a mouse button is held: a
 // program may be repeating an action for as long as the button stays down.
@@ -230,9 +229,11 @@ class SdlDriver : public Driver {
   void ToggleFullscreen();
 
   // Output.
-  // Brings the host cursor up to date: its size, and shown or hidden with
-  // the emulated pointer.
+  // Shows or hides the host cursor with the emulated pointer; where frames
+  // draw the pointer, a change of it asks for a frame.
   void FollowPointer();
+  // Makes the host cursor at the scale the screen shows at; where the host
+  // makes none, frames draw the pointer from then on.
   void MakeCursor();
   bool FramePending() const {
     return redraw_ || full_upload_ || machine().screen.AnyDirty() ||
@@ -310,8 +311,15 @@ bool SdlDriver::OpenWindow(std::string& error) {
 
   // Keep the default signal handling: Ctrl+C must stop a program that is busy.
   sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // With only an X display named, SDL has nothing else to try; so it says
+  // why that display did not open, instead of falling back on a video
+  // driver that shows nothing.
+  const bool x_only = set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
+  if (x_only) sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (sdl.SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("SDL cannot open the display: ") + sdl.SDL_GetError();
+    error = x_only ? std::string("cannot open the X display ") + std::getenv("DISPLAY") +
+                         " (SDL: " + sdl.SDL_GetError() + ")"
+                   : std::string("SDL cannot open a display: ") + sdl.SDL_GetError();
     return false;
   }
   if (!ShowsAScreen()) {

@@ -52,24 +52,35 @@ fail() {
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # Without a display: the cause on standard error, then the console line.
-check_no_display() {
-  local out=$work/nodisplay.out status
-  printf '\n' | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER GUIKIT_DRIVER=sdl \
+# Runs windemo with the environment given and checks that the first line
+# matches the cause (or, in a build without SDL2, says that there is no
+# window driver at all), with the hint.
+check_cause() {
+  local what=$1 cause=$2 out=$work/nodisplay.out status name
+  shift 2
+  name=$(basename "$windemo")
+  printf '\n' | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" GUIKIT_DRIVER=sdl \
     "$windemo" > "$out" 2>&1
   status=$?
-  [[ $status == 1 ]] || { cat "$out"; fail "without a display windemo ended with $status, not 1"; }
-  local name
-  name=$(basename "$windemo")
-  # Either the cause itself, or, in a build without SDL2, that there is no
-  # window driver at all; the hint comes with both.
-  if ! head -n 1 "$out" | grep -Eq "^$name: no (display: neither DISPLAY nor WAYLAND_DISPLAY is set|window: this build has no window driver).*; GUIKIT_DRIVER=headless runs without one$"; then
+  [[ $status == 1 ]] || { cat "$out"; fail "$what: windemo ended with $status, not 1"; }
+  if ! head -n 1 "$out" |
+    grep -Eq "^$name: ($cause|no window: this build has no window driver.*); GUIKIT_DRIVER=headless runs without a display$"; then
     cat "$out"
-    fail "without a display the first line does not name the cause with the hint"
+    fail "$what: the first line does not name the cause with the hint"
   fi
   if [[ $(sed -n 2p "$out") != "driver no encontrado. presione enter" || $(wc -l < "$out") != 2 ]]; then
     cat "$out"
-    fail "without a display the cause is not followed by the console line alone"
+    fail "$what: the cause is not followed by the console line alone"
   fi
+}
+
+check_no_display() {
+  check_cause "without a display" "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"
+  # An X display that nobody serves.
+  local n=4242
+  while [[ -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
+  check_cause "with display :$n, which nobody serves" \
+    "cannot open the X display :$n \(SDL: .+\)" DISPLAY=:$n
 }
 
 check_no_display
