@@ -3,7 +3,8 @@
 # installed guikit in three ways and run headless on its script: with
 # find_package on the install tree, with pkg-config, and with find_package
 # after apt-get installed the Debian package. Also embedded with
-# add_subdirectory, where only the library is built.
+# add_subdirectory, where only the library is built. The guide's programs are
+# built and replayed too.
 set -euo pipefail
 source .ci/lib.sh
 ci_need g++ cmake make pkg-config libpng-dev libsdl2-dev python3
@@ -19,6 +20,13 @@ cmake --install build-example --prefix "$work/prefix"
 cmake -S examples -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$work/prefix"
 cmake --build "$work/by-cmake" -j"$jobs"
 examples/run_notes.sh "$work/by-cmake/notes"
+
+echo "-- the guide's programs, replayed"
+tools/make_guide_pictures.sh build-example
+if git rev-parse --git-dir > /dev/null 2>&1 && ! git diff --quiet -- docs/pictures/guide; then
+  echo "note: the guide's pictures differ from the committed ones; run tools/make_guide_pictures.sh"
+  git checkout -- docs/pictures/guide
+fi
 
 echo "-- pkg-config"
 export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
