@@ -9,6 +9,7 @@
 #include "guikit/platform/headless_driver.h"
 #include "guikit/platform/machine.h"
 #include "guikit/platform/png.h"
+#include "guikit/platform/recorder.h"
 #include "guikit/platform/script.h"
 
 namespace guikit {
@@ -25,7 +26,12 @@ int RunProgram(void (*entry)()) {
     platform::Report(error);
     return platform::kBadScriptExitCode;
   }
+  const std::unique_ptr<platform::Recorder> recorder = platform::MakeRecorder(settings);
   platform::Machine machine(std::move(driver), settings.heap_size);
+  machine.SetRecorder(recorder.get());
+  if (recorder != nullptr && settings.driver == "headless") {
+    recorder->FollowClock([&machine] { return machine.NowMs(); });
+  }
   int code = 0;
   try {
     StartGraphics();
@@ -41,6 +47,7 @@ int RunProgram(void (*entry)()) {
     // An end that already tells of a failure keeps its own code.
     if (code == 0) code = platform::kBadScriptExitCode;
   }
+  if (recorder != nullptr) code = recorder->Finish(code, machine.screen);
   machine.driver().Close();
   return code;
 }

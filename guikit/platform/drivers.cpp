@@ -116,6 +116,7 @@ bool ReadSettings(Settings& settings, std::string& error) {
   }
   if (const auto script = Env("GUIKIT_SCRIPT")) settings.script = *script;
   if (const auto shot = Env("GUIKIT_FINAL_SHOT")) settings.final_shot = *shot;
+  if (const auto record = Env("GUIKIT_RECORD")) settings.record = *record;
   if (const auto heap = Env("GUIKIT_HEAP")) {
     const auto size = ParseDecimal(*heap, kMinHeap, kMaxHeap);
     if (!size) {

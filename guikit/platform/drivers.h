@@ -15,6 +15,7 @@ struct Settings {
   std::string final_shot;      // GUIKIT_FINAL_SHOT: PNG written at the end
   std::size_t heap_size = 0;   // GUIKIT_HEAP: bytes; 0 for the default
   int scale = 0;               // GUIKIT_SCALE: window scale; 0 to choose
+  std::string record;          // GUIKIT_RECORD: the script the session is written to
 };
 
 // Reads the settings; a value that makes no sense is reported in error and

@@ -103,6 +103,7 @@ void HeadlessDriver::Idle() {
   ++next_;
   busy_ = true;
   Apply(action);
+  if (Recorder* recorder = machine().recorder()) recorder->Applied(action, machine().screen);
   due_ = AddCapped(now_, next_ < actions.size() ? kActionSpacingMs + actions[next_].wait_ms
                                                 : kAfterScriptMs + script_.trailing_wait_ms);
 }

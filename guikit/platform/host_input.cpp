@@ -13,6 +13,9 @@ namespace {
 
 constexpr MouseButton kButtons[] = {MouseButton::kLeft, MouseButton::kRight, MouseButton::kMiddle};
 
+// The key that, with Ctrl and Alt, puts a shot in the recording.
+constexpr auto kShotKey = static_cast<HostKey>(static_cast<int>(HostKey::kA) + ('s' - 'a'));
+
 }  // namespace
 
 void HostInput::PointerMoved(int x, int y) {
@@ -44,6 +47,11 @@ HostCommand HostInput::KeyDown(const HostKeyDown& key) {
       alt_digits_ = false;
     }
     modifiers_ |= bit;
+    return HostCommand::kNone;
+  }
+  // Ctrl+Alt+S is the recording's own: no program receives it.
+  if ((modifiers_ & kCtrlBits) != 0 && (modifiers_ & kLeftAltBit) != 0 && key.key == kShotKey) {
+    if (!key.repeat) queue_.push_back(Change{.kind = Change::Kind::kShot});
     return HostCommand::kNone;
   }
   const Modifier modifier = ModifierOf(modifiers_);
@@ -125,9 +133,51 @@ bool HostInput::HandOn(Mouse& mouse, Keyboard& keyboard) {
       case Change::Kind::kButton:
         mouse.SetButton(change.button, change.down);
         return true;  // the rest waits for the next step
+      case Change::Kind::kShot:
+        break;  // only a recording takes shots
     }
   }
   return any;
+}
+
+bool HostInput::HandOnRecorded(Mouse& mouse, Keyboard& keyboard, Recorder& recorder,
+                               const Framebuffer& screen) {
+  if (queue_.empty()) return false;
+  // Keys wait for the program to read the one before them; the mouse goes
+  // on meanwhile, ahead of them, as in a replay.
+  auto next = queue_.begin();
+  if (next->kind == Change::Kind::kKey && !recorder.MayApply(ScriptAction::Kind::kKey)) {
+    next = std::find_if(queue_.begin(), queue_.end(),
+                        [](const Change& c) { return c.kind != Change::Kind::kKey; });
+    if (next == queue_.end()) return false;
+  }
+  const Change change = *next;
+  ScriptAction action;
+  switch (change.kind) {
+    case Change::Kind::kMove:
+      action.kind = ScriptAction::Kind::kMove;
+      action.x = change.x;
+      action.y = change.y;
+      break;
+    case Change::Kind::kButton:
+      action.kind = change.down ? ScriptAction::Kind::kPress : ScriptAction::Kind::kRelease;
+      action.button = change.button;
+      break;
+    case Change::Kind::kKey:
+      action.kind = ScriptAction::Kind::kKey;
+      action.key = change.key;
+      break;
+    case Change::Kind::kShot:
+      action.kind = ScriptAction::Kind::kShot;
+      break;
+  }
+  if (!recorder.MayApply(action.kind)) return false;
+  queue_.erase(next);
+  if (change.kind == Change::Kind::kMove) mouse.MoveTo(change.x, change.y);
+  if (change.kind == Change::Kind::kButton) mouse.SetButton(change.button, change.down);
+  if (change.kind == Change::Kind::kKey) keyboard.Push(change.key);
+  recorder.Applied(action, screen);
+  return true;
 }
 
 }  // namespace guikit::platform

@@ -15,6 +15,7 @@
 #include "guikit/platform/host_keys.h"
 #include "guikit/platform/keyboard.h"
 #include "guikit/platform/mouse.h"
+#include "guikit/platform/recorder.h"
 
 namespace guikit::platform {
 
@@ -49,12 +50,17 @@ class HostInput {
   // Called once an idle step: hands the queued changes on to the devices.
   // True when anything was handed on.
   bool HandOn(Mouse& mouse, Keyboard& keyboard);
+  // Called instead of HandOn while the session is recorded: hands on at
+  // most one change, when the recorder allows it, and tells the recorder.
+  // The recording's shot key (Ctrl+Alt+S) reaches the recorder the same way.
+  bool HandOnRecorded(Mouse& mouse, Keyboard& keyboard, Recorder& recorder,
+                      const Framebuffer& screen);
   // True while changes wait for a later step.
   bool HasQueued() const { return !queue_.empty(); }
 
  private:
   struct Change {
-    enum class Kind : std::uint8_t { kMove, kButton, kKey } kind;
+    enum class Kind : std::uint8_t { kMove, kButton, kKey, kShot } kind;
     int x = 0, y = 0;
     MouseButton button = MouseButton::kLeft;
     bool down = false;

@@ -98,6 +98,13 @@ std::optional<Key> KeyByName(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view KeyName(Key key) {
+  for (const NamedKey& k : kNamedKeys) {
+    if (k.key == key) return k.name;
+  }
+  return {};
+}
+
 std::optional<Keystroke> KeystrokeFor(Key key, Modifier modifier) {
   for (const NamedKey& k : kNamedKeys) {
     if (k.key != key) continue;

@@ -20,6 +20,8 @@ enum class Key : std::uint8_t {
 
 // A key by its name ("Enter", "Esc", "PgUp", "F11", ...), case as written.
 std::optional<Key> KeyByName(std::string_view name);
+// The name KeyByName reads for a key.
+std::string_view KeyName(Key key);
 
 // The keystroke of a named key with a modifier; nullopt where the BIOS gives
 // nothing for that combination.

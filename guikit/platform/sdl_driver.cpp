@@ -189,7 +189,10 @@ class SdlDriver : public Driver {
 
   // Called when the connection to the display is gone: nothing may be asked
   // of the host any more.
-  void DisplayLost() { display_lost_ = true; }
+  void DisplayLost() {
+    display_lost_ = true;
+    if (Recorder* recorder = machine().recorder()) recorder->HostClosed();
+  }
 
  private:
   // Opens the window; false with the reason in error.
@@ -208,6 +211,7 @@ class SdlDriver : public Driver {
   // when one came.
   bool WaitForEvent(int timeout_ms);
   void Translate(const SDL_Event& event);
+  [[noreturn]] void EndByClose();
   bool HandOn();
   void ToggleFullscreen();
 
@@ -483,6 +487,13 @@ void SdlDriver::Idle() {
     if (FramePending() && FrameDue()) Present();
     return;
   }
+  // A recorded session hands input on at the replay's pace, counted in
+  // steps: a step that only waits for its turn does not wait for the host.
+  if (const Recorder* recorder = machine().recorder();
+      recorder != nullptr && input_.HasQueued() && recorder->SpacingHolds()) {
+    if (FramePending() && FrameDue()) Present();
+    return;
+  }
 
   // Nothing new: the program is about to wait. A pending frame goes out
   // first, on its deadline, the step waiting for the host until then.
@@ -544,15 +555,21 @@ bool SdlDriver::WaitForEvent(int timeout_ms) {
   return true;
 }
 
+// Closing the window ends the program; a recording notes that it ended so.
+void SdlDriver::EndByClose() {
+  if (Recorder* recorder = machine().recorder()) recorder->HostClosed();
+  machine().Exit(0);
+}
+
 void SdlDriver::Translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      machine().Exit(0);
+      EndByClose();
     case SDL_WINDOWEVENT:
       if (fit_tries_ > 0) fit_tries_ = KeepOnDisplay() ? 0 : fit_tries_ - 1;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          machine().Exit(0);
+          EndByClose();
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input_.FocusLost();
           break;
@@ -611,7 +628,11 @@ void SdlDriver::Translate(const SDL_Event& event) {
 }
 
 bool SdlDriver::HandOn() {
-  return input_.HandOn(machine().mouse, machine().keyboard);
+  Machine& m = machine();
+  if (Recorder* recorder = m.recorder()) {
+    return input_.HandOnRecorded(m.mouse, m.keyboard, *recorder, m.screen);
+  }
+  return input_.HandOn(m.mouse, m.keyboard);
 }
 
 // Fullscreen on the desktop's own mode: the screen keeps its whole-number

@@ -57,7 +57,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     if (in < 0 || out < 0 || err < 0) _exit(126);
     dup2(in, 0), dup2(out, 1), dup2(err, 2);
     unsetenv("GUIKIT_DRIVER"), unsetenv("GUIKIT_SCRIPT"), unsetenv("GUIKIT_FINAL_SHOT");
-    unsetenv("GUIKIT_HEAP"), unsetenv("GUIKIT_SCALE");
+    unsetenv("GUIKIT_HEAP"), unsetenv("GUIKIT_SCALE"), unsetenv("GUIKIT_RECORD");
     for (const std::string& setting : env)
       putenv(const_cast<char*>(setting.c_str()));
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));

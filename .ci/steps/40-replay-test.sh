@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The replay test function from the installed package: the example outside
+# the main build, built against an install tree, runs its recorded session
+# with ctest; and a picture changed behind its back makes that test fail
+# with the first differing pixel.
+set -euo pipefail
+source .ci/lib.sh
+ci_need g++ cmake make pkg-config libpng-dev libsdl2-dev
+jobs=$(nproc)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S . -B "$work/guikit" -DCMAKE_BUILD_TYPE=Release -DGUIKIT_TESTS=OFF -DGUIKIT_PROGRAMS=OFF
+cmake --build "$work/guikit" -j"$jobs"
+cmake --install "$work/guikit" --prefix "$work/prefix"
+cp -r examples "$work/examples"
+cmake -S "$work/examples" -B "$work/notes" -DCMAKE_PREFIX_PATH="$work/prefix"
+cmake --build "$work/notes" -j"$jobs"
+ctest --test-dir "$work/notes" --output-on-failure
+
+cp "$work/examples/recorded/notes-1.png" "$work/examples/recorded/notes-2.png"
+if ctest --test-dir "$work/notes" --output-on-failure > "$work/changed.log" 2>&1; then
+  echo "a changed picture went unnoticed" >&2
+  exit 1
+fi
+grep -q "notes-2.png: first difference at pixel" "$work/changed.log"
+test -f "$work/examples/recorded/notes-2.actual.png"
+echo "the replay test works from the installed package"

@@ -1,0 +1,320 @@
+#include "guikit/platform/recorder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <utility>
+
+#include "guikit/platform/diagnostics.h"
+#include "guikit/platform/drivers.h"
+#include "guikit/platform/headless_driver.h"
+#include "guikit/platform/png.h"
+#include "guikit/platform/script_writer.h"
+
+namespace guikit::platform {
+
+namespace {
+
+using Kind = ScriptAction::Kind;
+
+// The replay holds a key back while a keystroke waits in the buffer; the
+// mouse goes on.
+bool HeldByWaitingKey(Kind kind) {
+  return kind == Kind::kKey;
+}
+
+bool IsTyped(const ScriptAction& action) {
+  return action.kind == Kind::kKey && TypedText(action.key).has_value();
+}
+
+std::string LineOf(const ScriptAction& action) {
+  switch (action.kind) {
+    case Kind::kMove:
+      return MoveLine(action.x, action.y);
+    case Kind::kPress:
+    case Kind::kRelease:
+      return ButtonLine(action.kind == Kind::kPress, action.button);
+    case Kind::kKey:
+      return KeyLine(action.key);
+    case Kind::kShot:
+      return "shot " + action.file;
+  }
+  return {};
+}
+
+std::string Now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+  return text;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The comment lines a script begins with, without their "#" and the blank
+// after it.
+std::vector<std::string> LeadingComments(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    if (line[first] != '#') break;
+    line.remove_prefix(first + 1);
+    if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+Recorder::Recorder(std::string path, const std::vector<std::string>& header)
+    : path_(std::move(path)) {
+  const std::size_t slash = path_.find_last_of('/');
+  dir_ = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+  stem_ = path_.substr(dir_.size());
+  const std::size_t dot = stem_.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) stem_.resize(dot);
+
+  // A file grown past the size limit should fail its write, not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  file_ = std::fopen(path_.c_str(), "wb");
+  if (file_ == nullptr) {
+    Fail(std::strerror(errno));
+    return;
+  }
+  // Pictures go beside a recording in a file of its own; a recording sent
+  // to a device or a pipe has no folder of its own to put them in.
+  struct stat info {};
+  pictures_beside_ = fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+  for (const std::string& line : header)
+    WriteLine(line.empty() ? "#" : "# " + line);
+}
+
+Recorder::~Recorder() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+std::string Recorder::ShotName(int n) const {
+  return stem_ + "-" + std::to_string(n) + ".png";
+}
+
+std::string Recorder::FinalName() const {
+  return stem_ + "-final.png";
+}
+
+std::string Recorder::Beside(const std::string& name) const {
+  return dir_ + name;
+}
+
+void Recorder::BeginIdle(const Keyboard& keyboard) {
+  if (follow_) now_ = follow_();
+  ++now_;
+  if (started_) {
+    last_step_ = step_;
+    if (step_key_free_) last_key_free_step_ = step_;
+  } else {
+    started_ = true;
+    first_step_ = now_;
+  }
+  step_ = now_;
+  step_key_free_ = keyboard.Waiting() == 0;
+  applied_this_step_ = false;
+}
+
+bool Recorder::MayApply(Kind kind) const {
+  if (!started_ || applied_this_step_) return false;
+  if (last_applied_ && step_ < *last_applied_ + kActionSpacingMs) return false;
+  return step_key_free_ || !HeldByWaitingKey(kind);
+}
+
+bool Recorder::SpacingHolds() const {
+  return last_applied_ && step_ < *last_applied_ + kActionSpacingMs;
+}
+
+// The wait written before an action puts it at the step it came at: the
+// replay applies it at the first step, from the time the wait ends, at which
+// nothing holds it back. The wait ends just after the last such step before
+// the one it came at, or at once when there was none.
+//
+// A replay that skipped the steps of a waiting program jumps to the moment
+// the action is due; there the wait is exactly the time the replay took.
+void Recorder::Applied(const ScriptAction& action, const Framebuffer& screen) {
+  const std::uint64_t counted = step_;
+  if (follow_) now_ = step_ = follow_();
+  const std::uint64_t base = last_applied_ ? *last_applied_ + kActionSpacingMs : first_step_;
+  const std::optional<std::uint64_t> free_before =
+      HeldByWaitingKey(action.kind) ? last_key_free_step_ : last_step_;
+  std::uint64_t wait = free_before && *free_before >= base ? *free_before + 1 - base : 0;
+  if (step_ != counted && step_ >= base) wait = step_ - base;
+  last_applied_ = step_;
+  applied_this_step_ = true;
+
+  Entry entry{wait, action};
+  if (action.kind == Kind::kShot && action.file.empty()) {
+    entry.action.file = ShotName(++shots_);
+    const std::string picture = Beside(entry.action.file);
+    std::string why;
+    if (pictures_beside_ && !WritePng(screen, picture, &why)) {
+      Report("cannot write the picture " + ShownPath(picture) + " beside the recording: " + why);
+      failed_ = true;
+    }
+  }
+  Add(std::move(entry));
+}
+
+// Actions wait here while they may still become one line with the next:
+// a move, press and release without waits between them make a click, and
+// characters typed one right after another a type line.
+void Recorder::Add(Entry entry) {
+  if (!pending_.empty()) {
+    const ScriptAction& first = pending_.front().action;
+    const ScriptAction& next = entry.action;
+    bool joins = false;
+    if (entry.wait == 0 && first.kind == Kind::kMove) {
+      joins = pending_.size() == 1
+                  ? next.kind == Kind::kPress
+                  : next.kind == Kind::kRelease && next.button == pending_[1].action.button;
+    } else if (entry.wait == 0 && IsTyped(first)) {
+      joins = IsTyped(next);
+    }
+    if (!joins) FlushPending();
+  }
+  pending_.push_back(std::move(entry));
+  const ScriptAction& first = pending_.front().action;
+  const bool may_grow = (first.kind == Kind::kMove && pending_.size() < 3) || IsTyped(first);
+  if (!may_grow) FlushPending();
+}
+
+void Recorder::FlushPending() {
+  if (pending_.empty()) return;
+  const ScriptAction& first = pending_.front().action;
+  WriteWait(pending_.front().wait);
+  if (first.kind == Kind::kMove && pending_.size() == 3) {
+    WriteLine(ClickLine(first.x, first.y, pending_[1].action.button));
+  } else if (IsTyped(first) && pending_.size() > 1) {
+    // A space at the end of a line is easily lost; it gets a line of its own.
+    const bool space_last = pending_.back().action.key.ch == ' ';
+    const std::size_t typed = pending_.size() - (space_last ? 1 : 0);
+    if (typed == 1) {
+      WriteLine(KeyLine(first.key));
+    } else {
+      std::string line = "type ";
+      for (std::size_t i = 0; i < typed; ++i)
+        line += *TypedText(pending_[i].action.key);
+      WriteLine(line);
+    }
+    if (space_last) WriteLine(KeyLine(pending_.back().action.key));
+  } else {
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      if (i > 0) WriteWait(pending_[i].wait);
+      WriteLine(LineOf(pending_[i].action));
+    }
+  }
+  pending_.clear();
+}
+
+void Recorder::WriteWait(std::uint64_t wait) {
+  if (wait > 0) WriteLine("wait " + std::to_string(wait));
+}
+
+void Recorder::WriteLine(const std::string& line) {
+  if (file_ == nullptr) return;
+  const std::string text = line + "\n";
+  // Each line goes out as it is written, so a session cut short keeps its lines.
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+    Fail(std::strerror(errno));
+  }
+}
+
+void Recorder::Fail(const std::string& what) {
+  if (!failed_ || file_ != nullptr) {
+    Report("cannot write the recording " + ShownPath(path_) + ": " + what);
+  }
+  failed_ = true;
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+int Recorder::Finish(int code, const Framebuffer& screen) {
+  if (follow_) now_ = follow_();
+  FlushPending();
+  // The replay lets a program run on a while after the last action; a
+  // program that took longer to end gets the rest as a wait. A replay that
+  // ran out keeps the time it was given.
+  const std::uint64_t base = last_applied_ ? *last_applied_ : first_step_;
+  const std::uint64_t allowed = base + kAfterScriptMs;
+  std::uint64_t trailing = now_ > allowed ? now_ - allowed : 0;
+  const bool ran_out =
+      replayed_trailing_ && code == kScriptEndedExitCode && now_ > allowed + *replayed_trailing_;
+  if (ran_out) trailing = *replayed_trailing_;
+  WriteWait(trailing);
+  // A session the window's closing ended, like a replay that ran out, ends
+  // in a replay when the script runs out.
+  if (host_closed_ || ran_out) {
+    WriteLine("# the session ended with " + ProgramName() + " still running; replayed, the");
+    WriteLine("# script runs out and " + ProgramName() + " ends with exit code " +
+              std::to_string(kScriptEndedExitCode));
+  } else {
+    WriteLine("# " + ProgramName() + " ended with exit code " + std::to_string(code));
+  }
+  if (file_ != nullptr) {
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0) Fail(std::strerror(errno));
+  }
+  const std::string picture = Beside(FinalName());
+  std::string why;
+  if (pictures_beside_ && !WritePng(screen, picture, &why)) {
+    Report("cannot write the picture " + ShownPath(picture) + " beside the recording: " + why);
+    failed_ = true;
+  }
+  return failed_ ? kBadScriptExitCode : code;
+}
+
+std::unique_ptr<Recorder> MakeRecorder(const Settings& settings) {
+  if (settings.record.empty()) return nullptr;
+  const std::string& program = ProgramName();
+  if (settings.driver == "headless") {
+    // A replay keeps the comments its script began with, so that recording
+    // a replay again gives the same file.
+    const std::optional<std::string> text = ReadFile(settings.script);
+    std::vector<std::string> header = text ? LeadingComments(*text) : std::vector<std::string>{};
+    if (header.empty()) header.push_back(program + " replaying " + settings.script);
+    auto recorder = std::make_unique<Recorder>(settings.record, header);
+    std::string error;
+    if (text) {
+      if (const auto script = ParseScript(*text, error)) {
+        recorder->SetReplayedTrailingWait(script->trailing_wait_ms);
+      }
+    }
+    return recorder;
+  }
+  const std::string file = settings.record.substr(settings.record.find_last_of('/') + 1);
+  return std::make_unique<Recorder>(
+      settings.record, std::vector<std::string>{
+                           program + ", recorded " + Now(),
+                           "replay: GUIKIT_DRIVER=headless GUIKIT_SCRIPT=" + file + " " + program});
+}
+
+}  // namespace guikit::platform

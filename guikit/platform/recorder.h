@@ -1,0 +1,115 @@
+// The recorder: writes the input a program was handed, as it was handed, in
+// the script format, so that the headless driver replays the session to the
+// same screens.
+//
+// It keeps the replay's clock: 1 ms an idle step, a delay's milliseconds, and
+// notes the step at which each action reached the devices. The waits it
+// writes put each action at that same step in the replay. A live driver asks
+// it before handing on an action (MayApply), so that the session keeps the
+// replay's cadence: at most one action a step, each one the spacing after
+// the one before it, no keystroke while one is still waiting. Where the
+// replay skips the steps of a program that only waits, the waits written
+// bring it to the very moment the action came.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "guikit/platform/framebuffer.h"
+#include "guikit/platform/keyboard.h"
+#include "guikit/platform/script.h"
+
+namespace guikit::platform {
+
+struct Settings;
+
+class Recorder {
+ public:
+  // Writes to path; header lines become the first comments. A file that
+  // cannot be opened is reported at once; the session still runs, and
+  // Finish gives the bad-recording exit code.
+  Recorder(std::string path, const std::vector<std::string>& header);
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // For a headless replay: how long the replayed script let the program run
+  // on after its last action, so that a replay that ran out is written as
+  // it was.
+  void SetReplayedTrailingWait(std::uint64_t ms) { replayed_trailing_ = ms; }
+  // For a headless replay: the replay's clock, which the recorder follows
+  // (the replay moves it on by itself while the program only waits).
+  void FollowClock(std::function<std::uint64_t()> clock) { follow_ = std::move(clock); }
+
+  // Called at the start of every idle step, before the driver hands on input.
+  void BeginIdle(const Keyboard& keyboard);
+  // Called for every delay.
+  void AddDelay(std::uint32_t ms) { now_ += ms; }
+  // Called by a live driver before handing on an action of this kind at
+  // this step: whether a replay could apply it now.
+  bool MayApply(ScriptAction::Kind kind) const;
+  // Called by a live driver with an action queued: true when only the
+  // spacing holds it back, so the step should not wait for the host.
+  bool SpacingHolds() const;
+  // Called by a driver for every action it handed on in this step. A shot
+  // without a file name is the user's: the recorder names it and writes the
+  // picture beside the recording.
+  void Applied(const ScriptAction& action, const Framebuffer& screen);
+  // Called by a live driver when the host ends the session (the window was
+  // closed): a replay cannot do that, and runs out instead.
+  void HostClosed() { host_closed_ = true; }
+  // Called once when the program has ended with code: writes what is left,
+  // the closing comment and the final picture beside the recording. The
+  // exit code to end with: the bad-recording code when anything could not
+  // be written, code otherwise.
+  int Finish(int code, const Framebuffer& screen);
+
+  std::uint64_t NowMs() const { return now_; }
+  // The picture files beside the recording: "<stem>-N.png", "<stem>-final.png".
+  std::string ShotName(int n) const;
+  std::string FinalName() const;
+
+ private:
+  struct Entry {
+    std::uint64_t wait = 0;
+    ScriptAction action;
+  };
+
+  void Add(Entry entry);
+  void FlushPending();
+  void WriteWait(std::uint64_t wait);
+  void WriteLine(const std::string& line);
+  void Fail(const std::string& what);
+  std::string Beside(const std::string& name) const;
+
+  std::string path_;
+  std::string dir_, stem_;
+  std::FILE* file_ = nullptr;
+  bool pictures_beside_ = false;  // a regular file was opened
+  bool failed_ = false;
+
+  std::uint64_t now_ = 0;
+  bool started_ = false;
+  std::uint64_t first_step_ = 0;
+  std::uint64_t step_ = 0;     // the time of this idle step
+  bool step_key_free_ = true;  // no keystroke waiting at this step
+  bool applied_this_step_ = false;
+  std::optional<std::uint64_t> last_step_, last_key_free_step_;  // steps before this one
+  std::optional<std::uint64_t> last_applied_;
+  std::optional<std::uint64_t> replayed_trailing_;
+  std::function<std::uint64_t()> follow_;
+  int shots_ = 0;
+  bool host_closed_ = false;
+
+  std::vector<Entry> pending_;  // actions that may still join a click or type line
+};
+
+// The recorder the settings ask for (GUIKIT_RECORD), or null.
+std::unique_ptr<Recorder> MakeRecorder(const Settings& settings);
+
+}  // namespace guikit::platform

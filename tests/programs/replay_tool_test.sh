@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# guikit-replay on a recorded session: unchanged it matches; with one pixel
+# of an expected picture changed it fails, names that pixel with both
+# colours and writes the replay's picture next to the expected one; with a
+# closing comment that notes another exit code it fails too.
+#
+# Usage: replay_tool_test.sh BIN_DIR RECORDED_DIR
+set -u
+bin=$(cd "${1:?usage: replay_tool_test.sh BIN_DIR RECORDED_DIR}" && pwd)
+recorded=$(cd "${2:?usage: replay_tool_test.sh BIN_DIR RECORDED_DIR}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+cp "$recorded"/windemo.script "$recorded"/windemo-*.png "$work/"
+cd "$work"
+out=$("$bin/guikit-replay" "$bin/windemo" windemo.script 2>&1) || fail "unchanged: $out"
+grep -q "the pictures match (2)" <<< "$out" || fail "unchanged: $out"
+
+# Pixel (123, 45) of the first shot becomes colour 13; the rest stays as it
+# is. The script prints the colour that was there.
+cat > poke.py << 'EOF'
+import struct, sys, zlib
+path = sys.argv[1]
+data = open(path, "rb").read()
+pos, chunks = 8, []
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    chunks.append((kind, data[pos + 8:pos + 8 + length]))
+    pos += 12 + length
+header = dict(chunks)[b"IHDR"]
+width, height, depth = struct.unpack(">IIB", header[:9])
+raw = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
+stride = (width * depth + 7) // 8
+rows, prev, at = [], bytearray(stride), 0
+for _ in range(height):
+    kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+    at += 1 + stride
+    for i in range(stride):
+        a = line[i - 1] if i >= 1 else 0
+        b, c = prev[i], (prev[i - 1] if i >= 1 else 0)
+        p = a + b - c
+        pred = [0, a, b, (a + b) // 2,
+                a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c][kind]
+        line[i] = (line[i] + pred) & 0xFF
+    per = 8 // depth
+    rows.append([(line[x // per] >> (8 - depth * (x % per + 1))) & ((1 << depth) - 1) for x in range(width)])
+    prev = line
+if rows[45][123] == 13:
+    sys.exit("colour 13 is there already")
+print(rows[45][123])
+rows[45][123] = 13
+body = b"".join(b"\0" + bytes(r) for r in rows)
+def chunk(kind, payload):
+    return struct.pack(">I", len(payload)) + kind + payload + struct.pack(">I", zlib.crc32(kind + payload))
+out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0))
+out += chunk(b"PLTE", dict(chunks)[b"PLTE"]) + chunk(b"IDAT", zlib.compress(body)) + chunk(b"IEND", b"")
+open(path, "wb").write(out)
+EOF
+was=$(python3 poke.py windemo-1.png) || fail "cannot change the picture"
+out=$("$bin/guikit-replay" "$bin/windemo" windemo.script 2>&1) && fail "a changed pixel matched: $out"
+grep -qF "windemo-1.png: first difference at pixel (123, 45): colour 13 expected, $was in the replay" <<< "$out" ||
+  fail "changed pixel: $out"
+[[ -f windemo-1.actual.png ]] || fail "no windemo-1.actual.png"
+cmp -s windemo-1.actual.png windemo.replay/windemo-1.png || fail "the actual picture is not the replay's"
+grep -q "windemo-final.png" <<< "$out" && fail "the final picture was reported too: $out"
+
+# A recording that notes another exit code.
+cp "$recorded/windemo-1.png" windemo-1.png
+sed 's/ended with exit code 0/ended with exit code 1/' windemo.script > other.script
+cp windemo-final.png other-final.png
+out=$("$bin/guikit-replay" "$bin/windemo" other.script 2>&1) && fail "another exit code matched: $out"
+grep -q "the replay ended with exit code 0, the recording with 1" <<< "$out" || fail "exit code: $out"
+
+echo "PASS: guikit-replay matches, names a changed pixel, keeps the actual picture, checks the exit code"

@@ -1,0 +1,188 @@
+// guikit-replay: replays a recorded session headlessly and compares every
+// picture it takes with the one recorded beside the script.
+//
+//   guikit-replay PROGRAM SCRIPT [WORK_DIR]
+//   guikit-replay --compare EXPECTED ACTUAL
+//
+// The program runs in WORK_DIR (by default SCRIPT's name with ".replay" in
+// the current directory), where its shots and its output (output.txt) land. Each shot the script
+// names, and the final screen ("<stem>-final.png"), is compared with the picture of that name
+// beside the script; for each that differs, the first differing pixel is reported and the replay's
+// picture is written next to the expected one as "<name>.actual.png". The exit code the recording
+// noted in its closing comment ("... with exit code N") must come again; without one, 0. Exit code:
+// 0 when everything matches, 1 when not, 2 on bad use.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "guikit/platform/png.h"
+#include "guikit/platform/script.h"
+
+namespace fs = std::filesystem;
+using guikit::platform::IndexedImage;
+
+namespace {
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The exit code a recording's closing comment notes, if any.
+std::optional<int> NotedExitCode(const std::string& text) {
+  static const std::string kMark = " with exit code ";
+  std::optional<int> code;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] != '#') continue;
+    const std::size_t at = line.rfind(kMark);
+    if (at == std::string::npos) continue;
+    const auto value = guikit::platform::ParseDecimal(line.substr(at + kMark.size()), 0, 255);
+    if (value) code = static_cast<int>(*value);
+  }
+  return code;
+}
+
+// Compares two pictures; an empty string when they are the same, otherwise
+// what differs first.
+std::string Difference(const fs::path& expected, const fs::path& actual) {
+  const std::optional<IndexedImage> want = guikit::platform::ReadPng(expected.string());
+  if (!want) return "no expected picture " + expected.string();
+  const std::optional<IndexedImage> got = guikit::platform::ReadPng(actual.string());
+  if (!got) return "the replay wrote no picture " + actual.string();
+  if (want->width != got->width || want->height != got->height) {
+    return "the replay's picture is " + std::to_string(got->width) + "x" +
+           std::to_string(got->height) + ", the expected one " + std::to_string(want->width) + "x" +
+           std::to_string(want->height);
+  }
+  for (int y = 0; y < want->height; ++y) {
+    for (int x = 0; x < want->width; ++x) {
+      if (want->At(x, y) != got->At(x, y)) {
+        return "first difference at pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+               "): colour " + std::to_string(want->At(x, y)) + " expected, " +
+               std::to_string(got->At(x, y)) + " in the replay";
+      }
+    }
+  }
+  return {};
+}
+
+// Runs the program headless on the script in dir; its exit code, or -1 when
+// it did not end by itself.
+int RunHeadless(const std::string& program, const fs::path& script, const fs::path& dir,
+                const std::string& final_shot) {
+  std::cout.flush();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    // What the program prints goes to the work folder; its messages stay.
+    if (std::freopen("output.txt", "w", stdout) == nullptr) _exit(126);
+    unsetenv("GUIKIT_RECORD");
+    setenv("GUIKIT_DRIVER", "headless", 1);
+    setenv("GUIKIT_SCRIPT", script.c_str(), 1);
+    setenv("GUIKIT_FINAL_SHOT", final_shot.c_str(), 1);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::perror(program.c_str());
+    _exit(127);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+int Compare(const fs::path& expected, const fs::path& actual) {
+  const std::string difference = Difference(expected, actual);
+  if (difference.empty()) return 0;
+  std::cout << expected.string() << ": " << difference << "\n";
+  return 1;
+}
+
+int Replay(const std::string& program, const fs::path& script, fs::path work) {
+  const std::optional<std::string> text = ReadFile(script);
+  if (!text) {
+    std::cerr << "guikit-replay: cannot read " << script << "\n";
+    return 2;
+  }
+  std::string error;
+  const std::optional<guikit::platform::Script> parsed =
+      guikit::platform::ParseScript(*text, error);
+  if (!parsed) {
+    std::cerr << "guikit-replay: " << script.string() << ": " << error << "\n";
+    return 2;
+  }
+  std::vector<std::string> pictures;
+  for (const guikit::platform::ScriptAction& action : parsed->actions) {
+    if (action.kind != guikit::platform::ScriptAction::Kind::kShot) continue;
+    if (fs::path(action.file).is_absolute()) {
+      std::cerr << "guikit-replay: line " << action.line << ": the shot " << action.file
+                << " is not beside the script\n";
+      return 2;
+    }
+    pictures.push_back(action.file);
+  }
+  const std::string final_shot = script.stem().string() + "-final.png";
+  pictures.push_back(final_shot);
+
+  std::error_code failed;
+  fs::remove_all(work, failed);
+  fs::create_directories(work, failed);
+  if (failed) {
+    std::cerr << "guikit-replay: cannot make " << work << ": " << failed.message() << "\n";
+    return 2;
+  }
+  const int expected_code = NotedExitCode(*text).value_or(0);
+  const int code = RunHeadless(program, script, work, final_shot);
+  int result = 0;
+  if (code != expected_code) {
+    std::cout << script.string() << ": the replay ended with exit code " << code << ", the "
+              << "recording with " << expected_code << "\n";
+    result = 1;
+  }
+  const fs::path beside = script.parent_path();
+  for (const std::string& name : pictures) {
+    const fs::path expected = beside / name, actual = work / name;
+    if (Compare(expected, actual) == 0) continue;
+    result = 1;
+    fs::path kept = expected;
+    kept.replace_extension(".actual.png");
+    if (fs::exists(actual) &&
+        fs::copy_file(actual, kept, fs::copy_options::overwrite_existing, failed)) {
+      std::cout << "  the replay's picture: " << kept.string() << "\n";
+    } else if (fs::exists(actual)) {
+      std::cout << "  the replay's picture: " << actual.string() << "\n";
+    }
+  }
+  if (result == 0) {
+    std::cout << script.string() << ": the pictures match (" << pictures.size() << ")\n";
+  }
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "--compare") return Compare(args[1], args[2]);
+  if (args.size() == 2 || args.size() == 3) {
+    const fs::path script = fs::absolute(args[1]);
+    const fs::path work =
+        args.size() == 3 ? fs::absolute(args[2]) : fs::absolute(script.stem().string() + ".replay");
+    return Replay(fs::absolute(args[0]).string(), script, work);
+  }
+  std::cerr << "usage: guikit-replay PROGRAM SCRIPT [WORK_DIR]\n"
+               "       guikit-replay --compare EXPECTED ACTUAL\n";
+  return 2;
+}
