@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -126,18 +127,37 @@ std::string Recorder::Beside(const std::string& name) const {
 }
 
 void Recorder::BeginIdle(const Keyboard& keyboard) {
+  if (started_) {
+    // A replay may have moved its clock on by itself in the step before;
+    // that step came at the clock less the delays since.
+    if (follow_) step_ = follow_() - delayed_;
+    EndStep();
+  }
   if (follow_) now_ = follow_();
   ++now_;
-  if (started_) {
-    last_step_ = step_;
-    if (step_key_free_) last_key_free_step_ = step_;
-  } else {
+  delayed_ = 0;
+  if (!started_) {
     started_ = true;
     first_step_ = now_;
   }
   step_ = now_;
   step_key_free_ = keyboard.Waiting() == 0;
   applied_this_step_ = false;
+}
+
+std::uint64_t Recorder::Base() const {
+  return last_applied_ ? *last_applied_ + kActionSpacingMs : first_step_;
+}
+
+void Recorder::EndStep() {
+  last_step_ = step_;
+  if (step_key_free_) {
+    last_key_free_step_ = step_;
+    after_key_free_.reset();
+  } else if (last_key_free_step_ && !after_key_free_) {
+    after_key_free_ = step_;
+  }
+  if (!from_base_ && step_ >= Base()) from_base_ = step_;
 }
 
 bool Recorder::MayApply(Kind kind) const {
@@ -152,20 +172,26 @@ bool Recorder::SpacingHolds() const {
 
 // The wait written before an action puts it at the step it came at: the
 // replay applies it at the first step, from the time the wait ends, at which
-// nothing holds it back. The wait ends just after the last such step before
-// the one it came at, or at once when there was none.
-//
-// A replay that skipped the steps of a waiting program jumps to the moment
-// the action is due; there the wait is exactly the time the replay took.
+// nothing holds it back. The wait ends at the first step of the session
+// after the last one at which nothing held it back, and not before the
+// spacing is over. Ending it at a step, not just after the one before, keeps
+// the replay exact where it skips the steps of a program that only waits:
+// it jumps to the very moment the wait ends, which must be the moment a
+// step came at, delays and all.
 void Recorder::Applied(const ScriptAction& action, const Framebuffer& screen) {
-  const std::uint64_t counted = step_;
   if (follow_) now_ = step_ = follow_();
-  const std::uint64_t base = last_applied_ ? *last_applied_ + kActionSpacingMs : first_step_;
-  const std::optional<std::uint64_t> free_before =
-      HeldByWaitingKey(action.kind) ? last_key_free_step_ : last_step_;
-  std::uint64_t wait = free_before && *free_before >= base ? *free_before + 1 - base : 0;
-  if (step_ != counted && step_ >= base) wait = step_ - base;
+  const std::uint64_t base = Base();
+  const bool held = HeldByWaitingKey(action.kind);
+  const std::optional<std::uint64_t> free_before = held ? last_key_free_step_ : last_step_;
+  const std::uint64_t from_base = from_base_.value_or(step_);
+  std::uint64_t due = from_base;
+  if (free_before) {
+    const std::uint64_t after_free = held ? after_key_free_.value_or(step_) : step_;
+    due = std::max(due, after_free);
+  }
+  const std::uint64_t wait = due - base;
   last_applied_ = step_;
+  from_base_.reset();
   applied_this_step_ = true;
 
   Entry entry{wait, action};

@@ -49,7 +49,10 @@ class Recorder {
   // Called at the start of every idle step, before the driver hands on input.
   void BeginIdle(const Keyboard& keyboard);
   // Called for every delay.
-  void AddDelay(std::uint32_t ms) { now_ += ms; }
+  void AddDelay(std::uint32_t ms) {
+    now_ += ms;
+    delayed_ += ms;
+  }
   // Called by a live driver before handing on an action of this kind at
   // this step: whether a replay could apply it now.
   bool MayApply(ScriptAction::Kind kind) const;
@@ -80,6 +83,11 @@ class Recorder {
     ScriptAction action;
   };
 
+  // The earliest time the next action may be applied: the spacing after the
+  // last one, or the first step.
+  std::uint64_t Base() const;
+  // Notes the step that has ended, now that its time is known.
+  void EndStep();
   void Add(Entry entry);
   void FlushPending();
   void WriteWait(std::uint64_t wait);
@@ -100,6 +108,9 @@ class Recorder {
   bool step_key_free_ = true;  // no keystroke waiting at this step
   bool applied_this_step_ = false;
   std::optional<std::uint64_t> last_step_, last_key_free_step_;  // steps before this one
+  std::optional<std::uint64_t> after_key_free_;  // the step after the last key-free one
+  std::optional<std::uint64_t> from_base_;       // the first step from Base() on
+  std::uint64_t delayed_ = 0;                    // delays since this step began
   std::optional<std::uint64_t> last_applied_;
   std::optional<std::uint64_t> replayed_trailing_;
   std::function<std::uint64_t()> follow_;

@@ -105,18 +105,22 @@ class PacedHost : public Driver {
 
 // How the test program behaves: it is busy drawing until a given time and
 // reads keys only from then on, and while the left button is down it
-// repeats with a delay, as a list arrow held down does. Otherwise it only
-// waits. It ends when it reads 'q'.
+// repeats with a delay, as a list arrow held down does: each repeat scrolls
+// the list a line, drawn, until the list is at its end; from then on it
+// only delays. Otherwise it only waits. It ends when it reads 'q'.
 struct Behaviour {
   std::uint64_t reads_keys_from = 0;
   std::uint32_t repeat_delay = 0;
+  int list_lines = 1 << 30;  // lines a held button scrolls before the end
 };
 
-// Runs the test program and tells what it saw and when: every change of
-// the mouse and every key it read, with the clock.
+// Runs the test program and tells what it saw and did, and when: every
+// change of the mouse, every line it scrolled and every key it read, with
+// the clock.
 std::vector<std::string> RunTestProgram(Machine& m, const Behaviour& behaviour) {
   std::vector<std::string> seen;
   int x = m.mouse.X(), y = m.mouse.Y(), buttons = m.mouse.Buttons();
+  int scrolled = 0;
   for (int turn = 0; turn < 20000; ++turn) {
     m.Idle();
     if (m.NowMs() < behaviour.reads_keys_from) m.screen.PutPixel(0, 0, turn % 16);
@@ -124,12 +128,17 @@ std::vector<std::string> RunTestProgram(Machine& m, const Behaviour& behaviour) 
     at += std::to_string(m.NowMs());
     at += ' ';
     if (m.mouse.X() != x || m.mouse.Y() != y || m.mouse.Buttons() != buttons) {
+      if ((m.mouse.Buttons() & ~buttons & 1) != 0) scrolled = 0;  // pressed anew
       x = m.mouse.X(), y = m.mouse.Y(), buttons = m.mouse.Buttons();
       seen.push_back(at + "mouse " + std::to_string(x) + "," + std::to_string(y) + " " +
                      std::to_string(buttons));
     }
     if ((buttons & 1) != 0 && behaviour.repeat_delay > 0) {
-      seen.push_back(at + "repeat");
+      if (scrolled < behaviour.list_lines) {
+        ++scrolled;
+        m.screen.PutPixel(1, 0, scrolled % 16);
+        seen.push_back(at + "repeat");
+      }
       m.Delay(behaviour.repeat_delay);
     }
     if (m.NowMs() >= behaviour.reads_keys_from && m.keyboard.KeyPressed()) {
@@ -233,10 +242,29 @@ TEST(Recorder, DelaysCountAsTheReplayCountsThem) {
   const Behaviour repeater{.repeat_delay = 25};
   const Recorded live = RecordLive(
       {{1, Button(Kind::kPress)}, {40, Button(Kind::kRelease)}, {60, Key('q')}}, repeater);
-  EXPECT_EQ(live.text, std::string("# a test\npress\nwait 17\nrelease\nkey q\n") + kEnd);
+  // The release came at 40, in the second delay; it reached the program at
+  // the step after it, 53, and the wait ends there: 53 - (1 + 10) = 42.
+  EXPECT_EQ(live.text, std::string("# a test\npress\nwait 42\nrelease\nkey q\n") + kEnd);
   const std::vector<std::string> seen = {"@1 mouse 320,240 1", "@1 repeat", "@27 repeat",
                                          "@53 mouse 320,240 0", "@63 key 113"};
   EXPECT_EQ(live.seen, seen);
+  EXPECT_EQ(Replay(live.text, repeater).seen, seen);
+}
+
+TEST(Recorder, AButtonHeldAtTheEndOfAListIsReleasedInTheReplayAtTheStepItWasReleasedAt) {
+  // Held down, the list scrolls two lines and is at its end; the program
+  // then only delays 7 ms a step, and the replay skips those steps. The
+  // release came at 300, in the delay after the step at 297.
+  const Behaviour at_end{.repeat_delay = 7, .list_lines = 2};
+  const Recorded live = RecordLive(
+      {{1, Button(Kind::kPress)}, {300, Button(Kind::kRelease)}, {400, Key('q')}}, at_end);
+  const std::vector<std::string> seen = {"@1 mouse 320,240 1", "@1 repeat", "@9 repeat",
+                                         "@305 mouse 320,240 0", "@400 key 113"};
+  EXPECT_EQ(live.seen, seen);
+  EXPECT_EQ(live.text, std::string("# a test\npress\nwait 294\nrelease\nwait 85\nkey q\n") + kEnd);
+  const Recorded replay = Replay(live.text, at_end);
+  EXPECT_EQ(replay.seen, seen);
+  EXPECT_EQ(replay.text, live.text);
 }
 
 TEST(Recorder, AReplayOfARecordingSeesWhatTheSessionSawAndRecordsTheSameFile) {
@@ -254,7 +282,8 @@ TEST(Recorder, AReplayOfARecordingSeesWhatTheSessionSawAndRecordsTheSameFile) {
   arrivals.push_back({800, Button(Kind::kPress)});
   arrivals.push_back({1500, Button(Kind::kRelease)});
   arrivals.push_back({1700, Key('q')});
-  const Behaviour behaviour{.reads_keys_from = 300, .repeat_delay = 7};
+  // The second press holds the button at the end of the list for long.
+  const Behaviour behaviour{.reads_keys_from = 300, .repeat_delay = 7, .list_lines = 20};
 
   const Recorded live = RecordLive(arrivals, behaviour);
   ASSERT_NE(live.seen.back().find(" key 113"), std::string::npos) << live.text;
