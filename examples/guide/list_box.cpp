@@ -32,7 +32,7 @@ class ListWindow : public guikit::Window {
     Months.MoveCommand = kMoved;
     Months.ClickCommand = kPicked;
     Months.SetWidth(120);
-    Months.SetHeight(100);
+    Months.SetHeight(99);
     Months.Init(5, 3, chain, this);
     Echo.SetWidth(110);
     Echo.Init(135, 3, "", this);
