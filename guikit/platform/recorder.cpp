@@ -189,7 +189,7 @@ void Recorder::Applied(const ScriptAction& action, const Framebuffer& screen) {
     const std::uint64_t after_free = held ? after_key_free_.value_or(step_) : step_;
     due = std::max(due, after_free);
   }
-  const std::uint64_t wait = due - base;
+  const std::uint64_t wait = due > base ? due - base : 0;
   last_applied_ = step_;
   from_base_.reset();
   applied_this_step_ = true;
