@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -74,6 +75,14 @@ class Framebuffer {
     return (dirty_[static_cast<std::size_t>(y) / 64] >> (static_cast<unsigned>(y) % 64)) & 1;
   }
   void ClearDirty() { dirty_.fill(0); }
+  // Calls f(y) for every dirty row, top to bottom.
+  template <class F>
+  void ForEachDirtyRow(F f) const {
+    for (std::size_t w = 0; w < dirty_.size(); ++w) {
+      for (std::uint64_t bits = dirty_[w]; bits != 0; bits &= bits - 1)
+        f(static_cast<int>(w * 64) + std::countr_zero(bits));
+    }
+  }
 
  private:
   std::uint8_t* MutableRow(int y) {

@@ -27,17 +27,14 @@ HeadlessDriver::HeadlessDriver(Script script)
 bool HeadlessDriver::NothingChanged() {
   Machine& m = machine();
   bool same = !std::exchange(busy_, false);
-  if (m.screen.AnyDirty()) {
-    for (int y = 0; y < kScreenHeight; ++y) {
-      if (!m.screen.RowDirty(y)) continue;
-      std::uint8_t* old_row = shadow_.get() + static_cast<std::size_t>(y) * kScreenWidth;
-      if (std::memcmp(old_row, m.screen.Row(y), kScreenWidth) != 0) {
-        std::memcpy(old_row, m.screen.Row(y), kScreenWidth);
-        same = false;
-      }
+  m.screen.ForEachDirtyRow([&](int y) {
+    std::uint8_t* old_row = shadow_.get() + static_cast<std::size_t>(y) * kScreenWidth;
+    if (std::memcmp(old_row, m.screen.Row(y), kScreenWidth) != 0) {
+      std::memcpy(old_row, m.screen.Row(y), kScreenWidth);
+      same = false;
     }
-    m.screen.ClearDirty();
-  }
+  });
+  m.screen.ClearDirty();
   auto update = [&same](auto& seen, auto now) {
     if (seen != now) seen = now, same = false;
   };
