@@ -6,21 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "support/keystroke_cases.h"
+
 namespace guikit::platform {
 namespace {
-
-std::string Describe(const std::optional<Keystroke>& k) {
-  if (!k) return "nothing";
-  return "{ch " + std::to_string(k->ch) + ", scan " + std::to_string(k->scan) + "}";
-}
-
-constexpr std::optional<Keystroke> Ch(std::uint8_t ch) {
-  return Keystroke{ch, 0};
-}
-constexpr std::optional<Keystroke> Ext(std::uint8_t scan) {
-  return Keystroke{0, scan};
-}
-constexpr std::optional<Keystroke> kNothing = std::nullopt;
 
 constexpr Modifier kNone = Modifier::kNone;
 constexpr Modifier kShift = Modifier::kShift;
