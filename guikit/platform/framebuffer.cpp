@@ -364,6 +364,7 @@ Framebuffer::Framebuffer() {
 }
 
 void Framebuffer::Reset() {
+  Writing(0, kScreenHeight - 1);
   pixels_.fill(0);
   MarkRows(0, kScreenHeight - 1);
   color_ = kMaxColor;
@@ -384,6 +385,7 @@ void Framebuffer::PutPixel(int x, int y, int color) {
 }
 
 void Framebuffer::Plot(int x, int y, int color) {
+  Writing(y, y);
   MutableRow(y)[x] = static_cast<std::uint8_t>(color);
   MarkRow(y);
 }
@@ -411,6 +413,29 @@ void Framebuffer::SetLineStyle(int style, unsigned pattern, int /*thickness*/) {
 
 void Framebuffer::SetTextStyle(int /*font*/, int direction, int /*size*/) {
   text_direction_ = direction == 1 ? 1 : 0;
+}
+
+void Framebuffer::KeepBeforeImages(bool keep) {
+  if (keep && !before_.rows)
+    before_.rows = std::make_unique_for_overwrite<std::uint8_t[]>(pixels_.size());
+  before_.keep = keep;
+}
+
+// Rows already written since ClearDirty keep what they saved; the clean ones
+// go in runs, each in one copy.
+void Framebuffer::SaveBefore(int y1, int y2) {
+  for (int y = y1; y <= y2;) {
+    if (RowDirty(y)) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y <= y2 && !RowDirty(y))
+      ++y;
+    const std::size_t offset = static_cast<std::size_t>(first) * kScreenWidth;
+    std::memcpy(before_.rows.get() + offset, pixels_.data() + offset,
+                static_cast<std::size_t>(y - first) * kScreenWidth);
+  }
 }
 
 void Framebuffer::MarkRowBits(int y, unsigned rows) {
@@ -444,6 +469,7 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   const auto width = static_cast<std::size_t>(right - left + 1);
   const FillPattern& pattern = kFillPatterns[static_cast<std::size_t>(fill_pattern_)];
   const auto ink = static_cast<std::uint8_t>(fill_color_);
+  Writing(top, bottom);
   MarkRows(top, bottom);
 
   // A pattern of whole rows across the whole screen is one fill.
@@ -555,6 +581,7 @@ void Framebuffer::HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t
   const std::int64_t x1 = std::max<std::int64_t>(std::min(from, to), 0);
   const std::int64_t x2 = std::min<std::int64_t>(std::max(from, to), kScreenWidth - 1);
   if (x2 < x1) return;
+  Writing(static_cast<int>(y), static_cast<int>(y));
   std::uint8_t* row = MutableRow(static_cast<int>(y));
   const auto ink = static_cast<std::uint8_t>(color_);
   if (line_mask_ == 0xFFFF) {
@@ -579,6 +606,7 @@ void Framebuffer::VerticalRun(std::int64_t x, std::int64_t from, std::int64_t to
   const std::int64_t y1 = std::max<std::int64_t>(std::min(from, to), 0);
   const std::int64_t y2 = std::min<std::int64_t>(std::max(from, to), kScreenHeight - 1);
   if (y2 < y1) return;
+  Writing(static_cast<int>(y1), static_cast<int>(y2));
   std::uint8_t* pixel = MutableRow(static_cast<int>(y1)) + x;
   const auto ink = static_cast<std::uint8_t>(color_);
   if (line_mask_ == 0xFFFF) {
@@ -618,6 +646,7 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
       std::min<std::int64_t>(kGlyphSize - 1, std::int64_t{kScreenHeight} - 1 - y);
   if (first_row > last_row) return;
   const auto first = static_cast<int>(first_row), last = static_cast<int>(last_row);
+  Writing(y + first, y + last);
   const std::uint64_t ink = 0x0101010101010101u * static_cast<std::uint8_t>(color_);
   unsigned painted = 0;  // bit r: the glyph row r was painted somewhere
   std::int64_t gx = x;
@@ -674,6 +703,7 @@ void Framebuffer::DrawTextUpwards(int x, int y, std::string_view text) {
     const std::int64_t c1 = std::min<std::int64_t>(7, top + 7);
     if (c0 <= c1) {
       const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(ch));
+      Writing(static_cast<int>(top + 7 - c1), static_cast<int>(top + 7 - c0));
       unsigned painted = 0;  // bit c: the glyph column c was painted somewhere
       for (std::int64_t r = r0; r <= r1; ++r) {
         const unsigned bits = glyph[static_cast<std::size_t>(r)];
@@ -753,6 +783,7 @@ void Framebuffer::PutImage(int x, int y, const void* buffer, int mode) {
   const std::int64_t c1 = std::min<std::int64_t>(header.clip_width - 1, kScreenWidth - 1 - left);
   if (r0 > r1 || c0 > c1) return;
   const bool wide = Wide();
+  Writing(static_cast<int>(top + r0), static_cast<int>(top + r1));
   auto put = [&](auto unpack) {
     for (std::int64_t r = r0; r <= r1; ++r) {
       unpack(in + static_cast<std::size_t>(r) * row_bytes, static_cast<std::size_t>(c0),

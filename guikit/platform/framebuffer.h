@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace guikit::platform {
@@ -75,19 +76,46 @@ class Framebuffer {
     return (dirty_[static_cast<std::size_t>(y) / 64] >> (static_cast<unsigned>(y) % 64)) & 1;
   }
   void ClearDirty() { dirty_.fill(0); }
-  // Calls f(y) for every dirty row, top to bottom.
+  // Before-images, for a driver that tells a step in which the program only
+  // drew again what was there: while they are kept, the first write to a
+  // clean row saves the row as it was.
+  void KeepBeforeImages(bool keep);
+  // A dirty row as it was at the last ClearDirty, when before-images were
+  // kept since; the rows follow one another as in the screen.
+  const std::uint8_t* BeforeRow(int y) const {
+    return before_.rows.get() + static_cast<std::size_t>(y) * kScreenWidth;
+  }
+
+  // Calls f(first, count) for every run of adjacent dirty rows, top to
+  // bottom; the rows of a run lie one after another in memory.
   template <class F>
-  void ForEachDirtyRow(F f) const {
+  void ForEachDirtyRun(F f) const {
+    int first = -1, count = 0;
     for (std::size_t w = 0; w < dirty_.size(); ++w) {
-      for (std::uint64_t bits = dirty_[w]; bits != 0; bits &= bits - 1)
-        f(static_cast<int>(w * 64) + std::countr_zero(bits));
+      for (std::uint64_t bits = dirty_[w]; bits != 0; bits &= bits - 1) {
+        const int y = static_cast<int>(w * 64) + std::countr_zero(bits);
+        if (first + count == y) {
+          ++count;
+          continue;
+        }
+        if (count > 0) f(first, count);
+        first = y;
+        count = 1;
+      }
     }
+    if (count > 0) f(first, count);
   }
 
  private:
   std::uint8_t* MutableRow(int y) {
     return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
   }
+  // Called before rows y1..y2 (on the screen) are written.
+  void Writing(int y1, int y2) {
+    if (before_.keep) [[unlikely]]
+      SaveBefore(y1, y2);
+  }
+  void SaveBefore(int y1, int y2);
   void Plot(int x, int y, int color);  // on-screen only, marks the row dirty
   // Dirty marks of on-screen rows: row y; rows y1..y2; row y + r for each bit
   // r of `rows` (eight at most).
@@ -110,6 +138,18 @@ class Framebuffer {
   int fill_color_ = kMaxColor;
   std::uint16_t line_mask_ = 0xFFFF;
   int text_direction_ = 0;
+  // Scratch of a driver's step, laid out as pixels_: a copy of the screen
+  // starts without.
+  struct BeforeImages {
+    BeforeImages() = default;
+    BeforeImages(const BeforeImages& /*other*/) {}
+    BeforeImages& operator=(const BeforeImages& /*other*/) {
+      keep = false;
+      return *this;
+    }
+    bool keep = false;
+    std::unique_ptr<std::uint8_t[]> rows;
+  } before_;
 };
 
 }  // namespace guikit::platform

@@ -20,21 +20,11 @@ std::uint64_t AddCapped(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(Script script)
-    : script_(std::move(script)),
-      shadow_(std::make_unique<std::uint8_t[]>(std::size_t{kScreenWidth} * kScreenHeight)) {}
+HeadlessDriver::HeadlessDriver(Script script) : script_(std::move(script)) {}
 
 bool HeadlessDriver::NothingChanged() {
   Machine& m = machine();
   bool same = !std::exchange(busy_, false);
-  m.screen.ForEachDirtyRow([&](int y) {
-    std::uint8_t* old_row = shadow_.get() + static_cast<std::size_t>(y) * kScreenWidth;
-    if (std::memcmp(old_row, m.screen.Row(y), kScreenWidth) != 0) {
-      std::memcpy(old_row, m.screen.Row(y), kScreenWidth);
-      same = false;
-    }
-  });
-  m.screen.ClearDirty();
   auto update = [&same](auto& seen, auto now) {
     if (seen != now) seen = now, same = false;
   };
@@ -44,7 +34,25 @@ bool HeadlessDriver::NothingChanged() {
   update(keys_waiting_, m.keyboard.Waiting());
   update(heap_blocks_, m.heap.LiveBlocks());
   update(heap_used_, m.heap.UsedBytes());
+  // The rows drawn since the last step are compared with what they were
+  // then, unless the answer is known already.
+  if (same && compare_rows_) {
+    m.screen.ForEachDirtyRun([&](int first, int count) {
+      same = same && std::memcmp(m.screen.BeforeRow(first), m.screen.Row(first),
+                                 static_cast<std::size_t>(count) * kScreenWidth) == 0;
+    });
+  } else if (m.screen.AnyDirty()) {
+    same = false;
+  }
+  m.screen.ClearDirty();
   return same;
+}
+
+// Only a step that may turn out quiet needs the rows as they were: after an
+// action the next step is busy whatever is drawn.
+void HeadlessDriver::WatchRows() {
+  compare_rows_ = !busy_;
+  machine().screen.KeepBeforeImages(compare_rows_);
 }
 
 std::uint64_t HeadlessDriver::NextDeadline() const {
@@ -61,6 +69,11 @@ std::uint64_t HeadlessDriver::NextDeadline() const {
 // the same at every step until something new comes, so the clock moves
 // straight to that moment.
 void HeadlessDriver::Idle() {
+  Advance();
+  WatchRows();
+}
+
+void HeadlessDriver::Advance() {
   const bool quiet = NothingChanged();
   quiet_steps_ = quiet ? quiet_steps_ + 1 : 0;
   const std::vector<ScriptAction>& actions = script_.actions;

@@ -41,11 +41,15 @@ class HeadlessDriver : public Driver {
   std::size_t ActionsApplied() const { return next_; }
 
  private:
+  // The step proper: the clock, then the action that is due.
+  void Advance();
   void Apply(const ScriptAction& action);
   // True when nothing the program can change looks different from the last
   // step: the same pixels (however often they were drawn again), pointer,
   // keyboard buffer and heap.
   bool NothingChanged();
+  // Asks the screen for the rows' before-images when the next step needs them.
+  void WatchRows();
   // The clock at which the next step has something to do.
   std::uint64_t NextDeadline() const;
 
@@ -61,8 +65,7 @@ class HeadlessDriver : public Driver {
   std::size_t heap_blocks_ = 0, heap_used_ = 0;
   bool pointer_shown_ = false;
   int pointer_x_ = -1, pointer_y_ = -1;
-  // The screen as the last step left it.
-  std::unique_ptr<std::uint8_t[]> shadow_;
+  bool compare_rows_ = false;  // the screen keeps before-images for this step
 };
 
 }  // namespace guikit::platform

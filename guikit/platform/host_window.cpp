@@ -32,15 +32,11 @@ int ShownScale(int out_w, int out_h) {
 
 void ChangedRowRuns(const Framebuffer& screen, bool all, std::vector<RowRun>& runs) {
   runs.clear();
-  if (!all && !screen.AnyDirty()) return;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    if (!all && !screen.RowDirty(y)) continue;
-    if (!runs.empty() && runs.back().first + runs.back().count == y) {
-      ++runs.back().count;
-    } else {
-      runs.push_back(RowRun{y, 1});
-    }
+  if (all) {
+    runs.push_back(RowRun{0, kScreenHeight});
+    return;
   }
+  screen.ForEachDirtyRun([&runs](int first, int count) { runs.push_back(RowRun{first, count}); });
 }
 
 std::vector<std::uint32_t> PointerPicture(int scale) {

@@ -5,38 +5,31 @@
 #include "guikit/platform/diagnostics.h"
 
 namespace guikit::platform {
-namespace {
+namespace detail {
 
-Machine* current = nullptr;
+Machine* current_machine = nullptr;
 
-}  // namespace
+void NoMachine() {
+  Report("no machine is running");
+  std::abort();
+}
+
+}  // namespace detail
 
 Machine::Machine(std::unique_ptr<Driver> driver, std::size_t heap_size)
     : heap(heap_size ? heap_size : kDefaultHeapSize),
       driver_(std::move(driver)),
-      previous_(current) {
-  current = this;
+      previous_(detail::current_machine) {
+  detail::current_machine = this;
   driver_->Attach(*this);
 }
 
 Machine::~Machine() {
-  current = previous_;
+  detail::current_machine = previous_;
 }
 
 void Machine::Exit(int code) {
   throw ProgramExit{code};
-}
-
-Machine& TheMachine() {
-  if (current == nullptr) {
-    Report("no machine is running");
-    std::abort();
-  }
-  return *current;
-}
-
-bool HaveMachine() {
-  return current != nullptr;
 }
 
 }  // namespace guikit::platform

@@ -58,9 +58,22 @@ class Machine {
   Recorder* recorder_ = nullptr;
 };
 
+namespace detail {
+// The machine that runs now, or null.
+extern Machine* current_machine;
+[[noreturn]] void NoMachine();
+}  // namespace detail
+
 // The machine that runs now. Building a Machine makes it the current one;
-// destroying it puts the previous one back.
-Machine& TheMachine();
-bool HaveMachine();
+// destroying it puts the previous one back. Every toolkit call goes through
+// here, so it stays inline.
+inline Machine& TheMachine() {
+  if (detail::current_machine == nullptr) [[unlikely]]
+    detail::NoMachine();
+  return *detail::current_machine;
+}
+inline bool HaveMachine() {
+  return detail::current_machine != nullptr;
+}
 
 }  // namespace guikit::platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -653,6 +654,103 @@ TEST(Framebuffer, DrawingMarksOnlyTheRowsItChanges) {
   fb.ClearDirty();
   fb.Bar(10, 600, 20, 700);  // off the screen
   EXPECT_FALSE(fb.AnyDirty());
+}
+
+// A screen whose every pixel tells where it is: colour (x + y) % 16.
+void DrawDiagonalStripes(Framebuffer& fb) {
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x)
+      fb.PutPixel(x, y, (x + y) % 16);
+  }
+}
+
+// The dirty rows whose before-image is not the striped row; empty when all are.
+std::vector<int> RowsNotSavedAsStriped(const Framebuffer& fb) {
+  std::vector<int> wrong;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    if (!fb.RowDirty(y)) continue;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (fb.BeforeRow(y)[x] != (x + y) % 16) {
+        wrong.push_back(y);
+        break;
+      }
+    }
+  }
+  return wrong;
+}
+
+TEST(Framebuffer, EveryDrawingSavesTheRowsItWritesAsTheyWereAtTheLastClear) {
+  struct Case {
+    const char* what;
+    std::function<void(Framebuffer&)> draw;
+  };
+  const Case cases[] = {
+      {"a solid bar", [](Framebuffer& fb) { fb.Bar(5, 10, 30, 20); }},
+      {"a full-width bar", [](Framebuffer& fb) { fb.Bar(-5, 10, 700, 20); }},
+      {"a patterned bar",
+       [](Framebuffer& fb) {
+         fb.SetFillStyle(kInterleaveFill, 9);
+         fb.Bar(3, 470, 50, 479);
+       }},
+      {"a horizontal line", [](Framebuffer& fb) { fb.Line(0, 7, 639, 7); }},
+      {"a dotted vertical line",
+       [](Framebuffer& fb) {
+         fb.SetLineStyle(kDottedLine, 0, 1);
+         fb.Line(4, 0, 4, 479);
+       }},
+      {"a slanting line", [](Framebuffer& fb) { fb.Line(0, 100, 50, 140); }},
+      {"text across", [](Framebuffer& fb) { fb.OutTextXY(2, 30, "Hola"); }},
+      {"text upwards",
+       [](Framebuffer& fb) {
+         fb.SetTextStyle(0, 1, 1);
+         fb.OutTextXY(100, 200, "Hola");
+       }},
+      {"an image",
+       [](Framebuffer& fb) {
+         std::vector<std::uint8_t> image(Framebuffer::ImageSize(0, 0, 9, 9));
+         fb.GetImage(0, 0, 9, 9, image.data());
+         fb.PutImage(300, 300, image.data(), 0);
+       }},
+      {"a pixel", [](Framebuffer& fb) { fb.PutPixel(639, 479, 0); }},
+      {"the mode switch", [](Framebuffer& fb) { fb.Reset(); }},
+  };
+  for (const Case& c : cases) {
+    Framebuffer fb;
+    // Every row's before-image black first, so that a row the drawing fails
+    // to save shows.
+    fb.ClearDirty();
+    fb.KeepBeforeImages(true);
+    fb.SetFillStyle(kSolidFill, 1);
+    fb.Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    DrawDiagonalStripes(fb);
+    fb.ClearDirty();
+    fb.SetFillStyle(kSolidFill, 12);
+    fb.SetColor(14);
+    c.draw(fb);
+    EXPECT_TRUE(fb.AnyDirty()) << c.what;
+    // Drawn over again in the same step, the rows keep what they saved first.
+    fb.SetFillStyle(kSolidFill, 1);
+    fb.Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    EXPECT_EQ(RowsNotSavedAsStriped(fb), std::vector<int>{}) << c.what;
+  }
+}
+
+TEST(Framebuffer, BeforeImagesFollowTheScreenFromStepToStep) {
+  Framebuffer fb;
+  fb.ClearDirty();
+  // Drawn while no before-images are kept, then kept from the next clear on.
+  fb.SetFillStyle(kSolidFill, 5);
+  fb.Bar(0, 40, 9, 40);
+  fb.ClearDirty();
+  fb.KeepBeforeImages(true);
+  fb.SetFillStyle(kSolidFill, 6);
+  fb.Bar(0, 40, 4, 40);
+  EXPECT_EQ(std::string(fb.BeforeRow(40), fb.BeforeRow(40) + 11),
+            std::string("\x05\x05\x05\x05\x05\x05\x05\x05\x05\x05\x00", 11));
+  fb.ClearDirty();
+  fb.Bar(5, 40, 5, 40);
+  EXPECT_EQ(std::string(fb.BeforeRow(40), fb.BeforeRow(40) + 7),
+            std::string("\x06\x06\x06\x06\x06\x05\x05", 7));
 }
 
 }  // namespace
