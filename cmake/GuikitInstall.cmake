@@ -43,18 +43,16 @@ install(FILES ${PROJECT_BINARY_DIR}/guikitConfig.cmake ${PROJECT_BINARY_DIR}/gui
 set(GUIKIT_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH GUIKIT_PC_TO_PREFIX /${GUIKIT_PC_DIR} /)
 string(REGEX REPLACE "/$" "" GUIKIT_PC_TO_PREFIX "${GUIKIT_PC_TO_PREFIX}")
-set(GUIKIT_PC_REQUIRES libpng)
-# The window driver loads SDL2 with dlopen.
-if(GUIKIT_WITH_SDL2 AND CMAKE_DL_LIBS)
+# libpng and SDL2 are loaded with dlopen when they are needed.
+if(CMAKE_DL_LIBS)
   set(GUIKIT_PC_LIBS_PRIVATE "-l${CMAKE_DL_LIBS}")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/guikit.pc.in ${PROJECT_BINARY_DIR}/guikit.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/guikit.pc DESTINATION ${GUIKIT_PC_DIR})
 
 # cpack -G DEB: one package with the programs and what a program of one's own
-# is built with (headers, libraries, the CMake and pkg-config files), so it
-# depends on libpng's development package; SDL2's library is loaded when a
-# window opens.
+# is built with (headers, libraries, the CMake and pkg-config files). libpng's
+# library is loaded when a picture is written and SDL2's when a window opens.
 # Only for guikit itself: an embedding project keeps its own package.
 if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_PACKAGE_NAME guikit)
@@ -69,9 +67,9 @@ if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
   # Written out rather than found by dpkg-shlibdeps, which a machine without
-  # dpkg-dev lacks: the programs' shared libraries, and the development packages
-  # that pull them in.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libpng16-16, libpng-dev")
+  # dpkg-dev lacks: the shared libraries the programs and a program of one's
+  # own use.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libpng16-16")
   if(GUIKIT_WITH_SDL2)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
   endif()

@@ -1,28 +1,34 @@
 #include "guikit/platform/console.h"
 
-#include <iostream>
+#include <cstdio>
 
 #ifdef __EMSCRIPTEN__
 #include "guikit/platform/page_console.h"
 #endif
 
 namespace guikit::platform {
+namespace {
+
+void WriteStandardOutput(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+std::string ReadStandardInput() {
+  std::string line;
+  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+    line += static_cast<char>(c);
+  return line;
+}
+
+}  // namespace
 
 #ifdef __EMSCRIPTEN__
 // On a web page the console is a strip of the page.
-Console::Console() : out_(&PageConsoleOut()), in_(&PageConsoleIn()) {}
+Console::Console() : Console(PageConsoleOut(), PageConsoleIn()) {}
 #else
-Console::Console() : out_(&std::cout), in_(&std::cin) {}
+Console::Console() : write_(WriteStandardOutput), read_(ReadStandardInput) {}
 #endif
-
-void Console::WriteLine(std::string_view line) {
-  *out_ << line << '\n' << std::flush;
-}
-
-std::string Console::ReadLine() {
-  std::string line;
-  if (!std::getline(*in_, line)) return {};
-  return line;
-}
 
 }  // namespace guikit::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "guikit/platform/cpu_features.h"
 #include "guikit/platform/palette.h"
 
 // GUIKIT_PORTABLE_PIXELS leaves out the vector paths, to try the plain ones.
@@ -68,8 +69,7 @@ __attribute__((target("ssse3"))) void RowToRgbShuffled(const std::uint8_t* in, s
 using RowConverter = void (*)(const std::uint8_t*, std::uint32_t*);
 
 RowConverter PickConverter() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("ssse3") ? RowToRgbShuffled : RowToRgb;
+  return CpuHasSsse3() ? RowToRgbShuffled : RowToRgb;
 }
 #endif
 

@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 // GUIKIT_PORTABLE_PIXELS leaves out the vector paths, to try the plain ones.
 #if defined(__SSE2__) && !defined(GUIKIT_PORTABLE_PIXELS)
@@ -16,6 +21,7 @@
 #endif
 #endif
 
+#include "guikit/platform/cpu_features.h"
 #include "guikit/platform/font.h"
 #include "guikit/platform/patterns.h"
 
@@ -347,10 +353,7 @@ void UnpackRow(const std::uint8_t* packed, std::size_t first, std::size_t count,
 // Whether the processor has 32-byte vectors.
 bool Wide() {
 #if GUIKIT_PIXELS_AVX2
-  static const bool wide = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
+  static const bool wide = CpuHasAvx2();
   return wide;
 #else
   return false;
@@ -359,13 +362,49 @@ bool Wide() {
 
 }  // namespace
 
+Framebuffer::Pixels::Pixels() {
+#if defined(__linux__) && defined(MAP_POPULATE)
+  void* mapped = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  bytes_ = static_cast<std::uint8_t*>(mapped);
+#else
+  bytes_ = new std::uint8_t[kBytes]();
+#endif
+}
+
+Framebuffer::Pixels::~Pixels() {
+#if defined(__linux__) && defined(MAP_POPULATE)
+  munmap(bytes_, kBytes);
+#else
+  delete[] bytes_;
+#endif
+}
+
+Framebuffer::Pixels::Pixels(const Pixels& other) : Pixels() {
+  std::memcpy(bytes_, other.bytes_, kBytes);
+}
+
+Framebuffer::Pixels& Framebuffer::Pixels::operator=(const Pixels& other) {
+  if (this != &other) std::memcpy(bytes_, other.bytes_, kBytes);
+  return *this;
+}
+
+void Framebuffer::Pixels::fill(std::uint8_t value) {
+  std::memset(bytes_, value, kBytes);
+}
+
+// A fresh mapping is black already.
 Framebuffer::Framebuffer() {
-  Reset();
+  MarkRows(0, kScreenHeight - 1);
 }
 
 void Framebuffer::Reset() {
+  // A screen still black from its start is not cleared again.
+  const bool black = black_;
   Writing(0, kScreenHeight - 1);
-  pixels_.fill(0);
+  if (!black) pixels_.fill(0);
+  black_ = true;
   MarkRows(0, kScreenHeight - 1);
   color_ = kMaxColor;
   fill_pattern_ = kSolidFill;

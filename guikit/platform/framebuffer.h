@@ -112,6 +112,7 @@ class Framebuffer {
   }
   // Called before rows y1..y2 (on the screen) are written.
   void Writing(int y1, int y2) {
+    black_ = false;
     if (before_.keep) [[unlikely]]
       SaveBefore(y1, y2);
   }
@@ -131,7 +132,25 @@ class Framebuffer {
   void DrawTextAcross(int x, int y, std::string_view text);
   void DrawTextUpwards(int x, int y, std::string_view text);
 
-  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
+  // The pixels, in memory of their own that is mapped whole when it is
+  // taken: page by page, a fresh screen's first touches cost a program's
+  // start more than all its drawing.
+  class Pixels {
+   public:
+    static constexpr std::size_t kBytes = std::size_t{kScreenWidth} * kScreenHeight;
+    Pixels();
+    ~Pixels();
+    Pixels(const Pixels& other);
+    Pixels& operator=(const Pixels& other);
+    std::uint8_t* data() { return bytes_; }
+    const std::uint8_t* data() const { return bytes_; }
+    static constexpr std::size_t size() { return kBytes; }
+    void fill(std::uint8_t value);
+
+   private:
+    std::uint8_t* bytes_;
+  } pixels_;
+  bool black_ = true;  // nothing written since the pixels were cleared
   std::array<std::uint64_t, (kScreenHeight + 63) / 64> dirty_{};  // a bit a row
   int color_ = kMaxColor;
   int fill_pattern_ = 1;

@@ -1,5 +1,6 @@
 #include "guikit/platform/png.h"
 
+#include <dlfcn.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "guikit/platform/palette.h"
 
@@ -15,37 +17,107 @@ namespace guikit::platform {
 
 namespace {
 
+// libpng is loaded the first time a picture is written or read: a program
+// that takes no shot starts without it (and zlib under it).
+#define GUIKIT_PNG_NAME(x) #x
+#define GUIKIT_PNG_NUMBER(x) GUIKIT_PNG_NAME(x)
+constexpr const char* kPngLibrary =
+    "libpng" GUIKIT_PNG_NUMBER(PNG_LIBPNG_VER_DLLNUM) ".so." GUIKIT_PNG_NUMBER(PNG_LIBPNG_VER_SONUM);
+#undef GUIKIT_PNG_NUMBER
+#undef GUIKIT_PNG_NAME
+
+#define GUIKIT_PNG_FUNCTIONS(F)   \
+  F(png_create_info_struct)       \
+  F(png_create_read_struct)       \
+  F(png_create_write_struct)      \
+  F(png_destroy_read_struct)      \
+  F(png_destroy_write_struct)     \
+  F(png_error)                    \
+  F(png_get_color_type)           \
+  F(png_get_image_height)         \
+  F(png_get_image_width)          \
+  F(png_get_rowbytes)             \
+  F(png_init_io)                  \
+  F(png_longjmp)                  \
+  F(png_read_end)                 \
+  F(png_read_image)               \
+  F(png_read_info)                \
+  F(png_read_update_info)         \
+  F(png_set_IHDR)                 \
+  F(png_set_interlace_handling)   \
+  F(png_set_longjmp_fn)           \
+  F(png_set_packing)              \
+  F(png_set_PLTE)                 \
+  F(png_write_end)                \
+  F(png_write_image)              \
+  F(png_write_info)
+
+struct PngLibrary {
+#define GUIKIT_PNG_POINTER(name) decltype(&::name) name = nullptr;
+  GUIKIT_PNG_FUNCTIONS(GUIKIT_PNG_POINTER)
+#undef GUIKIT_PNG_POINTER
+};
+
+// libpng, loaded once; null, with the reason in why, when it cannot be.
+const PngLibrary* LoadPng(std::string& why) {
+  static std::string failure;
+  static const PngLibrary* const loaded = []() -> const PngLibrary* {
+    void* library = dlopen(kPngLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* reason = dlerror();
+      failure = std::string("cannot load ") + (reason != nullptr ? reason : kPngLibrary);
+      return nullptr;
+    }
+    static PngLibrary png;
+#define GUIKIT_PNG_LOOKUP(name)                                                    \
+  png.name = reinterpret_cast<decltype(png.name)>(dlsym(library, #name));          \
+  if (png.name == nullptr) {                                                       \
+    failure = std::string("cannot use ") + kPngLibrary + ": it has no " #name;     \
+    return nullptr;                                                                \
+  }
+    GUIKIT_PNG_FUNCTIONS(GUIKIT_PNG_LOOKUP)
+#undef GUIKIT_PNG_LOOKUP
+    return &png;
+  }();
+  if (loaded == nullptr) why = failure;
+  return loaded;
+}
+
+// The library while a picture is written or read, for the error handler.
+const PngLibrary* lib = nullptr;
+
 // libpng reports errors by jumping back to the setjmp of the call in progress.
 // The functions that call into libpng therefore hold only plain data, so that
 // the jump skips no destructor.
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp /*message*/) {
-  png_longjmp(png, 1);
+  lib->png_longjmp(png, 1);
+  std::abort();  // not reached: the jump does not come back
 }
 void OnPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 // Writes 640x480 rows of packed 4-bit colour numbers with the palette.
 bool WriteIndexed(std::FILE* file, png_bytepp rows, const png_color* palette) {
   png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+      lib->png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
+  png_infop info = lib->png_create_info_struct(png);
   if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
+    lib->png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  if (setjmp(*lib->png_set_longjmp_fn(png, longjmp, sizeof(jmp_buf)))) {
+    lib->png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
+  lib->png_init_io(png, file);
+  lib->png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, kColorCount);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  lib->png_set_PLTE(png, info, palette, kColorCount);
+  lib->png_write_info(png, info);
+  lib->png_write_image(png, rows);
+  lib->png_write_end(png, nullptr);
+  lib->png_destroy_write_struct(&png, &info);
   return true;
 }
 
@@ -61,40 +133,40 @@ constexpr png_uint_32 kMaxSide = 16384;
 
 bool ReadIndexed(std::FILE* file, RawImage* image) {
   png_structp png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+      lib->png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
+  png_infop info = lib->png_create_info_struct(png);
   if (info == nullptr) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
+    lib->png_destroy_read_struct(&png, nullptr, nullptr);
     return false;
   }
-  if (setjmp(png_jmpbuf(png))) {
+  if (setjmp(*lib->png_set_longjmp_fn(png, longjmp, sizeof(jmp_buf)))) {
     std::free(image->rows);
     std::free(image->pixels);
     image->rows = nullptr;
     image->pixels = nullptr;
-    png_destroy_read_struct(&png, &info, nullptr);
+    lib->png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) png_error(png, "not indexed");
-  image->width = png_get_image_width(png, info);
-  image->height = png_get_image_height(png, info);
-  if (image->width > kMaxSide || image->height > kMaxSide) png_error(png, "too large");
-  png_set_packing(png);  // one byte a pixel whatever the bit depth
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != image->width) png_error(png, "unexpected row size");
+  lib->png_init_io(png, file);
+  lib->png_read_info(png, info);
+  if (lib->png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) lib->png_error(png, "not indexed");
+  image->width = lib->png_get_image_width(png, info);
+  image->height = lib->png_get_image_height(png, info);
+  if (image->width > kMaxSide || image->height > kMaxSide) lib->png_error(png, "too large");
+  lib->png_set_packing(png);  // one byte a pixel whatever the bit depth
+  lib->png_set_interlace_handling(png);
+  lib->png_read_update_info(png, info);
+  if (lib->png_get_rowbytes(png, info) != image->width) lib->png_error(png, "unexpected row size");
 
   image->pixels = static_cast<png_bytep>(std::malloc(std::size_t{image->width} * image->height));
   image->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * image->height));
-  if (image->pixels == nullptr || image->rows == nullptr) png_error(png, "out of memory");
+  if (image->pixels == nullptr || image->rows == nullptr) lib->png_error(png, "out of memory");
   for (png_uint_32 y = 0; y < image->height; ++y)
     image->rows[y] = image->pixels + y * image->width;
-  png_read_image(png, image->rows);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
+  lib->png_read_image(png, image->rows);
+  lib->png_read_end(png, nullptr);
+  lib->png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 
@@ -129,6 +201,12 @@ bool ShotTarget(const std::string& path, std::string& target, struct stat& exist
 }  // namespace
 
 bool WritePng(const Framebuffer& screen, const std::string& path, std::string* error) {
+  std::string why;
+  lib = LoadPng(why);
+  if (lib == nullptr) {
+    if (error != nullptr) *error = why;
+    return false;
+  }
   // Two pixels a byte, the left one in the high nibble.
   constexpr int kRowBytes = kScreenWidth / 2;
   std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes * kScreenHeight));
@@ -186,6 +264,9 @@ bool WritePng(const Framebuffer& screen, const std::string& path, std::string* e
 }
 
 std::optional<IndexedImage> ReadPng(const std::string& path) {
+  std::string why;
+  lib = LoadPng(why);
+  if (lib == nullptr) return std::nullopt;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return std::nullopt;
   RawImage raw;
