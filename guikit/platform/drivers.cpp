@@ -51,7 +51,9 @@ std::optional<std::string> ReadScriptFile(const std::string& path, std::string& 
   } else if (info.st_size > static_cast<off_t>(kMaxScriptBytes)) {
     why = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
   } else {
-    // The size a file claims is not trusted: some grow, some claim nothing.
+    // The size a file claims is not trusted (some grow, some claim nothing),
+    // only taken as a hint.
+    text.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[65536];
     for (;;) {
       const ssize_t got = read(fd, chunk, sizeof chunk);

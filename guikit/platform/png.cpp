@@ -21,35 +21,35 @@ namespace {
 // that takes no shot starts without it (and zlib under it).
 #define GUIKIT_PNG_NAME(x) #x
 #define GUIKIT_PNG_NUMBER(x) GUIKIT_PNG_NAME(x)
-constexpr const char* kPngLibrary =
-    "libpng" GUIKIT_PNG_NUMBER(PNG_LIBPNG_VER_DLLNUM) ".so." GUIKIT_PNG_NUMBER(PNG_LIBPNG_VER_SONUM);
+constexpr const char* kPngLibrary = "libpng" GUIKIT_PNG_NUMBER(
+    PNG_LIBPNG_VER_DLLNUM) ".so." GUIKIT_PNG_NUMBER(PNG_LIBPNG_VER_SONUM);
 #undef GUIKIT_PNG_NUMBER
 #undef GUIKIT_PNG_NAME
 
-#define GUIKIT_PNG_FUNCTIONS(F)   \
-  F(png_create_info_struct)       \
-  F(png_create_read_struct)       \
-  F(png_create_write_struct)      \
-  F(png_destroy_read_struct)      \
-  F(png_destroy_write_struct)     \
-  F(png_error)                    \
-  F(png_get_color_type)           \
-  F(png_get_image_height)         \
-  F(png_get_image_width)          \
-  F(png_get_rowbytes)             \
-  F(png_init_io)                  \
-  F(png_longjmp)                  \
-  F(png_read_end)                 \
-  F(png_read_image)               \
-  F(png_read_info)                \
-  F(png_read_update_info)         \
-  F(png_set_IHDR)                 \
-  F(png_set_interlace_handling)   \
-  F(png_set_longjmp_fn)           \
-  F(png_set_packing)              \
-  F(png_set_PLTE)                 \
-  F(png_write_end)                \
-  F(png_write_image)              \
+#define GUIKIT_PNG_FUNCTIONS(F) \
+  F(png_create_info_struct)     \
+  F(png_create_read_struct)     \
+  F(png_create_write_struct)    \
+  F(png_destroy_read_struct)    \
+  F(png_destroy_write_struct)   \
+  F(png_error)                  \
+  F(png_get_color_type)         \
+  F(png_get_image_height)       \
+  F(png_get_image_width)        \
+  F(png_get_rowbytes)           \
+  F(png_init_io)                \
+  F(png_longjmp)                \
+  F(png_read_end)               \
+  F(png_read_image)             \
+  F(png_read_info)              \
+  F(png_read_update_info)       \
+  F(png_set_IHDR)               \
+  F(png_set_interlace_handling) \
+  F(png_set_longjmp_fn)         \
+  F(png_set_packing)            \
+  F(png_set_PLTE)               \
+  F(png_write_end)              \
+  F(png_write_image)            \
   F(png_write_info)
 
 struct PngLibrary {
@@ -69,11 +69,11 @@ const PngLibrary* LoadPng(std::string& why) {
       return nullptr;
     }
     static PngLibrary png;
-#define GUIKIT_PNG_LOOKUP(name)                                                    \
-  png.name = reinterpret_cast<decltype(png.name)>(dlsym(library, #name));          \
-  if (png.name == nullptr) {                                                       \
-    failure = std::string("cannot use ") + kPngLibrary + ": it has no " #name;     \
-    return nullptr;                                                                \
+#define GUIKIT_PNG_LOOKUP(name)                                                \
+  png.name = reinterpret_cast<decltype(png.name)>(dlsym(library, #name));      \
+  if (png.name == nullptr) {                                                   \
+    failure = std::string("cannot use ") + kPngLibrary + ": it has no " #name; \
+    return nullptr;                                                            \
   }
     GUIKIT_PNG_FUNCTIONS(GUIKIT_PNG_LOOKUP)
 #undef GUIKIT_PNG_LOOKUP
@@ -112,7 +112,7 @@ bool WriteIndexed(std::FILE* file, png_bytepp rows, const png_color* palette) {
   }
   lib->png_init_io(png, file);
   lib->png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                    PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   lib->png_set_PLTE(png, info, palette, kColorCount);
   lib->png_write_info(png, info);
   lib->png_write_image(png, rows);
@@ -150,7 +150,8 @@ bool ReadIndexed(std::FILE* file, RawImage* image) {
   }
   lib->png_init_io(png, file);
   lib->png_read_info(png, info);
-  if (lib->png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) lib->png_error(png, "not indexed");
+  if (lib->png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE)
+    lib->png_error(png, "not indexed");
   image->width = lib->png_get_image_width(png, info);
   image->height = lib->png_get_image_height(png, info);
   if (image->width > kMaxSide || image->height > kMaxSide) lib->png_error(png, "too large");

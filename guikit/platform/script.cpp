@@ -12,27 +12,61 @@ namespace guikit::platform {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+// Blanks separate words; scripts are read a character at a time, as the
+// lines are short and a long replay has many of them.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view TrimLeft(std::string_view s) {
-  const std::size_t at = s.find_first_not_of(kBlanks);
-  return at == std::string_view::npos ? std::string_view{} : s.substr(at);
+  std::size_t at = 0;
+  while (at < s.size() && IsBlank(s[at]))
+    ++at;
+  return s.substr(at);
 }
 
 std::string_view Trim(std::string_view s) {
   s = TrimLeft(s);
-  const std::size_t last = s.find_last_not_of(kBlanks);
-  return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
+  std::size_t end = s.size();
+  while (end > 0 && IsBlank(s[end - 1]))
+    --end;
+  return s.substr(0, end);
 }
 
-std::vector<std::string_view> Words(std::string_view s) {
-  std::vector<std::string_view> words;
-  for (s = TrimLeft(s); !s.empty(); s = TrimLeft(s)) {
-    const std::size_t end = std::min(s.find_first_of(kBlanks), s.size());
-    words.push_back(s.substr(0, end));
-    s.remove_prefix(end);
+std::size_t WordEnd(std::string_view s) {
+  std::size_t end = 0;
+  while (end < s.size() && !IsBlank(s[end]))
+    ++end;
+  return end;
+}
+
+// The words of a line's arguments: the first few of them, and how many
+// there are (no action takes more than three).
+class Words {
+ public:
+  explicit Words(std::string_view s) {
+    for (s = TrimLeft(s); !s.empty(); s = TrimLeft(s)) {
+      const std::size_t end = WordEnd(s);
+      if (count_ < kKept) words_[count_] = s.substr(0, end);
+      ++count_;
+      s.remove_prefix(end);
+    }
   }
-  return words;
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::string_view operator[](std::size_t i) const { return words_[i]; }
+
+ private:
+  static constexpr std::size_t kKept = 4;
+  std::array<std::string_view, kKept> words_{};
+  std::size_t count_ = 0;
+};
+
+// ASCII text (the usual kind) is its own code points.
+std::optional<std::u32string> CodePoints(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::u32string(text.begin(), text.end());
+  return DecodeUtf8(text);
 }
 
 std::optional<MouseButton> ButtonByName(std::string_view name) {
@@ -78,10 +112,10 @@ class LineParser {
   }
   void AddKey(Keystroke key) { Add(ScriptAction::Kind::kKey).key = key; }
 
-  std::string ParseButton(ScriptAction::Kind kind, const std::vector<std::string_view>& args);
-  std::string ParseMove(const std::vector<std::string_view>& args);
-  std::string ParseClick(const std::vector<std::string_view>& args);
-  std::string ParseKey(const std::vector<std::string_view>& args);
+  std::string ParseButton(ScriptAction::Kind kind, const Words& args);
+  std::string ParseMove(const Words& args);
+  std::string ParseClick(const Words& args);
+  std::string ParseKey(const Words& args);
   std::string ParseType(std::string_view text);
 
   int line_;
@@ -90,11 +124,11 @@ class LineParser {
 
 std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait) {
   text = TrimLeft(text);
-  const std::size_t end = std::min(text.find_first_of(kBlanks), text.size());
+  const std::size_t end = WordEnd(text);
   const std::string_view verb = text.substr(0, end);
   // Only type and shot read the rest of the line as it is; the others take words.
   const std::string_view rest = end < text.size() ? text.substr(end + 1) : std::string_view{};
-  const std::vector<std::string_view> args = Words(rest);
+  const Words args(rest);
 
   if (verb == "move") return ParseMove(args);
   if (verb == "press") return ParseButton(ScriptAction::Kind::kPress, args);
@@ -132,7 +166,7 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
          "; expected move, press, release, click, key, char, scan, type, wait or shot";
 }
 
-std::string LineParser::ParseMove(const std::vector<std::string_view>& args) {
+std::string LineParser::ParseMove(const Words& args) {
   constexpr auto kMax = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
   const auto x = args.size() == 2 ? ParseDecimal(args[0], 0, kMax) : std::nullopt;
   const auto y = args.size() == 2 ? ParseDecimal(args[1], 0, kMax) : std::nullopt;
@@ -143,8 +177,7 @@ std::string LineParser::ParseMove(const std::vector<std::string_view>& args) {
   return {};
 }
 
-std::string LineParser::ParseButton(ScriptAction::Kind kind,
-                                    const std::vector<std::string_view>& args) {
+std::string LineParser::ParseButton(ScriptAction::Kind kind, const Words& args) {
   std::optional<MouseButton> button;
   if (args.empty()) {
     button = MouseButton::kLeft;
@@ -159,7 +192,7 @@ std::string LineParser::ParseButton(ScriptAction::Kind kind,
   return {};
 }
 
-std::string LineParser::ParseClick(const std::vector<std::string_view>& args) {
+std::string LineParser::ParseClick(const Words& args) {
   constexpr auto kMax = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
   const bool count_ok = args.size() == 2 || args.size() == 3;
   const auto x = count_ok ? ParseDecimal(args[0], 0, kMax) : std::nullopt;
@@ -177,7 +210,7 @@ std::string LineParser::ParseClick(const std::vector<std::string_view>& args) {
   return {};
 }
 
-std::string LineParser::ParseKey(const std::vector<std::string_view>& args) {
+std::string LineParser::ParseKey(const Words& args) {
   if (args.size() != 1) {
     return "expected \"key NAME\" with NAME one character or a key name such as Enter, "
            "optionally after Shift-, Ctrl- or Alt-";
@@ -195,7 +228,7 @@ std::string LineParser::ParseKey(const std::vector<std::string_view>& args) {
   std::optional<Keystroke> key;
   if (const auto named = KeyByName(name)) {
     key = KeystrokeFor(*named, modifier);
-  } else if (const auto decoded = DecodeUtf8(name); decoded && decoded->size() == 1) {
+  } else if (const auto decoded = CodePoints(name); decoded && decoded->size() == 1) {
     const auto code = UnicodeToCp437((*decoded)[0]);
     if (!code) return Quoted(name) + " is not in code page 437";
     key = KeystrokeForChar(*code, modifier);
@@ -211,7 +244,7 @@ std::string LineParser::ParseKey(const std::vector<std::string_view>& args) {
 
 std::string LineParser::ParseType(std::string_view text) {
   if (text.empty()) return "expected \"type TEXT\" with the text to type";
-  const auto decoded = DecodeUtf8(text);
+  const auto decoded = CodePoints(text);
   if (!decoded) return "the text to type is not valid UTF-8";
   for (std::size_t i = 0; i < decoded->size(); ++i) {
     const auto code = UnicodeToCp437((*decoded)[i]);
@@ -280,15 +313,53 @@ std::string ShownText(std::string_view text, std::size_t limit) {
   return shown;
 }
 
+namespace {
+
+bool IsLineEnd(char c) {
+  return c == '\n' || c == '\r';
+}
+
+// How many actions a good script's lines give, counted from their verbs
+// alone, so that the list of actions is taken once and no larger than it
+// must be.
+std::size_t ActionsIn(std::string_view text) {
+  std::size_t count = 0;
+  while (!text.empty()) {
+    std::size_t end = 0;
+    while (end < text.size() && !IsLineEnd(text[end]))
+      ++end;
+    const std::string_view line = TrimLeft(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    const std::size_t verb_end = WordEnd(line);
+    const std::string_view verb = line.substr(0, verb_end);
+    if (verb == "type") {
+      // A character a byte that does not continue one.
+      for (char c : line.substr(std::min(verb_end + 1, line.size())))
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    } else if (verb == "click") {
+      count += 3;
+    } else if (verb == "move" || verb == "press" || verb == "release" || verb == "key" ||
+               verb == "char" || verb == "scan" || verb == "shot") {
+      count += 1;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
 std::optional<Script> ParseScript(std::string_view text, std::string& error) {
   Script script;
   std::uint64_t pending_wait = 0;
   int line_number = 0;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(3);
+  script.actions.reserve(ActionsIn(text));
   while (!text.empty()) {
     // Lines end with a line feed, a carriage return, or both.
-    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    std::size_t end = 0;
+    while (end < text.size() && !IsLineEnd(text[end]))
+      ++end;
     const std::string_view line = text.substr(0, end);
     std::size_t after = end;
     if (after < text.size() && text[after] == '\r') ++after;

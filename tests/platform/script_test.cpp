@@ -273,6 +273,20 @@ TEST(Script, SkipsAByteOrderMarkAndTakesEveryKindOfLineEnd) {
   EXPECT_EQ(ErrorOf("move 1 1\n\xEF\xBB\xBFmove 1 1\n").rfind("line 2: ", 0), 0u);
 }
 
+TEST(Script, TakesTheListOfActionsOnceAndNoLargerThanItsActions) {
+  // Every kind of line, with the line ends and blanks a script may have.
+  const std::string text =
+      "# a comment\n\n  move 1 2\r\nclick 3 4 right\rpress\nrelease middle\n"
+      "key Shift-Tab\nkey \xC3\xA9\nchar 65\nscan 59\nwait 10\n"
+      "type Se\xC3\xB1or \xE2\x96\x91!\n\ttype  two\nshot out.png\n";
+  std::string error;
+  const auto script = ParseScript(text, error);
+  ASSERT_TRUE(script.has_value()) << error;
+  // move, click (3), press, release, 2 keys, char, scan, 8 + 4 typed, shot
+  EXPECT_EQ(script->actions.size(), 1u + 3 + 1 + 1 + 2 + 1 + 1 + 8 + 4 + 1);
+  EXPECT_EQ(script->actions.capacity(), script->actions.size());
+}
+
 TEST(Script, MessagesShowControlBytesEscapedAndCutLongLines) {
   const struct {
     std::string line;
