@@ -253,9 +253,11 @@ void InputLine::DrawCursor(bool shown) {
   ShowMouseIfHidden();
 }
 
+// The text with the cursor on it; DrawText already shows the cursor of a
+// focused line.
 void InputLine::Redraw() {
   DrawText(RightLayout() ? 1 : static_cast<std::uint8_t>(FirstVisible));
-  ShowCursor();
+  if (Focused != 1) ShowCursor();
 }
 
 // Puts the insertion point at point, as far as the cursor can go, scrolls so
