@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #ifdef __EMSCRIPTEN__
+#include <istream>
+#include <ostream>
+
 #include "guikit/platform/page_console.h"
 #endif
 
