@@ -456,7 +456,7 @@ void Framebuffer::SetTextStyle(int /*font*/, int direction, int /*size*/) {
 
 void Framebuffer::KeepBeforeImages(bool keep) {
   if (keep && !before_.rows)
-    before_.rows = std::make_unique_for_overwrite<std::uint8_t[]>(pixels_.size());
+    before_.rows.reset(new std::uint8_t[Pixels::kBytes]);  // filled as rows are saved
   before_.keep = keep;
 }
 

@@ -50,7 +50,7 @@ Heap::Heap(std::size_t size)
     : size_(size / kGranule * kGranule),
       // Blocks are cleared as they are taken, so the arena is not: its pages
       // are only mapped once a program uses them.
-      arena_(std::make_unique_for_overwrite<std::uint8_t[]>(size_ ? size_ * kSpread : 1)) {
+      arena_(new std::uint8_t[size_ ? size_ * kSpread : 1]) {
   if (size_ > 0) free_.emplace(0, size_);
   GUIKIT_POISON(arena_.get(), size_ * kSpread);
 }
