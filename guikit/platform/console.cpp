@@ -1,15 +1,20 @@
 #include "guikit/platform/console.h"
 
-#include <cstdio>
-
 #ifdef __EMSCRIPTEN__
 #include <istream>
 #include <ostream>
 
 #include "guikit/platform/page_console.h"
+#else
+#include <cstdio>
 #endif
 
 namespace guikit::platform {
+
+#ifdef __EMSCRIPTEN__
+// On a web page the console is a strip of the page.
+Console::Console() : Console(PageConsoleOut(), PageConsoleIn()) {}
+#else
 namespace {
 
 void WriteStandardOutput(std::string_view line) {
@@ -27,10 +32,6 @@ std::string ReadStandardInput() {
 
 }  // namespace
 
-#ifdef __EMSCRIPTEN__
-// On a web page the console is a strip of the page.
-Console::Console() : Console(PageConsoleOut(), PageConsoleIn()) {}
-#else
 Console::Console() : write_(WriteStandardOutput), read_(ReadStandardInput) {}
 #endif
 
