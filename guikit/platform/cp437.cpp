@@ -142,6 +142,7 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
 
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string out;
+  out.reserve(text.size());  // a character is a byte or more
   for (std::size_t at = 0; at < text.size();) {
     const Decoded d = DecodeAt(text, at);
     if (d.length == 0) return std::nullopt;

@@ -34,8 +34,28 @@ std::optional<std::string> Env(const char* name) {
   return std::string(value);
 }
 
-// Reads a script file whole. Only a regular file of at most kMaxScriptBytes
-// is read: a folder, a device or a pipe could never end, or never begin.
+std::unique_ptr<Driver> MakeHeadlessDriver(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "cannot read script: GUIKIT_SCRIPT is not set";
+    return nullptr;
+  }
+  std::string why;
+  const auto text = ReadScriptFile(path, why);
+  if (!text) {
+    error = "cannot read script " + ShownPath(path) + ": " + why;
+    return nullptr;
+  }
+  std::string wrong;
+  auto script = ParseScript(*text, wrong);
+  if (!script) {
+    error = ShownPath(path) + ": " + wrong;
+    return nullptr;
+  }
+  return std::make_unique<HeadlessDriver>(std::move(*script));
+}
+
+}  // namespace
+
 std::optional<std::string> ReadScriptFile(const std::string& path, std::string& why) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -74,28 +94,6 @@ std::optional<std::string> ReadScriptFile(const std::string& path, std::string& 
   if (!why.empty()) return std::nullopt;
   return text;
 }
-
-std::unique_ptr<Driver> MakeHeadlessDriver(const std::string& path, std::string& error) {
-  if (path.empty()) {
-    error = "cannot read script: GUIKIT_SCRIPT is not set";
-    return nullptr;
-  }
-  std::string why;
-  const auto text = ReadScriptFile(path, why);
-  if (!text) {
-    error = "cannot read script " + ShownPath(path) + ": " + why;
-    return nullptr;
-  }
-  std::string wrong;
-  auto script = ParseScript(*text, wrong);
-  if (!script) {
-    error = ShownPath(path) + ": " + wrong;
-    return nullptr;
-  }
-  return std::make_unique<HeadlessDriver>(std::move(*script));
-}
-
-}  // namespace
 
 bool ReadSettings(Settings& settings, std::string& error) {
 #ifdef __EMSCRIPTEN__

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "guikit/platform/driver.h"
@@ -24,6 +25,11 @@ bool ReadSettings(Settings& settings, std::string& error);
 
 // The largest script the headless driver reads.
 inline constexpr std::size_t kMaxScriptBytes = std::size_t{64} * 1024 * 1024;
+
+// Reads a script file whole. Only a regular file of at most kMaxScriptBytes
+// is read: a folder, a device or a pipe could never end, or never begin.
+// nullopt, with the reason in why, when it cannot be read.
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string& why);
 
 // The driver the settings name; null with a message in error when it cannot
 // be built (an unknown name, a script that cannot be read or has a bad line).

@@ -353,8 +353,7 @@ void UnpackRow(const std::uint8_t* packed, std::size_t first, std::size_t count,
 // Whether the processor has 32-byte vectors.
 bool Wide() {
 #if GUIKIT_PIXELS_AVX2
-  static const bool wide = CpuHasAvx2();
-  return wide;
+  return CpuHasAvx2();
 #else
   return false;
 #endif

@@ -144,7 +144,6 @@ class Framebuffer {
     Pixels& operator=(const Pixels& other);
     std::uint8_t* data() { return bytes_; }
     const std::uint8_t* data() const { return bytes_; }
-    static constexpr std::size_t size() { return kBytes; }
     void fill(std::uint8_t value);
 
    private:

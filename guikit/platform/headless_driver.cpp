@@ -35,14 +35,14 @@ bool HeadlessDriver::NothingChanged() {
   update(heap_blocks_, m.heap.LiveBlocks());
   update(heap_used_, m.heap.UsedBytes());
   // The rows drawn since the last step are compared with what they were
-  // then, unless the answer is known already.
-  if (same && compare_rows_) {
+  // then, unless the answer is known already. A step that can still be
+  // quiet followed one without an action, so the screen kept the rows'
+  // before-images for it (WatchRows).
+  if (same) {
     m.screen.ForEachDirtyRun([&](int first, int count) {
       same = same && std::memcmp(m.screen.BeforeRow(first), m.screen.Row(first),
                                  static_cast<std::size_t>(count) * kScreenWidth) == 0;
     });
-  } else if (m.screen.AnyDirty()) {
-    same = false;
   }
   m.screen.ClearDirty();
   return same;
@@ -51,8 +51,7 @@ bool HeadlessDriver::NothingChanged() {
 // Only a step that may turn out quiet needs the rows as they were: after an
 // action the next step is busy whatever is drawn.
 void HeadlessDriver::WatchRows() {
-  compare_rows_ = !busy_;
-  machine().screen.KeepBeforeImages(compare_rows_);
+  machine().screen.KeepBeforeImages(!busy_);
 }
 
 std::uint64_t HeadlessDriver::NextDeadline() const {

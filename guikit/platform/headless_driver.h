@@ -65,7 +65,6 @@ class HeadlessDriver : public Driver {
   std::size_t heap_blocks_ = 0, heap_used_ = 0;
   bool pointer_shown_ = false;
   int pointer_x_ = -1, pointer_y_ = -1;
-  bool compare_rows_ = false;  // the screen keeps before-images for this step
 };
 
 }  // namespace guikit::platform

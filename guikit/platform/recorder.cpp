@@ -57,19 +57,6 @@ std::string Now() {
   return text;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string text;
-  char chunk[65536];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-    text.append(chunk, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return text;
-}
-
 // The comment lines a script begins with, without their "#" and the blank
 // after it.
 std::vector<std::string> LeadingComments(std::string_view text) {
@@ -328,7 +315,8 @@ std::unique_ptr<Recorder> MakeRecorder(const Settings& settings) {
   if (settings.driver == "headless") {
     // A replay keeps the comments its script began with, so that recording
     // a replay again gives the same file.
-    const std::optional<std::string> text = ReadFile(settings.script);
+    std::string unread;
+    const std::optional<std::string> text = ReadScriptFile(settings.script, unread);
     std::vector<std::string> header = text ? LeadingComments(*text) : std::vector<std::string>{};
     if (header.empty()) header.push_back(program + " replaying " + settings.script);
     auto recorder = std::make_unique<Recorder>(settings.record, header);

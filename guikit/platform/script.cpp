@@ -62,13 +62,6 @@ class Words {
   std::size_t count_ = 0;
 };
 
-// ASCII text (the usual kind) is its own code points.
-std::optional<std::u32string> CodePoints(std::string_view text) {
-  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
-    return std::u32string(text.begin(), text.end());
-  return DecodeUtf8(text);
-}
-
 std::optional<MouseButton> ButtonByName(std::string_view name) {
   if (name == "left") return MouseButton::kLeft;
   if (name == "right") return MouseButton::kRight;
@@ -228,7 +221,7 @@ std::string LineParser::ParseKey(const Words& args) {
   std::optional<Keystroke> key;
   if (const auto named = KeyByName(name)) {
     key = KeystrokeFor(*named, modifier);
-  } else if (const auto decoded = CodePoints(name); decoded && decoded->size() == 1) {
+  } else if (const auto decoded = DecodeUtf8(name); decoded && decoded->size() == 1) {
     const auto code = UnicodeToCp437((*decoded)[0]);
     if (!code) return Quoted(name) + " is not in code page 437";
     key = KeystrokeForChar(*code, modifier);
@@ -244,7 +237,7 @@ std::string LineParser::ParseKey(const Words& args) {
 
 std::string LineParser::ParseType(std::string_view text) {
   if (text.empty()) return "expected \"type TEXT\" with the text to type";
-  const auto decoded = CodePoints(text);
+  const auto decoded = DecodeUtf8(text);
   if (!decoded) return "the text to type is not valid UTF-8";
   for (std::size_t i = 0; i < decoded->size(); ++i) {
     const auto code = UnicodeToCp437((*decoded)[i]);
@@ -315,8 +308,17 @@ std::string ShownText(std::string_view text, std::size_t limit) {
 
 namespace {
 
-bool IsLineEnd(char c) {
-  return c == '\n' || c == '\r';
+// The next line of text, taken off it. Lines end with a line feed, a
+// carriage return, or both.
+std::string_view TakeLine(std::string_view& text) {
+  std::size_t end = 0;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+    ++end;
+  const std::string_view line = text.substr(0, end);
+  if (end < text.size() && text[end] == '\r') ++end;
+  if (end < text.size() && text[end] == '\n') ++end;
+  text.remove_prefix(end);
+  return line;
 }
 
 // How many actions a good script's lines give, counted from their verbs
@@ -325,11 +327,7 @@ bool IsLineEnd(char c) {
 std::size_t ActionsIn(std::string_view text) {
   std::size_t count = 0;
   while (!text.empty()) {
-    std::size_t end = 0;
-    while (end < text.size() && !IsLineEnd(text[end]))
-      ++end;
-    const std::string_view line = TrimLeft(text.substr(0, end));
-    text.remove_prefix(std::min(end + 1, text.size()));
+    const std::string_view line = TrimLeft(TakeLine(text));
     const std::size_t verb_end = WordEnd(line);
     const std::string_view verb = line.substr(0, verb_end);
     if (verb == "type") {
@@ -356,15 +354,7 @@ std::optional<Script> ParseScript(std::string_view text, std::string& error) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(3);
   script.actions.reserve(ActionsIn(text));
   while (!text.empty()) {
-    // Lines end with a line feed, a carriage return, or both.
-    std::size_t end = 0;
-    while (end < text.size() && !IsLineEnd(text[end]))
-      ++end;
-    const std::string_view line = text.substr(0, end);
-    std::size_t after = end;
-    if (after < text.size() && text[after] == '\r') ++after;
-    if (after < text.size() && text[after] == '\n') ++after;
-    text.remove_prefix(after);
+    const std::string_view line = TakeLine(text);
     ++line_number;
     const std::string_view content = TrimLeft(line);
     if (content.empty() || content.front() == '#') continue;
