@@ -3,21 +3,15 @@
 // canvas, the pictures the native headless driver writes for it, and the
 // program's end in the page's title.
 import assert from 'node:assert/strict';
-import { readFileSync, statSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, normalize } from 'node:path';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import puppeteer from 'puppeteer-core';
-
+import { LaunchChromium, ServeWebBuild } from './browser_support.mjs';
 import {
-  Differences, DocScript, kPalette, kPrograms, kWebBuild, LeftOut, NativeShots, ParseScript,
+  Differences, DocScript, kPalette, kPrograms, LeftOut, NativeShots, ParseScript,
   ReadIndexedPng, RemoveDir, TempDir,
 } from './support.mjs';
-
-const kChromium = process.env.GUIKIT_CHROMIUM || '/usr/bin/chromium';
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.css': 'text/css', '.png': 'image/png' };
 
 // Page sizes and pixel ratios: the picture at twice its size, at an odd
 // scale on a 1.5 display, and near its own size on a 2x display.
@@ -27,35 +21,18 @@ const kViewports = [
   { width: 700, height: 620, deviceScaleFactor: 2 },
 ];
 
-let server, origin, browser, profile;
+let site, chromium, origin, browser;
 
 before(async () => {
-  const root = join(kWebBuild, 'web');
-  server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(root, path === '/' ? 'index.html' : path);
-    try {
-      if (!file.startsWith(root) || !statSync(file).isFile()) throw new Error('no file');
-      response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
-      response.end(readFileSync(file));
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  profile = TempDir();
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args });
+  site = await ServeWebBuild();
+  origin = site.origin;
+  chromium = await LaunchChromium();
+  browser = chromium.browser;
 });
 
 after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (profile) RemoveDir(profile);
+  if (chromium) await chromium.close();
+  if (site) site.close();
 });
 
 // A program's page, loaded and waiting for input, with window.prompt

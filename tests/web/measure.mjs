@@ -2,19 +2,15 @@
 // time from navigation to the first frame on the screen canvas; and the main
 // thread's busy time of a page whose program waits, beside a blank page's,
 // over the same while. Usage: node measure.mjs [SECONDS]
-import { readFileSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, normalize } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import puppeteer from 'puppeteer-core';
-
-import { kPrograms, kWebBuild, RemoveDir, TempDir } from './support.mjs';
+import { LaunchChromium, ServeWebBuild } from './browser_support.mjs';
+import { kPrograms, kWebBuild } from './support.mjs';
 
 const seconds = Number(process.argv[2] || 10);
 const root = join(kWebBuild, 'web');
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.css': 'text/css', '.png': 'image/png' };
 
 function Sizes(file) {
   const bytes = readFileSync(join(root, file));
@@ -30,30 +26,10 @@ for (const program of kPrograms) {
 
 const kBlankPage = '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>blank</title>' +
                    '<link rel="stylesheet" href="page.css"></head><body></body></html>';
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-  if (path === '/blank.html') {
-    response.writeHead(200, { 'Content-Type': 'text/html' });
-    response.end(kBlankPage);
-    return;
-  }
-  const file = join(root, path);
-  try {
-    if (!file.startsWith(root) || !statSync(file).isFile()) throw new Error('no file');
-    response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const profile = TempDir();
-const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+const site = await ServeWebBuild({ '/blank.html': kBlankPage });
+const origin = site.origin;
+const chromium = await LaunchChromium();
+const browser = chromium.browser;
 
 console.log('\nfirst frame, ms from navigation (best and worst of 5 loads)');
 for (const program of kPrograms) {
@@ -92,6 +68,5 @@ for (const program of ['windemo', 'agenda']) {
   const busy = await BusyMs(`${origin}/${program}.html`, true);
   console.log(`${program.padEnd(10)}  ${busy.toFixed(1)} ms (${((busy / (seconds * 10))).toFixed(3)} % of a core)`);
 }
-await browser.close();
-server.close();
-RemoveDir(profile);
+await chromium.close();
+site.close();
