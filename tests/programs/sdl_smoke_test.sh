@@ -26,6 +26,7 @@ windemo=${1:?usage: sdl_smoke_test.sh [--no-display] WINDEMO}
 [[ -x $windemo ]] || { echo "FAIL: $windemo is not an executable"; exit 1; }
 
 work=$(mktemp -d)
+tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)  # indexed_png.py
 xvfb_pid=
 demo_pid=
 cleanup() {
@@ -138,7 +139,10 @@ EOF
 # end. The picture shows at a whole scale with its top-left corner at an
 # offset; everything around it is black.
 cat > "$work/check.py" << 'EOF'
-import struct, sys, zlib
+import sys
+
+sys.path.insert(0, sys.argv[8])
+from indexed_png import IndexedPng
 
 capture, final_png = sys.argv[1], sys.argv[2]
 win_w, win_h, scale, ox, oy = (int(a) for a in sys.argv[3:8])
@@ -149,50 +153,13 @@ palette = [(0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0x
            (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF), (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF),
            (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF), (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF)]
 
-def read_indexed_png(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        sys.exit("the final picture is not a PNG")
-    pos, idat, depth = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            w, h, depth, colour_type = struct.unpack(">IIBB", body[:10])
-            if (w, h, colour_type) != (W, H, 3):
-                sys.exit("the final picture is not an indexed 640x480 one")
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = (W * depth + 7) // 8
-    bpp = max(1, depth // 8)
-    rows, prev, at = [], bytearray(stride), 0
-    for _ in range(H):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + b) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        per_byte = 8 // depth
-        row = [(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & ((1 << depth) - 1)
-               for x in range(W)]
-        rows.append(row)
-        prev = line
-    return rows
-
-picture = read_indexed_png(final_png)
+try:
+    final = IndexedPng(final_png)
+except ValueError as error:
+    sys.exit(f"the final picture cannot be read: {error}")
+if (final.width, final.height) != (W, H):
+    sys.exit("the final picture is not an indexed 640x480 one")
+picture = final.rows
 shown = open(capture, "rb").read()
 
 def shown_at(x, y):
@@ -429,9 +396,9 @@ wait_for_end
 [[ -n $status ]] || fail "windemo did not end within 20 s of the click on its close box"
 [[ $status == 0 ]] || fail "windemo ended with exit code $status, not 0"
 [[ -s $work/final.png ]] || fail "windemo wrote no final picture"
-python3 "$work/check.py" "$work/shown.rgb" "$work/final.png" 640 480 1 0 0 ||
+python3 "$work/check.py" "$work/shown.rgb" "$work/final.png" 640 480 1 0 0 "$tools" ||
   fail "the window does not show the picture"
-python3 "$work/check.py" "$work/full.rgb" "$work/final.png" 1280 1024 2 0 32 ||
+python3 "$work/check.py" "$work/full.rgb" "$work/final.png" 1280 1024 2 0 32 "$tools" ||
   fail "fullscreen does not show the picture at scale 2 between black bars"
 
 # A key typed in the window reaches the program: Escape ends windemo.
