@@ -54,7 +54,7 @@ Body BarIn(int pattern, int x1, int y1, int x2, int y2) {
     for (auto _ : state) {
       fb.SetFillStyle(pattern, ++colour & 15);
       fb.Bar(x1, y1, x2, y2);
-      Touch(fb.Row(0));
+      Touch(fb.PackedRow(0));
     }
   };
 }
@@ -87,7 +87,7 @@ Body Drawing(Draw draw) {
     for (auto _ : state) {
       fb.SetColor(++colour & 15);
       draw(fb);
-      Touch(fb.Row(0));
+      Touch(fb.PackedRow(0));
     }
   };
 }
@@ -188,7 +188,7 @@ Body PutImageIn(int mode) {
                 ImageBuffer().data());
     for (auto _ : state) {
       fb.PutImage(kImageX, kImageY, ImageBuffer().data(), mode);
-      Touch(fb.Row(0));
+      Touch(fb.PackedRow(0));
     }
   };
 }

@@ -60,7 +60,7 @@ Body DragStep(std::function<void(Window&)> build) {
     for (auto _ : state) {
       moved = !moved;
       window.MoveTo(moved ? x + kStepX : x, moved ? y + kStepY : y);
-      Touch(desktop.machine->screen.Row(0));
+      Touch(desktop.machine->screen.PackedRow(0));
     }
     window.Done(0);
   };

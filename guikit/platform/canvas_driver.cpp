@@ -197,10 +197,12 @@ void CanvasDriver::Present() {
   int first = -1, last = -1;
   for (int y = 0; y < kScreenHeight; ++y) {
     if (!full_upload_ && !screen.RowDirty(y)) continue;
-    const std::uint8_t* in = screen.Row(y);
+    const std::uint8_t* in = screen.PackedRow(y);
     Rgba* out = &pixels_[static_cast<std::size_t>(y) * kScreenWidth];
-    for (int x = 0; x < kScreenWidth; ++x)
-      out[x] = ToRgba(kPalette[static_cast<std::size_t>(in[x] & 0x0F)]);
+    for (std::size_t i = 0; i < kScreenRowBytes; ++i) {
+      out[2 * i] = ToRgba(kPalette[in[i] >> 4]);
+      out[2 * i + 1] = ToRgba(kPalette[in[i] & 0x0F]);
+    }
     if (first < 0) first = y;
     last = y;
   }

@@ -27,9 +27,12 @@ constexpr std::array<std::uint32_t, kColorCount> MakeArgb() {
 }
 constexpr std::array<std::uint32_t, kColorCount> kArgb = MakeArgb();
 
+// A stored row (two pixels a byte, the left one in the high half).
 void RowToRgb(const std::uint8_t* in, std::uint32_t* out) {
-  for (int x = 0; x < kScreenWidth; ++x)
-    out[x] = kArgb[in[x] & 0x0F];
+  for (std::size_t i = 0; i < kScreenRowBytes; ++i) {
+    out[2 * i] = kArgb[in[i] >> 4];
+    out[2 * i + 1] = kArgb[in[i] & 0x0F];
+  }
 }
 
 #if GUIKIT_FRAME_RGB_SSSE3
@@ -46,10 +49,12 @@ __attribute__((target("ssse3"))) void RowToRgbShuffled(const std::uint8_t* in, s
   const __m128i g_table = _mm_load_si128(reinterpret_cast<const __m128i*>(green));
   const __m128i r_table = _mm_load_si128(reinterpret_cast<const __m128i*>(red));
   const __m128i nibble = _mm_set1_epi8(0x0F), alpha = _mm_set1_epi8(static_cast<char>(0xFF));
-  int x = 0;
-  for (; x + 16 <= kScreenWidth; x += 16) {
-    const __m128i colour =
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), nibble);
+  static_assert(kScreenWidth % 16 == 0);
+  for (int x = 0; x < kScreenWidth; x += 16) {
+    // Eight bytes hold the sixteen colour numbers, the left of each pair high.
+    const __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x / 2));
+    const __m128i colour = _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(packed, 4), nibble),
+                                             _mm_and_si128(packed, nibble));
     const __m128i b = _mm_shuffle_epi8(b_table, colour);
     const __m128i g = _mm_shuffle_epi8(g_table, colour);
     const __m128i r = _mm_shuffle_epi8(r_table, colour);
@@ -62,8 +67,6 @@ __attribute__((target("ssse3"))) void RowToRgbShuffled(const std::uint8_t* in, s
     _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(bg_high, ra_high));
     _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(bg_high, ra_high));
   }
-  for (; x < kScreenWidth; ++x)
-    out[x] = kArgb[in[x] & 0x0F];
 }
 
 using RowConverter = void (*)(const std::uint8_t*, std::uint32_t*);
@@ -86,7 +89,7 @@ void FrameToRgb(const Framebuffer& screen, int first_row, int rows, std::uint32_
   constexpr auto convert = RowToRgb;
 #endif
   for (int y = from; y < to; ++y)
-    convert(screen.Row(y), out + static_cast<std::size_t>(y - first_row) * pitch_pixels);
+    convert(screen.PackedRow(y), out + static_cast<std::size_t>(y - first_row) * pitch_pixels);
 }
 
 }  // namespace guikit::platform

@@ -14,14 +14,10 @@
 
 // GUIKIT_PORTABLE_PIXELS leaves out the vector paths, to try the plain ones.
 #if defined(__SSE2__) && !defined(GUIKIT_PORTABLE_PIXELS)
-#include <immintrin.h>
+#include <emmintrin.h>
 #define GUIKIT_PIXELS_SSE2 1
-#if defined(__GNUC__)
-#define GUIKIT_PIXELS_AVX2 1  // chosen at run time
-#endif
 #endif
 
-#include "guikit/platform/cpu_features.h"
 #include "guikit/platform/font.h"
 #include "guikit/platform/patterns.h"
 
@@ -30,7 +26,8 @@ namespace {
 
 // The header of a screen image. The image keeps only the part of the
 // rectangle that lies on the screen: clip_* place that part inside the
-// rectangle. Pixels follow, two a byte, each row starting on a byte.
+// rectangle. Pixels follow as the screen stores them, each row starting on a
+// byte with the part's left pixel, a last half byte left over being 0.
 struct ImageHeader {
   std::uint32_t magic;
   std::int32_t width, height;            // the whole rectangle
@@ -56,9 +53,9 @@ std::size_t RowBytes(std::int64_t width) {
   return static_cast<std::size_t>((width + 1) / 2);
 }
 
-// Fills and copies of a run of pixels within a row go to the C library,
-// whose routines suit the processor. The length is hidden from the compiler:
-// knowing that a row holds at most 640 pixels, it would otherwise expand the
+// Fills and copies of whole bytes within a row go to the C library, whose
+// routines suit the processor. The length is hidden from the compiler:
+// knowing that a row holds at most 320 bytes, it would otherwise expand the
 // call into string instructions, which are slow to start on short runs.
 std::size_t Unbounded(std::size_t n) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -67,34 +64,90 @@ std::size_t Unbounded(std::size_t n) {
   return n;
 }
 
-void FillRun(std::uint8_t* p, std::uint8_t v, std::size_t n) {
-  std::memset(p, v, Unbounded(n));
+// Pixel x of a stored row, and putting one there.
+std::uint8_t PixelOf(const std::uint8_t* row, std::size_t x) {
+  const std::uint8_t b = row[x / 2];
+  return (x & 1) ? b & 0x0F : b >> 4;
 }
 
-void CopyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-  std::memcpy(to, from, Unbounded(n));
+void SetPixel(std::uint8_t* row, std::size_t x, std::uint8_t color) {
+  std::uint8_t& b = row[x / 2];
+  b = (x & 1) ? static_cast<std::uint8_t>((b & 0xF0) | color)
+              : static_cast<std::uint8_t>((b & 0x0F) | color << 4);
 }
 
-// For each byte of glyph bits, eight bytes in screen order: 0xFF where the
-// bit of that column is set (bit 7 the leftmost), 0 elsewhere.
-constexpr std::array<std::uint64_t, 256> MakeByteMasks() {
-  std::array<std::uint64_t, 256> masks{};
-  for (unsigned bits = 0; bits < 256; ++bits) {
-    // Byte i of the word in memory is screen column i.
-    std::uint64_t mask = 0;
-    for (unsigned i = 0; i < 8; ++i) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-      const unsigned shift = 8 * (7 - i);
-#else
-      const unsigned shift = 8 * i;
-#endif
-      if ((bits >> (7 - i)) & 1) mask |= std::uint64_t{0xFF} << shift;
+// A byte with the halves the mask selects taken from v.
+std::uint8_t Blend(std::uint8_t old, std::uint8_t v, std::uint8_t mask) {
+  return static_cast<std::uint8_t>((old & ~mask) | (v & mask));
+}
+
+// The bytes a run of `count` pixels from pixel x lies in, first to last, and
+// the mask of the halves of each end byte that belong to it. The bytes
+// between the two ends belong to it whole.
+struct ByteRun {
+  ByteRun(std::size_t x, std::size_t count)
+      : first(x / 2),
+        last((x + count - 1) / 2),
+        first_mask((x & 1) ? 0x0F : 0xFF),
+        last_mask(((x + count - 1) & 1) ? 0xFF : 0xF0) {}
+  std::size_t Between() const { return last - first - 1; }  // when last > first
+  std::size_t first, last;
+  std::uint8_t first_mask, last_mask;
+};
+
+// Pixels x .. x + count - 1 of a row in one colour; count > 0.
+void FillPixels(std::uint8_t* row, std::size_t x, std::size_t count, std::uint8_t color) {
+  const auto both = static_cast<std::uint8_t>(color * 0x11);
+  const ByteRun run(x, count);
+  if (run.first == run.last) {
+    row[run.first] = Blend(row[run.first], both, run.first_mask & run.last_mask);
+    return;
+  }
+  row[run.first] = Blend(row[run.first], both, run.first_mask);
+  row[run.last] = Blend(row[run.last], both, run.last_mask);
+  std::memset(row + run.first + 1, both, Unbounded(run.Between()));
+}
+
+// For each byte of glyph bits (bit 7 the leftmost), the mask of the glyph's
+// eight pixels in the eight stored bytes from the one its first pixel lies
+// in, as a word loaded from there: [0] for a glyph starting on a byte, [1]
+// for one starting in the low half of a byte.
+using HalfMasks = std::array<std::uint64_t, 256>;
+constexpr std::array<HalfMasks, 2> MakeHalfMasks() {
+  std::array<HalfMasks, 2> masks{};
+  for (unsigned odd = 0; odd < 2; ++odd) {
+    for (unsigned bits = 0; bits < 256; ++bits) {
+      for (unsigned i = 0; i < 8; ++i) {
+        if (!((bits >> (7 - i)) & 1)) continue;
+        const unsigned at = odd + i, byte = at / 2;
+        const std::uint64_t half = (at & 1) ? 0x0F : 0xF0;
+        const unsigned shift =
+            std::endian::native == std::endian::little ? 8 * byte : 8 * (7 - byte);
+        masks[odd][bits] |= half << shift;
+      }
     }
-    masks[bits] = mask;
   }
   return masks;
 }
-constexpr std::array<std::uint64_t, 256> kByteMasks = MakeByteMasks();
+constexpr std::array<HalfMasks, 2> kHalfMasks = MakeHalfMasks();
+
+// One glyph row (bits) inked at pixel x of a row, the glyph lying wholly on
+// it; `masks` are those for x's half, `ink` the colour in every half.
+void InkGlyphRow(std::uint8_t* row, std::size_t x, unsigned bits, const HalfMasks& masks,
+                 std::uint64_t ink) {
+  std::uint8_t* at = row + x / 2;
+  if (x / 2 + 8 <= kScreenRowBytes) {
+    std::uint64_t pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    pixels = (pixels & ~masks[bits]) | (ink & masks[bits]);
+    std::memcpy(at, &pixels, sizeof pixels);
+    return;
+  }
+  // Near the row's end a word would reach into the next row.
+  for (unsigned i = 0; i < 8; ++i) {
+    if ((bits >> (7 - i)) & 1) SetPixel(row, x + i, static_cast<std::uint8_t>(ink & 0x0F));
+  }
+}
 
 // Bit r set for each row r of the glyph that has ink.
 unsigned RowsWithInk(const Glyph& glyph) {
@@ -116,22 +169,8 @@ unsigned RowsWithInk(const Glyph& glyph) {
   }
 }
 
-// Puts ink into the bytes of an 8-byte word that the mask selects.
-void InkWord(std::uint8_t* at, std::uint64_t mask, std::uint64_t ink) {
-  std::uint64_t pixels;
-  std::memcpy(&pixels, at, sizeof pixels);
-  pixels = (pixels & ~mask) | (ink & mask);
-  std::memcpy(at, &pixels, sizeof pixels);
-}
-
-// Image rows hold two pixels a byte, the left one in the high half.
-//
-// The rows are packed and unpacked in groups of 32 pixels (16 bytes), or 64
-// where the processor has 32-byte vectors; the end of a row is one more group
-// that ends there and overlaps the one before it, and only a row shorter than
-// a group goes pixel by pixel.
-
-// PutImage's modes, on one pixel.
+// PutImage's modes, on a byte of two pixels. Each works on the two halves
+// apart: the exclusive or, or, and, and the inverse of the image.
 template <int kMode>
 [[gnu::always_inline]] inline std::uint8_t Combine(std::uint8_t old, std::uint8_t v) {
   switch (kMode) {
@@ -142,7 +181,7 @@ template <int kMode>
     case 3:
       return static_cast<std::uint8_t>(old & v);
     case 4:
-      return static_cast<std::uint8_t>(v ^ kMaxColor);
+      return static_cast<std::uint8_t>(v ^ 0xFF);
     default:
       return v;
   }
@@ -159,7 +198,7 @@ template <int kMode>
     case 3:
       return _mm_and_si128(old, v);
     case 4:
-      return _mm_xor_si128(v, _mm_set1_epi8(kMaxColor));
+      return _mm_xor_si128(v, _mm_set1_epi8(-1));
     default:
       return v;
   }
@@ -172,191 +211,88 @@ template <int kMode>
 [[gnu::always_inline]] inline void Store16(std::uint8_t* at, __m128i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
 }
-
-// 32 pixels into 16 bytes.
-[[gnu::always_inline]] inline void Pack32(const std::uint8_t* pixels, std::uint8_t* out) {
-  const __m128i low_byte = _mm_set1_epi16(0x00FF);
-  const __m128i a = Load16(pixels), b = Load16(pixels + 16);
-  // Each 16-bit lane holds a left pixel in its low byte, a right one in its high byte.
-  const __m128i pa =
-      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(a, 4), low_byte), _mm_srli_epi16(a, 8));
-  const __m128i pb =
-      _mm_or_si128(_mm_and_si128(_mm_slli_epi16(b, 4), low_byte), _mm_srli_epi16(b, 8));
-  Store16(out, _mm_packus_epi16(pa, pb));
-}
-
-// 16 bytes into 32 pixels, the pixels left and right of each byte apart.
-[[gnu::always_inline]] inline void Unpack32(const std::uint8_t* in, __m128i& first,
-                                            __m128i& second) {
-  const __m128i nibble = _mm_set1_epi8(0x0F);
-  const __m128i b = Load16(in);
-  const __m128i left = _mm_and_si128(_mm_srli_epi16(b, 4), nibble);
-  const __m128i right = _mm_and_si128(b, nibble);
-  first = _mm_unpacklo_epi8(left, right);
-  second = _mm_unpackhi_epi8(left, right);
-}
 #endif
 
-// Packs the pixels from `done` (even) on: the rest of a row. Inlined, so that
-// the wide routines below keep to one kind of vector instructions.
-[[gnu::always_inline]] inline void PackRest(const std::uint8_t* pixels, std::size_t count,
-                                            std::uint8_t* out, std::size_t done) {
-  const std::size_t pairs = count & ~std::size_t{1};  // pixels that fill whole bytes
-  std::size_t i = done;
-#if GUIKIT_PIXELS_SSE2
-  if (pairs >= 32 && i < pairs) {
-    for (; i + 32 <= pairs; i += 32)
-      Pack32(pixels + i, out + i / 2);
-    if (i < pairs) Pack32(pixels + pairs - 32, out + (pairs - 32) / 2);
-    i = pairs;
-  }
-#endif
-  for (; i < pairs; i += 2)
-    out[i / 2] = static_cast<std::uint8_t>(pixels[i] << 4 | pixels[i + 1]);
-  if (count & 1) out[count / 2] = static_cast<std::uint8_t>(pixels[count - 1] << 4);
-}
-
-void PackRow(const std::uint8_t* pixels, std::size_t count, std::uint8_t* out) {
-  PackRest(pixels, count, out, 0);
-}
-
-// Puts the pixels of a packed row from `done` (even) on: the rest of a row.
-// `tail` holds what the screen had under the last group before anything was
-// put, for the modes that mix with it.
+// Bytes `from` put on `count` bytes `to` in the mode. The copy goes to the
+// C library.
 template <int kMode>
-[[gnu::always_inline]] inline void UnpackRest(const std::uint8_t* in, std::uint8_t* out,
-                                              std::size_t count, std::size_t done
+void CombineBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  if constexpr (kMode == 0) {
+    std::memcpy(to, from, Unbounded(count));
+  } else {
+    std::size_t i = 0;
 #if GUIKIT_PIXELS_SSE2
-                                              ,
-                                              const __m128i (&tail)[2]
+    for (; i + 16 <= count; i += 16)
+      Store16(to + i, Combine<kMode>(Load16(to + i), Load16(from + i)));
 #endif
-) {
-  std::size_t i = done;
-#if GUIKIT_PIXELS_SSE2
-  if (count >= 32 && i < count) {
-    __m128i first, second;
-    for (; i + 32 <= count; i += 32) {
-      Unpack32(in + i / 2, first, second);
-      Store16(out + i, Combine<kMode>(Load16(out + i), first));
-      Store16(out + i + 16, Combine<kMode>(Load16(out + i + 16), second));
-    }
-    if (i < count) {
-      const std::size_t last = (count - 32) & ~std::size_t{1};
-      Unpack32(in + last / 2, first, second);
-      Store16(out + last, Combine<kMode>(tail[0], first));
-      Store16(out + last + 16, Combine<kMode>(tail[1], second));
-      i = last + 32;
-    }
+    for (; i < count; ++i)
+      to[i] = Combine<kMode>(to[i], from[i]);
   }
-#endif
-  for (; i + 2 <= count; i += 2) {
-    out[i] = Combine<kMode>(out[i], static_cast<std::uint8_t>(in[i / 2] >> 4));
-    out[i + 1] = Combine<kMode>(out[i + 1], static_cast<std::uint8_t>(in[i / 2] & 0x0F));
-  }
-  if (i < count) out[i] = Combine<kMode>(out[i], static_cast<std::uint8_t>(in[i / 2] >> 4));
 }
 
-#if GUIKIT_PIXELS_AVX2
-// The same with 32-byte vectors, where the processor has them.
-__attribute__((target("avx2"))) inline __m256i Load32(const std::uint8_t* at) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-}
-
-__attribute__((target("avx2"))) inline void Store32(std::uint8_t* at, __m256i v) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
-}
-
+// The same with the source half a byte on: byte i takes the low half of
+// from[i] and the high half of from[i + 1].
 template <int kMode>
-__attribute__((target("avx2"))) inline __m256i Combine(__m256i old, __m256i v) {
-  switch (kMode) {
-    case 1:
-      return _mm256_xor_si256(old, v);
-    case 2:
-      return _mm256_or_si256(old, v);
-    case 3:
-      return _mm256_and_si256(old, v);
-    case 4:
-      return _mm256_xor_si256(v, _mm256_set1_epi8(kMaxColor));
-    default:
-      return v;
-  }
-}
-
-__attribute__((target("avx2"))) void PackRowWide(const std::uint8_t* pixels, std::size_t count,
-                                                 std::uint8_t* out) {
-  const __m256i low_byte = _mm256_set1_epi16(0x00FF);
+void CombineShiftedBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
   std::size_t i = 0;
-  for (; i + 64 <= count; i += 64) {
-    const __m256i a = Load32(pixels + i), b = Load32(pixels + i + 32);
-    const __m256i pa = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(a, 4), low_byte),
-                                       _mm256_srli_epi16(a, 8));
-    const __m256i pb = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(b, 4), low_byte),
-                                       _mm256_srli_epi16(b, 8));
-    // Packing works within each 16-byte half: the quarters come out as
-    // a0 b0 a1 b1 and are put back in order a0 a1 b0 b1.
-    Store32(out + i / 2, _mm256_permute4x64_epi64(_mm256_packus_epi16(pa, pb), 0xD8));
-  }
-  PackRest(pixels, count, out, i);
-}
-
-template <int kMode>
-__attribute__((target("avx2"))) void UnpackRowWide(const std::uint8_t* in, std::uint8_t* out,
-                                                   std::size_t count, const __m128i (&tail)[2]) {
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  std::size_t i = 0;
-  for (; i + 64 <= count; i += 64) {
-    const __m256i b = Load32(in + i / 2);
-    const __m256i left = _mm256_and_si256(_mm256_srli_epi16(b, 4), nibble);
-    const __m256i right = _mm256_and_si256(b, nibble);
-    // Unpacking works within each 16-byte half, giving pixels 0-15 and
-    // 32-47, then 16-31 and 48-63.
-    const __m256i low = _mm256_unpacklo_epi8(left, right);
-    const __m256i high = _mm256_unpackhi_epi8(left, right);
-    Store32(out + i, Combine<kMode>(Load32(out + i), _mm256_permute2x128_si256(low, high, 0x20)));
-    Store32(out + i + 32,
-            Combine<kMode>(Load32(out + i + 32), _mm256_permute2x128_si256(low, high, 0x31)));
-  }
-  UnpackRest<kMode>(in, out, count, i, tail);
-}
-#endif
-
-// Puts `count` pixels of a packed image row, starting at its pixel `first`,
-// onto the screen at `out` in the mode.
-template <int kMode>
-void UnpackRow(const std::uint8_t* packed, std::size_t first, std::size_t count, std::uint8_t* out,
-               [[maybe_unused]] bool wide) {
-  if (count == 0) return;
-  if (first & 1) {
-    *out = Combine<kMode>(*out, packed[first / 2] & 0x0F);
-    ++out, ++first, --count;
-  }
-  const std::uint8_t* in = packed + first / 2;
 #if GUIKIT_PIXELS_SSE2
-  __m128i tail[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
-  if (count >= 32 && (kMode == 1 || kMode == 2 || kMode == 3)) {
-    const std::size_t last = (count - 32) & ~std::size_t{1};
-    tail[0] = Load16(out + last);
-    tail[1] = Load16(out + last + 16);
+  const __m128i high = _mm_set1_epi8(static_cast<char>(0xF0)), low = _mm_set1_epi8(0x0F);
+  for (; i + 16 <= count; i += 16) {
+    const __m128i v = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(Load16(from + i), 4), high),
+                                   _mm_and_si128(_mm_srli_epi16(Load16(from + i + 1), 4), low));
+    Store16(to + i, Combine<kMode>(Load16(to + i), v));
   }
-#if GUIKIT_PIXELS_AVX2
-  if (wide) {
-    UnpackRowWide<kMode>(in, out, count, tail);
+#endif
+  for (; i < count; ++i)
+    to[i] = Combine<kMode>(to[i], static_cast<std::uint8_t>(from[i] << 4 | from[i + 1] >> 4));
+}
+
+// Puts pixels from .. from + count - 1 of the stored row `in` on pixels
+// to .. to + count - 1 of the stored row `out`, in the mode; count > 0. Of
+// `in` only the bytes those pixels lie in are read.
+template <int kMode>
+void PutPixels(std::uint8_t* out, std::size_t to, const std::uint8_t* in, std::size_t from,
+               std::size_t count) {
+  const ByteRun run(to, count);
+  // The pixels of `in` that land on output byte b, the halves outside the
+  // run taken as 0 where they would be read from beyond its ends. When the
+  // halves line up, they are those of one byte of `in`, read whole.
+  const bool lined_up = ((from ^ to) & 1) == 0;
+  const std::ptrdiff_t offset =
+      (static_cast<std::ptrdiff_t>(from) - static_cast<std::ptrdiff_t>(to)) / 2;
+  auto source = [&](std::size_t b) {
+    if (lined_up) return in[static_cast<std::ptrdiff_t>(b) + offset];
+    std::uint8_t v = 0;
+    for (std::size_t half = 0; half < 2; ++half) {
+      const std::size_t x = 2 * b + half;
+      if (x >= to && x < to + count)
+        v = static_cast<std::uint8_t>(v | PixelOf(in, from + (x - to)) << (4 - 4 * half));
+    }
+    return v;
+  };
+  auto put_end = [&](std::size_t b, std::uint8_t mask) {
+    out[b] = Blend(out[b], Combine<kMode>(out[b], source(b)), mask);
+  };
+  if (run.first == run.last) {
+    put_end(run.first, run.first_mask & run.last_mask);
     return;
   }
-#endif
-  UnpackRest<kMode>(in, out, count, 0, tail);
-#else
-  UnpackRest<kMode>(in, out, count, 0);
-#endif
+  put_end(run.first, run.first_mask);
+  put_end(run.last, run.last_mask);
+  // The first pixel between the ends comes from pixel `at` of `in`.
+  const std::size_t between = run.first + 1, at = from + (2 * between - to);
+  if ((at & 1) == 0) {
+    CombineBytes<kMode>(out + between, in + at / 2, run.Between());
+  } else {
+    CombineShiftedBytes<kMode>(out + between, in + at / 2, run.Between());
+  }
 }
 
-// Whether the processor has 32-byte vectors.
-bool Wide() {
-#if GUIKIT_PIXELS_AVX2
-  return CpuHasAvx2();
-#else
-  return false;
-#endif
+template <int kMode>
+void PutRows(std::uint8_t* out, std::size_t out_pitch, std::size_t to, const std::uint8_t* in,
+             std::size_t in_pitch, std::size_t from, std::size_t count, std::size_t rows) {
+  for (std::size_t r = 0; r < rows; ++r, out += out_pitch, in += in_pitch)
+    PutPixels<kMode>(out, to, in, from, count);
 }
 
 }  // namespace
@@ -414,7 +350,7 @@ void Framebuffer::Reset() {
 
 std::uint8_t Framebuffer::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return 0;
-  return Row(y)[x];
+  return PixelOf(PackedRow(y), static_cast<std::size_t>(x));
 }
 
 void Framebuffer::PutPixel(int x, int y, int color) {
@@ -424,7 +360,7 @@ void Framebuffer::PutPixel(int x, int y, int color) {
 
 void Framebuffer::Plot(int x, int y, int color) {
   Writing(y, y);
-  MutableRow(y)[x] = static_cast<std::uint8_t>(color);
+  SetPixel(MutableRow(y), static_cast<std::size_t>(x), static_cast<std::uint8_t>(color));
   MarkRow(y);
 }
 
@@ -470,9 +406,9 @@ void Framebuffer::SaveBefore(int y1, int y2) {
     const int first = y;
     while (y <= y2 && !RowDirty(y))
       ++y;
-    const std::size_t offset = static_cast<std::size_t>(first) * kScreenWidth;
+    const std::size_t offset = static_cast<std::size_t>(first) * kScreenRowBytes;
     std::memcpy(before_.rows.get() + offset, pixels_.data() + offset,
-                static_cast<std::size_t>(y - first) * kScreenWidth);
+                static_cast<std::size_t>(y - first) * kScreenRowBytes);
   }
 }
 
@@ -514,34 +450,39 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   const bool solid = std::all_of(pattern.begin(), pattern.end(), [](auto b) { return b == 0xFF; });
   const bool empty = std::all_of(pattern.begin(), pattern.end(), [](auto b) { return b == 0; });
   if ((solid || empty) && width == kScreenWidth) {
-    std::memset(MutableRow(top), solid ? ink : 0,
-                static_cast<std::size_t>(bottom - top + 1) * kScreenWidth);
+    std::memset(MutableRow(top), solid ? ink * 0x11 : 0,
+                static_cast<std::size_t>(bottom - top + 1) * kScreenRowBytes);
     return;
   }
 
   // Otherwise row by row: a fill where the pattern's row is all set or all
   // clear, else a copy from that pattern row drawn out once over the bar's
-  // columns (whole 8-pixel cells, as the pattern lies on the screen grid).
-  alignas(8) std::uint8_t drawn[8][kScreenWidth];
+  // columns (whole 8-pixel cells of four bytes, as the pattern lies on the
+  // screen grid).
+  alignas(8) std::uint8_t drawn[8][kScreenRowBytes];
   unsigned prepared = 0;
-  const int cells_from = left & ~7;
+  const auto cells_from = static_cast<std::size_t>(left / 8 * 4);
+  const auto cells_to = static_cast<std::size_t>(right / 2);
   for (int y = top; y <= bottom; ++y) {
     const auto r = static_cast<std::size_t>(y & 7);
     const std::uint8_t bits = pattern[r];
-    std::uint8_t* out = MutableRow(y) + left;
+    std::uint8_t* out = MutableRow(y);
     if (bits == 0xFF || bits == 0) {
-      FillRun(out, bits ? ink : 0, width);
+      FillPixels(out, static_cast<std::size_t>(left), width, bits ? ink : 0);
       continue;
     }
     if (!(prepared & (1u << r))) {
-      std::uint8_t cell[8];
-      for (int i = 0; i < 8; ++i)
-        cell[i] = ((bits >> (7 - i)) & 1) ? ink : 0;
-      for (int x = cells_from; x <= right; x += 8)
-        std::memcpy(&drawn[r][x], cell, sizeof cell);
+      std::uint8_t cell[4];
+      for (int i = 0; i < 4; ++i) {
+        const unsigned pair = (bits >> (6 - 2 * i)) & 3;
+        cell[i] = static_cast<std::uint8_t>(((pair & 2) ? ink << 4 : 0) | ((pair & 1) ? ink : 0));
+      }
+      for (std::size_t at = cells_from; at <= cells_to; at += 4)
+        std::memcpy(&drawn[r][at], cell, sizeof cell);
       prepared |= 1u << r;
     }
-    CopyRun(out, &drawn[r][left], width);
+    PutPixels<0>(out, static_cast<std::size_t>(left), drawn[r], static_cast<std::size_t>(left),
+                 width);
   }
 }
 
@@ -623,7 +564,7 @@ void Framebuffer::HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t
   std::uint8_t* row = MutableRow(static_cast<int>(y));
   const auto ink = static_cast<std::uint8_t>(color_);
   if (line_mask_ == 0xFFFF) {
-    FillRun(row + x1, ink, static_cast<std::size_t>(x2 - x1 + 1));
+    FillPixels(row, static_cast<std::size_t>(x1), static_cast<std::size_t>(x2 - x1 + 1), ink);
     MarkRow(y);
     return;
   }
@@ -631,7 +572,7 @@ void Framebuffer::HorizontalRun(std::int64_t from, std::int64_t to, std::int64_t
   for (std::int64_t x = x1; x <= x2; ++x) {
     const std::int64_t i = index + (x > from ? x - from : from - x);
     if ((line_mask_ >> (15 - (i & 15))) & 1) {
-      row[x] = ink;
+      SetPixel(row, static_cast<std::size_t>(x), ink);
       any = true;
     }
   }
@@ -645,18 +586,20 @@ void Framebuffer::VerticalRun(std::int64_t x, std::int64_t from, std::int64_t to
   const std::int64_t y2 = std::min<std::int64_t>(std::max(from, to), kScreenHeight - 1);
   if (y2 < y1) return;
   Writing(static_cast<int>(y1), static_cast<int>(y2));
-  std::uint8_t* pixel = MutableRow(static_cast<int>(y1)) + x;
-  const auto ink = static_cast<std::uint8_t>(color_);
+  // The column is one half of a byte in every row.
+  std::uint8_t* pixel = MutableRow(static_cast<int>(y1)) + x / 2;
+  const std::uint8_t keep = (x & 1) ? 0xF0 : 0x0F;
+  const auto ink = static_cast<std::uint8_t>((x & 1) ? color_ : color_ << 4);
   if (line_mask_ == 0xFFFF) {
-    for (std::int64_t y = y1; y <= y2; ++y, pixel += kScreenWidth)
-      *pixel = ink;
+    for (std::int64_t y = y1; y <= y2; ++y, pixel += kScreenRowBytes)
+      *pixel = static_cast<std::uint8_t>((*pixel & keep) | ink);
     MarkRows(static_cast<int>(y1), static_cast<int>(y2));
     return;
   }
-  for (std::int64_t y = y1; y <= y2; ++y, pixel += kScreenWidth) {
+  for (std::int64_t y = y1; y <= y2; ++y, pixel += kScreenRowBytes) {
     const std::int64_t i = index + (y > from ? y - from : from - y);
     if ((line_mask_ >> (15 - (i & 15))) & 1) {
-      *pixel = ink;
+      *pixel = static_cast<std::uint8_t>((*pixel & keep) | ink);
       MarkRow(y);
     }
   }
@@ -685,7 +628,10 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
   if (first_row > last_row) return;
   const auto first = static_cast<int>(first_row), last = static_cast<int>(last_row);
   Writing(y + first, y + last);
-  const std::uint64_t ink = 0x0101010101010101u * static_cast<std::uint8_t>(color_);
+  const auto ink = static_cast<std::uint8_t>(color_);
+  const std::uint64_t inks = 0x1111111111111111u * ink;
+  // Glyphs are eight pixels wide: all start in the same half of a byte.
+  const HalfMasks& masks = kHalfMasks[static_cast<std::size_t>(x) & 1];
   unsigned painted = 0;  // bit r: the glyph row r was painted somewhere
   std::int64_t gx = x;
   for (char c : text) {
@@ -693,15 +639,15 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
     if (gx > -kGlyphSize) {
       const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(c));
       if (gx >= 0 && gx <= kScreenWidth - kGlyphSize) {
-        // A glyph row is eight bytes of the screen row: the ink goes in
-        // where the glyph's bits are set, the rest stays.
-        std::uint8_t* at = MutableRow(y + first) + gx;  // glyph row `first`
+        // The ink goes in where the glyph's bits are set, the rest stays.
+        std::uint8_t* row = MutableRow(y + first);  // glyph row `first`
+        const auto at = static_cast<std::size_t>(gx);
         if (first == 0 && last == kGlyphSize - 1) {
           for (std::size_t r = 0; r < kGlyphSize; ++r)
-            InkWord(at + r * kScreenWidth, kByteMasks[glyph[r]], ink);
+            InkGlyphRow(row + r * kScreenRowBytes, at, glyph[r], masks, inks);
         } else {
-          for (int r = first; r <= last; ++r, at += kScreenWidth)
-            InkWord(at, kByteMasks[glyph[static_cast<std::size_t>(r)]], ink);
+          for (int r = first; r <= last; ++r, row += kScreenRowBytes)
+            InkGlyphRow(row, at, glyph[static_cast<std::size_t>(r)], masks, inks);
         }
         painted |= RowsWithInk(glyph);
       } else {
@@ -715,7 +661,7 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
           if (bits == 0) continue;
           std::uint8_t* row = MutableRow(y + r);
           for (int col = c0; col <= c1; ++col) {
-            if ((bits >> (7 - col)) & 1) row[gx + col] = static_cast<std::uint8_t>(color_);
+            if ((bits >> (7 - col)) & 1) SetPixel(row, static_cast<std::size_t>(gx + col), ink);
           }
           painted |= 1u << r;
         }
@@ -748,7 +694,7 @@ void Framebuffer::DrawTextUpwards(int x, int y, std::string_view text) {
         const std::int64_t px = x - 7 + r;
         for (std::int64_t c = c0; c <= c1; ++c) {
           if (!((bits >> (7 - c)) & 1)) continue;
-          MutableRow(static_cast<int>(top + 7 - c))[px] = ink;
+          SetPixel(MutableRow(static_cast<int>(top + 7 - c)), static_cast<std::size_t>(px), ink);
           painted |= 1u << c;
         }
       }
@@ -794,15 +740,14 @@ void Framebuffer::GetImage(int x1, int y1, int x2, int y2, void* buffer) const {
   auto* out = static_cast<std::uint8_t*>(buffer);
   std::memcpy(out, &header, sizeof header);
   out += sizeof header;
+  if (header.clip_height == 0) return;
   const std::size_t row_bytes = RowBytes(header.clip_width);
-  auto pack = PackRow;
-#if GUIKIT_PIXELS_AVX2
-  if (Wide()) pack = PackRowWide;
-#endif
+  const auto width = static_cast<std::size_t>(header.clip_width);
   for (int r = 0; r < header.clip_height; ++r) {
-    pack(Row(static_cast<int>(s.y1) + r) + s.x1, static_cast<std::size_t>(header.clip_width),
-         out + static_cast<std::size_t>(r) * row_bytes);
+    if (width & 1) out[static_cast<std::size_t>(r) * row_bytes + row_bytes - 1] = 0;
   }
+  PutRows<0>(out, row_bytes, 0, PackedRow(static_cast<int>(s.y1)), kScreenRowBytes,
+             static_cast<std::size_t>(s.x1), width, static_cast<std::size_t>(header.clip_height));
 }
 
 void Framebuffer::PutImage(int x, int y, const void* buffer, int mode) {
@@ -820,30 +765,28 @@ void Framebuffer::PutImage(int x, int y, const void* buffer, int mode) {
   const std::int64_t c0 = std::max<std::int64_t>(0, -left);
   const std::int64_t c1 = std::min<std::int64_t>(header.clip_width - 1, kScreenWidth - 1 - left);
   if (r0 > r1 || c0 > c1) return;
-  const bool wide = Wide();
   Writing(static_cast<int>(top + r0), static_cast<int>(top + r1));
-  auto put = [&](auto unpack) {
-    for (std::int64_t r = r0; r <= r1; ++r) {
-      unpack(in + static_cast<std::size_t>(r) * row_bytes, static_cast<std::size_t>(c0),
-             static_cast<std::size_t>(c1 - c0 + 1),
-             MutableRow(static_cast<int>(top + r)) + left + c0, wide);
-    }
+  auto put = [&](auto rows) {
+    rows(MutableRow(static_cast<int>(top + r0)), kScreenRowBytes,
+         static_cast<std::size_t>(left + c0), in + static_cast<std::size_t>(r0) * row_bytes,
+         row_bytes, static_cast<std::size_t>(c0), static_cast<std::size_t>(c1 - c0 + 1),
+         static_cast<std::size_t>(r1 - r0 + 1));
   };
   switch (mode) {
     case 1:
-      put(UnpackRow<1>);
+      put(PutRows<1>);
       break;
     case 2:
-      put(UnpackRow<2>);
+      put(PutRows<2>);
       break;
     case 3:
-      put(UnpackRow<3>);
+      put(PutRows<3>);
       break;
     case 4:
-      put(UnpackRow<4>);
+      put(PutRows<4>);
       break;
     default:
-      put(UnpackRow<0>);
+      put(PutRows<0>);
       break;
   }
   MarkRows(static_cast<int>(top + r0), static_cast<int>(top + r1));

@@ -16,6 +16,9 @@ namespace guikit::platform {
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
 inline constexpr int kMaxColor = 15;
+// The screen is stored row after row, two pixels a byte with the left one in
+// the high half (the layout of a 4-bit PNG row), kScreenRowBytes bytes a row.
+inline constexpr std::size_t kScreenRowBytes = kScreenWidth / 2;
 
 class Framebuffer {
  public:
@@ -27,10 +30,9 @@ class Framebuffer {
   // Raw pixel access; reads outside the screen give 0, writes there do nothing.
   std::uint8_t Pixel(int x, int y) const;
   void PutPixel(int x, int y, int color);
-  // The screen is stored row after row, one byte a pixel, kScreenWidth bytes
-  // a row.
-  const std::uint8_t* Row(int y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  // Row y as stored (see kScreenRowBytes).
+  const std::uint8_t* PackedRow(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * kScreenRowBytes;
   }
 
   // Drawing state.
@@ -81,9 +83,9 @@ class Framebuffer {
   // clean row saves the row as it was.
   void KeepBeforeImages(bool keep);
   // A dirty row as it was at the last ClearDirty, when before-images were
-  // kept since; the rows follow one another as in the screen.
+  // kept since; stored as PackedRow, the rows one after another.
   const std::uint8_t* BeforeRow(int y) const {
-    return before_.rows.get() + static_cast<std::size_t>(y) * kScreenWidth;
+    return before_.rows.get() + static_cast<std::size_t>(y) * kScreenRowBytes;
   }
 
   // Calls f(first, count) for every run of adjacent dirty rows, top to
@@ -108,7 +110,7 @@ class Framebuffer {
 
  private:
   std::uint8_t* MutableRow(int y) {
-    return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    return pixels_.data() + static_cast<std::size_t>(y) * kScreenRowBytes;
   }
   // Called before rows y1..y2 (on the screen) are written.
   void Writing(int y1, int y2) {
@@ -137,7 +139,7 @@ class Framebuffer {
   // start more than all its drawing.
   class Pixels {
    public:
-    static constexpr std::size_t kBytes = std::size_t{kScreenWidth} * kScreenHeight;
+    static constexpr std::size_t kBytes = kScreenRowBytes * kScreenHeight;
     Pixels();
     ~Pixels();
     Pixels(const Pixels& other);

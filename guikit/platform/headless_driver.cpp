@@ -40,8 +40,8 @@ bool HeadlessDriver::NothingChanged() {
   // before-images for it (WatchRows).
   if (same) {
     m.screen.ForEachDirtyRun([&](int first, int count) {
-      same = same && std::memcmp(m.screen.BeforeRow(first), m.screen.Row(first),
-                                 static_cast<std::size_t>(count) * kScreenWidth) == 0;
+      same = same && std::memcmp(m.screen.BeforeRow(first), m.screen.PackedRow(first),
+                                 static_cast<std::size_t>(count) * kScreenRowBytes) == 0;
     });
   }
   m.screen.ClearDirty();

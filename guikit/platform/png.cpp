@@ -208,18 +208,11 @@ bool WritePng(const Framebuffer& screen, const std::string& path, std::string* e
     if (error != nullptr) *error = why;
     return false;
   }
-  // Two pixels a byte, the left one in the high nibble.
-  constexpr int kRowBytes = kScreenWidth / 2;
-  std::vector<png_byte> packed(static_cast<std::size_t>(kRowBytes * kScreenHeight));
+  // The screen's rows are 4-bit PNG rows already: two pixels a byte, the
+  // left one in the high nibble. libpng only reads them.
   std::vector<png_bytep> rows(kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    png_bytep row = packed.data() + static_cast<std::size_t>(y * kRowBytes);
-    const std::uint8_t* pixels = screen.Row(y);
-    for (int x = 0; x < kRowBytes; ++x) {
-      row[x] = static_cast<png_byte>(((pixels[2 * x] & 0x0F) << 4) | (pixels[2 * x + 1] & 0x0F));
-    }
-    rows[static_cast<std::size_t>(y)] = row;
-  }
+  for (int y = 0; y < kScreenHeight; ++y)
+    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(screen.PackedRow(y));
   png_color palette[kColorCount];
   for (int i = 0; i < kColorCount; ++i) {
     const Rgb& c = kPalette[static_cast<std::size_t>(i)];

@@ -60,16 +60,13 @@ std::uint32_t Adler32(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> EncodeStoredPng(const Framebuffer& screen) {
   // The image data: each row a filter byte (none) and two pixels a byte, the
-  // left one in the high nibble.
-  constexpr std::size_t kRowBytes = 1 + kScreenWidth / 2;
+  // left one in the high nibble, as the screen stores them.
   std::vector<std::uint8_t> raw;
-  raw.reserve(kRowBytes * kScreenHeight);
+  raw.reserve((1 + kScreenRowBytes) * kScreenHeight);
   for (int y = 0; y < kScreenHeight; ++y) {
-    const std::uint8_t* pixels = screen.Row(y);
+    const std::uint8_t* pixels = screen.PackedRow(y);
     raw.push_back(0);
-    for (int x = 0; x < kScreenWidth; x += 2) {
-      raw.push_back(static_cast<std::uint8_t>(((pixels[x] & 0x0F) << 4) | (pixels[x + 1] & 0x0F)));
-    }
+    raw.insert(raw.end(), pixels, pixels + kScreenRowBytes);
   }
 
   // A zlib stream of stored blocks.

@@ -357,6 +357,23 @@ TEST(Framebuffer, TextPaintsOnlyGlyphPixels) {
   EXPECT_EQ(fb.TextHeight("A"), 8);
 }
 
+// Two pixels share a byte: a glyph lands whole starting on either half of
+// one, up to the last column it fits at.
+TEST(Framebuffer, GlyphsLandWholeAtEveryColumnUpToTheRightEdge) {
+  const std::vector<std::string> a = {
+      "33FF3333", "3FFFF333", "FF33FF33", "FF33FF33",
+      "FFFFFF33", "FF33FF33", "FF33FF33", "33333333",
+  };
+  for (int x : {0, 1, 9, 10, 625, 626, 627, 628, 631, 632}) {
+    Framebuffer fb = ScreenOf(3);
+    fb.SetColor(15);
+    fb.OutTextXY(x, 100, "A");
+    EXPECT_EQ(Art(fb, x, 100, 8, 8), a) << x;
+    EXPECT_EQ(CountColor(fb, 15), 28) << x;
+    EXPECT_EQ(CountColor(fb, 3), kScreenWidth * kScreenHeight - 28) << x;
+  }
+}
+
 TEST(Framebuffer, VerticalTextTurnsGlyphsCounterClockwiseAndStacksThemUpwards) {
   Framebuffer fb;
   fb.SetColor(15);
@@ -468,19 +485,21 @@ TEST(Framebuffer, ImagesOfAnyWidthPutAnywhereGiveBackThePixelsTaken) {
     for (int x = 0; x < kScreenWidth; ++x)
       source.PutPixel(x, y, (x * 7 + y * 3) % 16);
   }
-  for (int width : {1, 2, 15, 16, 31, 32, 33, 63, 64, 65, 127, 221, 500, 640}) {
-    const int sx = width == 640 ? 0 : 10;
-    std::vector<std::uint8_t> image(Framebuffer::ImageSize(sx, 20, sx + width - 1, 22));
-    source.GetImage(sx, 20, sx + width - 1, 22, image.data());
-    for (int px : {-width + 1, -33, -1, 0, 3, 639 - width + 1, 600}) {
-      Framebuffer fb = ScreenOf(5);
-      fb.PutImage(px, 40, image.data(), 0);
-      for (int y = 38; y <= 44; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) {
-          const bool inside = x >= px && x < px + width && y >= 40 && y <= 42;
-          const int want = inside ? source.Pixel(sx + x - px, 20 + y - 40) : 5;
-          ASSERT_EQ(fb.Pixel(x, y), want)
-              << "width " << width << " put at " << px << ": " << x << "," << y;
+  for (int width : {1, 2, 15, 16, 31, 32, 33, 63, 64, 65, 127, 221, 500, 639, 640}) {
+    for (int sx : {0, 10, 11}) {
+      if (sx + width > kScreenWidth) continue;
+      std::vector<std::uint8_t> image(Framebuffer::ImageSize(sx, 20, sx + width - 1, 22));
+      source.GetImage(sx, 20, sx + width - 1, 22, image.data());
+      for (int px : {-width + 1, -33, -1, 0, 3, 639 - width + 1, 600}) {
+        Framebuffer fb = ScreenOf(5);
+        fb.PutImage(px, 40, image.data(), 0);
+        for (int y = 38; y <= 44; ++y) {
+          for (int x = 0; x < kScreenWidth; ++x) {
+            const bool inside = x >= px && x < px + width && y >= 40 && y <= 42;
+            const int want = inside ? source.Pixel(sx + x - px, 20 + y - 40) : 5;
+            ASSERT_EQ(fb.Pixel(x, y), want)
+                << "width " << width << " from " << sx << " put at " << px << ": " << x << "," << y;
+          }
         }
       }
     }
@@ -494,17 +513,20 @@ TEST(Framebuffer, PutImageModesMixTheImageWithTheScreen) {
   };
   const Case cases[] = {{0, 6}, {1, 12}, {2, 14}, {3, 2}, {4, 9}, {7, 6}};
   Framebuffer six = ScreenOf(6);
-  std::vector<std::uint8_t> image(Framebuffer::ImageSize(0, 0, 99, 1));
-  six.GetImage(0, 0, 99, 1, image.data());
-  for (const Case& c : cases) {
-    for (int px : {7, -3, 560}) {
-      Framebuffer fb = ScreenOf(10);
-      fb.PutImage(px, 50, image.data(), c.mode);
-      for (int y = 49; y <= 52; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) {
-          const bool inside = x >= px && x < px + 100 && y >= 50 && y <= 51;
-          ASSERT_EQ(fb.Pixel(x, y), inside ? c.result : 10)
-              << "mode " << c.mode << " at " << px << ": " << x << "," << y;
+  for (int width : {100, 99}) {
+    std::vector<std::uint8_t> image(Framebuffer::ImageSize(0, 0, width - 1, 1));
+    six.GetImage(0, 0, width - 1, 1, image.data());
+    for (const Case& c : cases) {
+      for (int px : {7, -3, -4, 8, 560, 561}) {
+        Framebuffer fb = ScreenOf(10);
+        fb.PutImage(px, 50, image.data(), c.mode);
+        for (int y = 49; y <= 52; ++y) {
+          for (int x = 0; x < kScreenWidth; ++x) {
+            const bool inside = x >= px && x < px + width && y >= 50 && y <= 51;
+            ASSERT_EQ(fb.Pixel(x, y), inside ? c.result : 10)
+                << "mode " << c.mode << ", width " << width << " at " << px << ": " << x << ","
+                << y;
+          }
         }
       }
     }
@@ -670,7 +692,8 @@ std::vector<int> RowsNotSavedAsStriped(const Framebuffer& fb) {
   for (int y = 0; y < kScreenHeight; ++y) {
     if (!fb.RowDirty(y)) continue;
     for (int x = 0; x < kScreenWidth; ++x) {
-      if (fb.BeforeRow(y)[x] != (x + y) % 16) {
+      const std::uint8_t pair = fb.BeforeRow(y)[x / 2];
+      if (((x % 2 == 0) ? pair >> 4 : pair & 0x0F) != (x + y) % 16) {
         wrong.push_back(y);
         break;
       }
@@ -745,12 +768,25 @@ TEST(Framebuffer, BeforeImagesFollowTheScreenFromStepToStep) {
   fb.KeepBeforeImages(true);
   fb.SetFillStyle(kSolidFill, 6);
   fb.Bar(0, 40, 4, 40);
-  EXPECT_EQ(std::string(fb.BeforeRow(40), fb.BeforeRow(40) + 11),
-            std::string("\x05\x05\x05\x05\x05\x05\x05\x05\x05\x05\x00", 11));
+  EXPECT_EQ(std::string(fb.BeforeRow(40), fb.BeforeRow(40) + 6),
+            std::string("\x55\x55\x55\x55\x55\x00", 6));
   fb.ClearDirty();
   fb.Bar(5, 40, 5, 40);
-  EXPECT_EQ(std::string(fb.BeforeRow(40), fb.BeforeRow(40) + 7),
-            std::string("\x06\x06\x06\x06\x06\x05\x05", 7));
+  EXPECT_EQ(std::string(fb.BeforeRow(40), fb.BeforeRow(40) + 6),
+            std::string("\x66\x66\x65\x55\x55\x00", 6));
+}
+
+TEST(Framebuffer, StoresTwoPixelsAByteTheLeftOneInTheHighHalf) {
+  Framebuffer fb;
+  const int colors[] = {1, 2, 3, 4, 15, 0, 9};
+  for (int x = 0; x < 7; ++x)
+    fb.PutPixel(633 + x, 479, colors[x]);
+  fb.PutPixel(0, 0, 10);
+  fb.PutPixel(3, 0, 11);
+  EXPECT_EQ(std::string(fb.PackedRow(0), fb.PackedRow(0) + 3), std::string("\xA0\x0B\x00", 3));
+  // Pixels 633-639 of the last row: 633 is the low half of byte 316.
+  EXPECT_EQ(std::string(fb.PackedRow(479) + 316, fb.PackedRow(479) + 320),
+            std::string("\x01\x23\x4F\x09", 4));
 }
 
 }  // namespace

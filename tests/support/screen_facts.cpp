@@ -56,8 +56,10 @@ platform::IndexedImage Snapshot(const platform::Framebuffer& screen) {
   platform::IndexedImage image;
   image.width = platform::kScreenWidth;
   image.height = platform::kScreenHeight;
-  for (int y = 0; y < image.height; ++y)
-    image.pixels.insert(image.pixels.end(), screen.Row(y), screen.Row(y) + image.width);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x)
+      image.pixels.push_back(screen.Pixel(x, y));
+  }
   return image;
 }
 
