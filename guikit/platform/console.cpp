@@ -6,7 +6,11 @@
 
 #include "guikit/platform/page_console.h"
 #else
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <string>
 #endif
 
 namespace guikit::platform {
@@ -17,10 +21,18 @@ Console::Console() : Console(PageConsoleOut(), PageConsoleIn()) {}
 #else
 namespace {
 
+// A line goes out whole at once, with no buffer to flush: the console is the
+// only writer of standard output.
 void WriteStandardOutput(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  std::string out;
+  out.reserve(line.size() + 1);
+  out.append(line).push_back('\n');
+  for (std::size_t done = 0; done < out.size();) {
+    const ssize_t put = write(STDOUT_FILENO, out.data() + done, out.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;  // an output that fails loses the line; the program goes on
+    done += static_cast<std::size_t>(put);
+  }
 }
 
 std::string ReadStandardInput() {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -72,23 +73,29 @@ std::optional<std::string> ReadScriptFile(const std::string& path, std::string& 
     why = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
   } else {
     // The size a file claims is not trusted (some grow, some claim nothing),
-    // only taken as a hint.
-    text.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[65536];
+    // only taken as a hint: the text is read straight into a string with
+    // room for it and one byte more, and grows when that fills up.
+    const auto claimed = static_cast<std::size_t>(info.st_size);
+    text.resize(claimed + 1);
+    std::size_t size = 0;
     for (;;) {
-      const ssize_t got = read(fd, chunk, sizeof chunk);
+      if (size == text.size()) text.resize(std::min(2 * size + 4096, kMaxScriptBytes + 1));
+      const ssize_t got = read(fd, text.data() + size, text.size() - size);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
         why = std::strerror(errno);
         break;
       }
       if (got == 0) break;
-      if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
+      size += static_cast<std::size_t>(got);
+      if (size > kMaxScriptBytes) {
         why = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
         break;
       }
-      text.append(chunk, static_cast<std::size_t>(got));
+      // A file that holds what it claims and no byte more has ended.
+      if (size == claimed && size < text.size()) break;
     }
+    text.resize(size);
   }
   close(fd);
   if (!why.empty()) return std::nullopt;

@@ -108,6 +108,19 @@ void FillPixels(std::uint8_t* row, std::size_t x, std::size_t count, std::uint8_
   std::memset(row + run.first + 1, both, Unbounded(run.Between()));
 }
 
+// Pixels x .. x + count - 1 of the row `in` copied to the same place of the
+// row `out`; count > 0.
+void CopyPixels(std::uint8_t* out, const std::uint8_t* in, std::size_t x, std::size_t count) {
+  const ByteRun run(x, count);
+  if (run.first == run.last) {
+    out[run.first] = Blend(out[run.first], in[run.first], run.first_mask & run.last_mask);
+    return;
+  }
+  out[run.first] = Blend(out[run.first], in[run.first], run.first_mask);
+  out[run.last] = Blend(out[run.last], in[run.last], run.last_mask);
+  std::memcpy(out + run.first + 1, in + run.first + 1, Unbounded(run.Between()));
+}
+
 // For each byte of glyph bits (bit 7 the leftmost), the mask of the glyph's
 // eight pixels in the eight stored bytes from the one its first pixel lies
 // in, as a word loaded from there: [0] for a glyph starting on a byte, [1]
@@ -481,8 +494,7 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
         std::memcpy(&drawn[r][at], cell, sizeof cell);
       prepared |= 1u << r;
     }
-    PutPixels<0>(out, static_cast<std::size_t>(left), drawn[r], static_cast<std::size_t>(left),
-                 width);
+    CopyPixels(out, drawn[r], static_cast<std::size_t>(left), width);
   }
 }
 
