@@ -95,10 +95,8 @@ struct ByteRun {
   std::uint8_t first_mask, last_mask;
 };
 
-// Pixels x .. x + count - 1 of a row in one colour; count > 0.
-void FillPixels(std::uint8_t* row, std::size_t x, std::size_t count, std::uint8_t color) {
-  const auto both = static_cast<std::uint8_t>(color * 0x11);
-  const ByteRun run(x, count);
+// The run's pixels of a row set to `both` (a colour in each half).
+void FillRun(std::uint8_t* row, const ByteRun& run, std::uint8_t both) {
   if (run.first == run.last) {
     row[run.first] = Blend(row[run.first], both, run.first_mask & run.last_mask);
     return;
@@ -108,10 +106,13 @@ void FillPixels(std::uint8_t* row, std::size_t x, std::size_t count, std::uint8_
   std::memset(row + run.first + 1, both, Unbounded(run.Between()));
 }
 
-// Pixels x .. x + count - 1 of the row `in` copied to the same place of the
-// row `out`; count > 0.
-void CopyPixels(std::uint8_t* out, const std::uint8_t* in, std::size_t x, std::size_t count) {
-  const ByteRun run(x, count);
+// Pixels x .. x + count - 1 of a row in one colour; count > 0.
+void FillPixels(std::uint8_t* row, std::size_t x, std::size_t count, std::uint8_t color) {
+  FillRun(row, ByteRun(x, count), static_cast<std::uint8_t>(color * 0x11));
+}
+
+// The run's pixels of the row `in` copied to the same place of the row `out`.
+void CopyRun(std::uint8_t* out, const std::uint8_t* in, const ByteRun& run) {
   if (run.first == run.last) {
     out[run.first] = Blend(out[run.first], in[run.first], run.first_mask & run.last_mask);
     return;
@@ -144,23 +145,20 @@ constexpr std::array<HalfMasks, 2> MakeHalfMasks() {
 }
 constexpr std::array<HalfMasks, 2> kHalfMasks = MakeHalfMasks();
 
-// One glyph row (bits) inked at pixel x of a row, the glyph lying wholly on
-// it; `masks` are those for x's half, `ink` the colour in every half.
+// One glyph row (bits) inked at pixel x of a row, with the eight bytes from
+// the one x lies in on the row; `masks` are those for x's half, `ink` the
+// colour in every half.
 void InkGlyphRow(std::uint8_t* row, std::size_t x, unsigned bits, const HalfMasks& masks,
                  std::uint64_t ink) {
   std::uint8_t* at = row + x / 2;
-  if (x / 2 + 8 <= kScreenRowBytes) {
-    std::uint64_t pixels;
-    std::memcpy(&pixels, at, sizeof pixels);
-    pixels = (pixels & ~masks[bits]) | (ink & masks[bits]);
-    std::memcpy(at, &pixels, sizeof pixels);
-    return;
-  }
-  // Near the row's end a word would reach into the next row.
-  for (unsigned i = 0; i < 8; ++i) {
-    if ((bits >> (7 - i)) & 1) SetPixel(row, x + i, static_cast<std::uint8_t>(ink & 0x0F));
-  }
+  std::uint64_t pixels;
+  std::memcpy(&pixels, at, sizeof pixels);
+  pixels = (pixels & ~masks[bits]) | (ink & masks[bits]);
+  std::memcpy(at, &pixels, sizeof pixels);
 }
+
+// The last pixel a glyph drawn eight bytes at a time may start at.
+constexpr std::int64_t kLastWordGlyph = 2 * (std::int64_t{kScreenRowBytes} - 8) + 1;
 
 // Bit r set for each row r of the glyph that has ink.
 unsigned RowsWithInk(const Glyph& glyph) {
@@ -472,6 +470,8 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   // clear, else a copy from that pattern row drawn out once over the bar's
   // columns (whole 8-pixel cells of four bytes, as the pattern lies on the
   // screen grid).
+  const ByteRun run(static_cast<std::size_t>(left), width);
+  const auto inks = static_cast<std::uint8_t>(ink * 0x11);
   alignas(8) std::uint8_t drawn[8][kScreenRowBytes];
   unsigned prepared = 0;
   const auto cells_from = static_cast<std::size_t>(left / 8 * 4);
@@ -481,7 +481,7 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
     const std::uint8_t bits = pattern[r];
     std::uint8_t* out = MutableRow(y);
     if (bits == 0xFF || bits == 0) {
-      FillPixels(out, static_cast<std::size_t>(left), width, bits ? ink : 0);
+      FillRun(out, run, bits ? inks : 0);
       continue;
     }
     if (!(prepared & (1u << r))) {
@@ -494,7 +494,7 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
         std::memcpy(&drawn[r][at], cell, sizeof cell);
       prepared |= 1u << r;
     }
-    CopyPixels(out, drawn[r], static_cast<std::size_t>(left), width);
+    CopyRun(out, drawn[r], run);
   }
 }
 
@@ -650,7 +650,7 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
     if (gx >= kScreenWidth) break;
     if (gx > -kGlyphSize) {
       const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(c));
-      if (gx >= 0 && gx <= kScreenWidth - kGlyphSize) {
+      if (gx >= 0 && gx <= kLastWordGlyph) {
         // The ink goes in where the glyph's bits are set, the rest stays.
         std::uint8_t* row = MutableRow(y + first);  // glyph row `first`
         const auto at = static_cast<std::size_t>(gx);
@@ -663,7 +663,8 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
         }
         painted |= RowsWithInk(glyph);
       } else {
-        // Cut by the left or right edge: only the columns on the screen.
+        // Cut by the left or right edge, or near it: only the columns on
+        // the screen, a pixel at a time.
         const auto c0 = static_cast<int>(std::max<std::int64_t>(0, -gx));
         const auto c1 =
             static_cast<int>(std::min<std::int64_t>(kGlyphSize - 1, kScreenWidth - 1 - gx));
