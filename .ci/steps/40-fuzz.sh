@@ -14,6 +14,7 @@ seeds() {
     fuzz_script | fuzz_replay_*) echo fuzz/corpus/script ;;
     fuzz_settings) echo fuzz/corpus/settings ;;
     fuzz_cp437) echo fuzz/corpus/cp437 ;;
+    fuzz_drawing) echo fuzz/corpus/drawing ;;
   esac
 }
 for fuzzer in build-fuzz/fuzz/fuzz_*; do
