@@ -299,6 +299,7 @@ void PutPixels(std::uint8_t* out, std::size_t to, const std::uint8_t* in, std::s
   }
 }
 
+// PutPixels on `rows` rows, each a pitch after the one before.
 template <int kMode>
 void PutRows(std::uint8_t* out, std::size_t out_pitch, std::size_t to, const std::uint8_t* in,
              std::size_t in_pitch, std::size_t from, std::size_t count, std::size_t rows) {
