@@ -21,19 +21,35 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-// The input read as the operations' arguments; past its end, zeros.
+struct Point {
+  int x, y;
+};
+struct Corners {
+  int x1, y1, x2, y2;
+};
+
+// The input read as the operations' arguments, always in the same order;
+// past its end, zeros.
 class Reader {
  public:
   Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool Done() const { return at_ >= size_; }
   std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  // Two bytes, the low one first.
+  unsigned Word() {
+    const unsigned low = Byte();
+    return low | unsigned{Byte()} << 8;
+  }
   // Mostly near the screen; the two ends of 16 bits stand for those of int.
   int Coordinate() {
-    const auto v = static_cast<std::int16_t>(Byte() | Byte() << 8);
+    const auto v = static_cast<std::int16_t>(Word());
     if (v == INT16_MIN) return INT_MIN;
     if (v == INT16_MAX) return INT_MAX;
     return v;
   }
+  // A braced list reads its elements in order.
+  Point ReadPoint() { return {Coordinate(), Coordinate()}; }
+  Corners ReadCorners() { return {Coordinate(), Coordinate(), Coordinate(), Coordinate()}; }
   std::string Text() {
     std::string text(Byte() % 24, '\0');
     for (char& c : text)
@@ -82,12 +98,12 @@ int Mix(int mode, int old, int image) {
   }
 }
 
-// After the image of (x1, y1)-(x2, y2), taken from `before`, was put at
-// (x, y) on it in the mode: each pixel over a source pixel that lay on the
+// After the image of the corners c, taken from `before`, was put at `at` on
+// it in the mode: each pixel over a source pixel that lay on the
 // screen is mixed with that pixel, and every other pixel is as it was.
-void CheckPut(const Framebuffer& fb, const std::vector<std::uint8_t>& before, std::int64_t x1,
-              std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x, std::int64_t y,
-              int mode) {
+void CheckPut(const Framebuffer& fb, const std::vector<std::uint8_t>& before, const Corners& c,
+              Point at, int mode) {
+  const std::int64_t x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2, x = at.x, y = at.y;
   for (int py = 0; py < kScreenHeight; ++py) {
     const std::int64_t sy = py - y + y1;
     if (x2 < x1 || y2 < y1 || sy < y1 || sy > y2 || sy < 0 || sy >= kScreenHeight) {
@@ -115,51 +131,51 @@ void Draw(Framebuffer& fb, Reader& in) {
     }
     case 2: {
       const int style = in.Byte() % 6;
-      fb.SetLineStyle(style, in.Byte() | in.Byte() << 8, 1);
+      fb.SetLineStyle(style, in.Word(), 1);
       break;
     }
     case 3:
       fb.SetTextStyle(0, in.Byte() % 3, 0);
       break;
     case 4: {
-      const int x1 = in.Coordinate(), y1 = in.Coordinate();
-      fb.Bar(x1, y1, in.Coordinate(), in.Coordinate());
+      const Corners c = in.ReadCorners();
+      fb.Bar(c.x1, c.y1, c.x2, c.y2);
       break;
     }
     case 5: {
-      const int x1 = in.Coordinate(), y1 = in.Coordinate();
-      fb.Line(x1, y1, in.Coordinate(), in.Coordinate());
+      const Corners c = in.ReadCorners();
+      fb.Line(c.x1, c.y1, c.x2, c.y2);
       break;
     }
     case 6: {
-      const int x1 = in.Coordinate(), y1 = in.Coordinate();
-      fb.Rectangle(x1, y1, in.Coordinate(), in.Coordinate());
+      const Corners c = in.ReadCorners();
+      fb.Rectangle(c.x1, c.y1, c.x2, c.y2);
       break;
     }
     case 7: {
-      const int x = in.Coordinate(), y = in.Coordinate();
-      fb.OutTextXY(x, y, in.Text());
+      const Point at = in.ReadPoint();
+      fb.OutTextXY(at.x, at.y, in.Text());
       break;
     }
     case 8: {
-      const int x = in.Coordinate(), y = in.Coordinate();
-      fb.PutPixel(x, y, in.Byte());
+      const Point at = in.ReadPoint();
+      fb.PutPixel(at.x, at.y, in.Byte());
       break;
     }
     case 9:
     case 10: {
       // An image taken and put back where it was changes nothing; then it
       // is put elsewhere in a mode.
-      const int x1 = in.Coordinate(), y1 = in.Coordinate();
-      const int x2 = in.Coordinate(), y2 = in.Coordinate();
-      std::vector<std::uint8_t> image(Framebuffer::ImageSize(x1, y1, x2, y2));
-      fb.GetImage(x1, y1, x2, y2, image.data());
+      const Corners c = in.ReadCorners();
+      std::vector<std::uint8_t> image(Framebuffer::ImageSize(c.x1, c.y1, c.x2, c.y2));
+      fb.GetImage(c.x1, c.y1, c.x2, c.y2, image.data());
       const std::vector<std::uint8_t> before = Copy(fb);
-      fb.PutImage(x1, y1, image.data(), 0);
+      fb.PutImage(c.x1, c.y1, image.data(), 0);
       Check(Copy(fb) == before);
-      const int x = in.Coordinate(), y = in.Coordinate(), mode = in.Byte() % 6;
-      fb.PutImage(x, y, image.data(), mode);
-      CheckPut(fb, before, x1, y1, x2, y2, x, y, mode);
+      const Point at = in.ReadPoint();
+      const int mode = in.Byte() % 6;
+      fb.PutImage(at.x, at.y, image.data(), mode);
+      CheckPut(fb, before, c, at, mode);
       break;
     }
     default:
