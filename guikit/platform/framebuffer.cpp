@@ -455,6 +455,7 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   const auto width = static_cast<std::size_t>(right - left + 1);
   const FillPattern& pattern = kFillPatterns[static_cast<std::size_t>(fill_pattern_)];
   const auto ink = static_cast<std::uint8_t>(fill_color_);
+  const auto inks = static_cast<std::uint8_t>(ink * 0x11);  // in both halves of a byte
   Writing(top, bottom);
   MarkRows(top, bottom);
 
@@ -462,7 +463,7 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   const bool solid = std::all_of(pattern.begin(), pattern.end(), [](auto b) { return b == 0xFF; });
   const bool empty = std::all_of(pattern.begin(), pattern.end(), [](auto b) { return b == 0; });
   if ((solid || empty) && width == kScreenWidth) {
-    std::memset(MutableRow(top), solid ? ink * 0x11 : 0,
+    std::memset(MutableRow(top), solid ? inks : 0,
                 static_cast<std::size_t>(bottom - top + 1) * kScreenRowBytes);
     return;
   }
@@ -472,7 +473,6 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   // columns (whole 8-pixel cells of four bytes, as the pattern lies on the
   // screen grid).
   const ByteRun run(static_cast<std::size_t>(left), width);
-  const auto inks = static_cast<std::uint8_t>(ink * 0x11);
   alignas(8) std::uint8_t drawn[8][kScreenRowBytes];
   unsigned prepared = 0;
   const auto cells_from = static_cast<std::size_t>(left / 8 * 4);
