@@ -56,6 +56,7 @@ platform::IndexedImage Snapshot(const platform::Framebuffer& screen) {
   platform::IndexedImage image;
   image.width = platform::kScreenWidth;
   image.height = platform::kScreenHeight;
+  image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x)
       image.pixels.push_back(screen.Pixel(x, y));
