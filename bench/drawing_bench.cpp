@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "guikit/platform/font.h"
-#include "guikit/platform/framebuffer.h"
-#include "guikit/platform/patterns.h"
+#include "guikit/machine/font.h"
+#include "guikit/machine/framebuffer.h"
+#include "guikit/machine/patterns.h"
 #include "summary.h"
 
 namespace guikit::bench {

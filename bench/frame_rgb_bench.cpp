@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "guikit/platform/frame_rgb.h"
+#include "guikit/drivers/frame_rgb.h"
 #include "summary.h"
 
 namespace guikit::bench {

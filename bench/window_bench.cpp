@@ -11,8 +11,8 @@
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
-#include "guikit/platform/basic_drivers.h"
-#include "guikit/platform/machine.h"
+#include "guikit/drivers/basic_drivers.h"
+#include "guikit/machine/machine.h"
 #include "summary.h"
 
 namespace guikit::bench {

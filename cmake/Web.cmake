@@ -25,7 +25,7 @@ else()
     COMMENT "Building the font compiler for the host")
   set(fontc_depends ${fontc})
 endif()
-set(font_src ${PROJECT_SOURCE_DIR}/guikit/platform/font437.txt)
+set(font_src ${PROJECT_SOURCE_DIR}/guikit/machine/font437.txt)
 add_custom_command(
   OUTPUT ${PROJECT_BINARY_DIR}/font_data.cpp
   COMMAND ${fontc} ${font_src} ${PROJECT_BINARY_DIR}/font_data.cpp
@@ -46,7 +46,8 @@ add_compile_options(${web_flags} ${GUIKIT_WEB_OPT})
 
 # The toolkit's sources, less what needs the host's libraries: the window
 # driver (SDL2) and the libpng shot writer, which the wasm build replaces.
-file(GLOB platform_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/platform/*.cpp)
+file(GLOB platform_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/machine/*.cpp
+     ${PROJECT_SOURCE_DIR}/guikit/session/*.cpp ${PROJECT_SOURCE_DIR}/guikit/drivers/*.cpp)
 list(FILTER platform_sources EXCLUDE REGEX "/(sdl_driver|png)\\.cpp$")
 file(GLOB core_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/core/*.cpp)
 list(FILTER core_sources EXCLUDE REGEX "/program\\.cpp$")

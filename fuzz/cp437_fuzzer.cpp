@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "guikit/platform/cp437.h"
-#include "guikit/platform/script.h"
+#include "guikit/machine/cp437.h"
+#include "guikit/session/script.h"
 
 namespace {
 

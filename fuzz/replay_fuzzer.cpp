@@ -12,9 +12,9 @@
 
 #include "guikit/core/events.h"
 #include "guikit/core/startup.h"
-#include "guikit/platform/headless_driver.h"
-#include "guikit/platform/machine.h"
-#include "guikit/platform/script.h"
+#include "guikit/drivers/headless_driver.h"
+#include "guikit/machine/machine.h"
+#include "guikit/session/script.h"
 
 // The program itself, its window in static storage as always.
 #include GUIKIT_FUZZ_PROGRAM

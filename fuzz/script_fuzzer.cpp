@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "guikit/platform/script.h"
+#include "guikit/session/script.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "guikit/platform/drivers.h"
+#include "guikit/drivers/settings.h"
 
 namespace {
 

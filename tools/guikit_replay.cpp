@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "guikit/platform/png.h"
-#include "guikit/platform/script.h"
+#include "guikit/session/png.h"
+#include "guikit/session/script.h"
 
 namespace fs = std::filesystem;
 using guikit::platform::IndexedImage;

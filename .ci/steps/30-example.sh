@@ -49,7 +49,7 @@ add_executable(notes "$here/examples/notes.cpp")
 target_link_libraries(notes PRIVATE guikit::guikit)
 EMBED
 cmake -S "$work/embed" -B "$work/embed/build" -DCMAKE_BUILD_TYPE=Release
-for target in windemo platform_tests; do
+for target in windemo machine_tests; do
   if cmake --build "$work/embed/build" --target help | grep -qw "$target"; then
     echo "an embedded guikit builds $target" >&2
     exit 1

@@ -13,5 +13,6 @@ cmake --build build-bench -j"$jobs"
 build-bench/bench/guikit_bench --benchmark_min_time=0.001
 
 cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-DGUIKIT_PORTABLE_PIXELS
-cmake --build build-portable -j"$jobs" --target platform_tests
-build-portable/tests/platform_tests --gtest_filter='Framebuffer.*:FrameToRgb.*'
+cmake --build build-portable -j"$jobs" --target machine_tests drivers_tests
+build-portable/tests/machine_tests --gtest_filter='Framebuffer.*'
+build-portable/tests/drivers_tests --gtest_filter='FrameToRgb.*'

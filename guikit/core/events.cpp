@@ -1,6 +1,6 @@
 #include "guikit/core/events.h"
 
-#include "guikit/platform/machine.h"
+#include "guikit/machine/machine.h"
 
 namespace guikit {
 namespace {

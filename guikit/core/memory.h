@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <new>
 
-#include "guikit/platform/heap.h"
+#include "guikit/machine/heap.h"
 
 namespace guikit {
 

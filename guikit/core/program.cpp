@@ -4,13 +4,12 @@
 #include <string>
 
 #include "guikit/core/startup.h"
-#include "guikit/platform/diagnostics.h"
-#include "guikit/platform/drivers.h"
-#include "guikit/platform/headless_driver.h"
-#include "guikit/platform/machine.h"
-#include "guikit/platform/png.h"
-#include "guikit/platform/recorder.h"
-#include "guikit/platform/script.h"
+#include "guikit/drivers/settings.h"
+#include "guikit/machine/diagnostics.h"
+#include "guikit/machine/machine.h"
+#include "guikit/session/png.h"
+#include "guikit/session/recorder.h"
+#include "guikit/session/script.h"
 
 namespace guikit {
 
@@ -21,14 +20,13 @@ int RunProgram(void (*entry)()) {
     platform::Report(error);
     return platform::kBadScriptExitCode;
   }
-  std::unique_ptr<platform::Driver> driver = platform::MakeDriver(settings, error);
+  std::unique_ptr<platform::Recorder> recorder;
+  std::unique_ptr<platform::Driver> driver = platform::MakeDriver(settings, error, &recorder);
   if (driver == nullptr) {
     platform::Report(error);
     return platform::kBadScriptExitCode;
   }
-  const std::unique_ptr<platform::Recorder> recorder = platform::MakeRecorder(settings);
   platform::Machine machine(std::move(driver), settings.heap_size);
-  machine.SetRecorder(recorder.get());
   if (recorder != nullptr && settings.driver == "headless") {
     recorder->FollowClock([&machine] { return machine.NowMs(); });
   }

@@ -2,7 +2,7 @@
 
 #include "guikit/core/events.h"
 #include "guikit/core/graphics.h"
-#include "guikit/platform/machine.h"
+#include "guikit/machine/machine.h"
 
 namespace guikit {
 

@@ -1,6 +1,6 @@
 #include "guikit/core/text.h"
 
-#include "guikit/platform/cp437.h"
+#include "guikit/machine/cp437.h"
 
 namespace guikit {
 

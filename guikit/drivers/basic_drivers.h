@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "guikit/platform/diagnostics.h"
-#include "guikit/platform/driver.h"
+#include "guikit/machine/diagnostics.h"
+#include "guikit/machine/driver.h"
 
 namespace guikit::platform {
 

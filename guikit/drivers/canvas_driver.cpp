@@ -7,7 +7,7 @@
 // nothing came, the step presents the pending frame and waits for the next
 // page event or a deadline, giving the browser its turn: a waiting program
 // costs the page next to nothing.
-#include "guikit/platform/canvas_driver.h"
+#include "guikit/drivers/canvas_driver.h"
 
 #include <emscripten.h>
 
@@ -16,13 +16,13 @@
 #include <optional>
 #include <vector>
 
-#include "guikit/platform/framebuffer.h"
-#include "guikit/platform/host_input.h"
-#include "guikit/platform/host_keys.h"
-#include "guikit/platform/machine.h"
-#include "guikit/platform/mouse.h"
-#include "guikit/platform/palette.h"
-#include "guikit/platform/pointer_shape.h"
+#include "guikit/drivers/host_input.h"
+#include "guikit/drivers/host_keys.h"
+#include "guikit/drivers/pointer_shape.h"
+#include "guikit/machine/framebuffer.h"
+#include "guikit/machine/machine.h"
+#include "guikit/machine/mouse.h"
+#include "guikit/machine/palette.h"
 
 extern "C" {
 int guikit_page_open_screen();

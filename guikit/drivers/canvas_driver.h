@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "guikit/platform/driver.h"
+#include "guikit/machine/driver.h"
 
 namespace guikit::platform {
 

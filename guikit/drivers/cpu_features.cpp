@@ -1,4 +1,4 @@
-#include "guikit/platform/cpu_features.h"
+#include "guikit/drivers/cpu_features.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>

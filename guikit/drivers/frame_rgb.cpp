@@ -1,10 +1,10 @@
-#include "guikit/platform/frame_rgb.h"
+#include "guikit/drivers/frame_rgb.h"
 
 #include <algorithm>
 #include <array>
 
-#include "guikit/platform/cpu_features.h"
-#include "guikit/platform/palette.h"
+#include "guikit/drivers/cpu_features.h"
+#include "guikit/machine/palette.h"
 
 // GUIKIT_PORTABLE_PIXELS leaves out the vector paths, to try the plain ones.
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(GUIKIT_PORTABLE_PIXELS)

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "guikit/platform/framebuffer.h"
+#include "guikit/machine/framebuffer.h"
 
 namespace guikit::platform {
 

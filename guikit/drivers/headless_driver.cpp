@@ -1,13 +1,13 @@
-#include "guikit/platform/headless_driver.h"
+#include "guikit/drivers/headless_driver.h"
 
 #include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
 
-#include "guikit/platform/diagnostics.h"
-#include "guikit/platform/machine.h"
-#include "guikit/platform/png.h"
+#include "guikit/machine/diagnostics.h"
+#include "guikit/machine/machine.h"
+#include "guikit/session/png.h"
 
 namespace guikit::platform {
 namespace {
@@ -20,7 +20,8 @@ std::uint64_t AddCapped(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(Script script) : script_(std::move(script)) {}
+HeadlessDriver::HeadlessDriver(Script script, Recorder* recorder)
+    : script_(std::move(script)), recorder_(recorder) {}
 
 bool HeadlessDriver::NothingChanged() {
   Machine& m = machine();
@@ -112,7 +113,7 @@ void HeadlessDriver::Advance() {
   ++next_;
   busy_ = true;
   Apply(action);
-  if (Recorder* recorder = machine().recorder()) recorder->Applied(action, machine().screen);
+  if (recorder_ != nullptr) recorder_->Applied(action, machine().screen);
   due_ = AddCapped(now_, next_ < actions.size() ? kActionSpacingMs + actions[next_].wait_ms
                                                 : kAfterScriptMs + script_.trailing_wait_ms);
 }

@@ -6,29 +6,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "guikit/platform/driver.h"
-#include "guikit/platform/script.h"
+#include "guikit/machine/driver.h"
+#include "guikit/session/recorder.h"
+#include "guikit/session/script.h"
 
 namespace guikit::platform {
 
-// Exit code when the script has run out and the program does not end, or
-// when the replay is stuck.
-inline constexpr int kScriptEndedExitCode = 3;
-// Exit code for a script that cannot be read or used.
-inline constexpr int kBadScriptExitCode = 2;
-// How long the program may run on after the last action.
-inline constexpr std::uint32_t kAfterScriptMs = 1000;
-// Time between two actions.
-inline constexpr std::uint32_t kActionSpacingMs = 10;
-// How long a key may wait for the program to read the one before it.
-inline constexpr std::uint32_t kStuckMs = 10000;
-// Idle steps in a row in which nothing changed, after which the program
-// counts as only waiting and the clock moves on to what is due next.
-inline constexpr int kQuietSteps = 3;
-
 class HeadlessDriver : public Driver {
  public:
-  explicit HeadlessDriver(Script script);
+  // With a recorder, every action applied is handed to it as well.
+  explicit HeadlessDriver(Script script, Recorder* recorder = nullptr);
 
   bool OpenScreen() override { return true; }
   void Idle() override;
@@ -54,6 +41,7 @@ class HeadlessDriver : public Driver {
   std::uint64_t NextDeadline() const;
 
   Script script_;
+  Recorder* recorder_;
   std::size_t next_ = 0;
   std::uint64_t now_ = 0;
   bool started_ = false;

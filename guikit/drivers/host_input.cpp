@@ -1,11 +1,11 @@
-#include "guikit/platform/host_input.h"
+#include "guikit/drivers/host_input.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "guikit/platform/cp437.h"
-#include "guikit/platform/framebuffer.h"
+#include "guikit/machine/cp437.h"
+#include "guikit/machine/framebuffer.h"
 
 namespace guikit::platform {
 

@@ -12,10 +12,10 @@
 #include <deque>
 #include <string_view>
 
-#include "guikit/platform/host_keys.h"
-#include "guikit/platform/keyboard.h"
-#include "guikit/platform/mouse.h"
-#include "guikit/platform/recorder.h"
+#include "guikit/drivers/host_keys.h"
+#include "guikit/machine/keyboard.h"
+#include "guikit/machine/mouse.h"
+#include "guikit/session/recorder.h"
 
 namespace guikit::platform {
 

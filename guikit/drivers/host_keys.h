@@ -11,8 +11,8 @@
 #include <optional>
 #include <string_view>
 
-#include "guikit/platform/keyboard.h"
-#include "guikit/platform/keys.h"
+#include "guikit/machine/keyboard.h"
+#include "guikit/machine/keys.h"
 
 namespace guikit::platform {
 

@@ -1,10 +1,10 @@
-#include "guikit/platform/host_window.h"
+#include "guikit/drivers/host_window.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "guikit/platform/palette.h"
-#include "guikit/platform/pointer_shape.h"
+#include "guikit/drivers/pointer_shape.h"
+#include "guikit/machine/palette.h"
 
 namespace guikit::platform {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "guikit/platform/framebuffer.h"
+#include "guikit/machine/framebuffer.h"
 
 namespace guikit::platform {
 

@@ -1,10 +1,10 @@
 // Built instead of the window driver when SDL2 is not available: there is no
 // window driver to make.
-#include "guikit/platform/sdl_driver.h"
+#include "guikit/drivers/sdl_driver.h"
 
 namespace guikit::platform {
 
-std::unique_ptr<Driver> MakeSdlDriver(int /*scale*/) {
+std::unique_ptr<Driver> MakeSdlDriver(int /*scale*/, Recorder* /*recorder*/) {
   return nullptr;
 }
 

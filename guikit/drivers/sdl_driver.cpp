@@ -9,7 +9,7 @@
 // pointer's picture, so moving it presents nothing; where the host cannot
 // make one, the driver draws the pointer over each frame instead. With
 // nothing due, an idle step sleeps until the host has something new.
-#include "guikit/platform/sdl_driver.h"
+#include "guikit/drivers/sdl_driver.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -24,16 +24,17 @@
 #include <thread>
 #include <vector>
 
-#include "guikit/platform/diagnostics.h"
-#include "guikit/platform/frame_rgb.h"
-#include "guikit/platform/framebuffer.h"
-#include "guikit/platform/host_input.h"
-#include "guikit/platform/host_keys.h"
-#include "guikit/platform/host_window.h"
-#include "guikit/platform/machine.h"
-#include "guikit/platform/mouse.h"
-#include "guikit/platform/pointer_shape.h"
-#include "guikit/platform/program_exit.h"
+#include "guikit/drivers/frame_rgb.h"
+#include "guikit/drivers/host_input.h"
+#include "guikit/drivers/host_keys.h"
+#include "guikit/drivers/host_window.h"
+#include "guikit/drivers/pointer_shape.h"
+#include "guikit/machine/diagnostics.h"
+#include "guikit/machine/framebuffer.h"
+#include "guikit/machine/machine.h"
+#include "guikit/machine/mouse.h"
+#include "guikit/machine/program_exit.h"
+#include "guikit/session/recorder.h"
 
 namespace guikit::platform {
 namespace {
@@ -175,7 +176,8 @@ SdlDriver* open_driver = nullptr;
 
 class SdlDriver : public Driver {
  public:
-  explicit SdlDriver(int scale) : requested_scale_(scale), start_(Clock::now()) {}
+  SdlDriver(int scale, Recorder* recorder)
+      : requested_scale_(scale), recorder_(recorder), start_(Clock::now()) {}
   ~SdlDriver() override { Close(); }
 
   bool OpenScreen() override;
@@ -191,7 +193,7 @@ class SdlDriver : public Driver {
   // of the host any more.
   void DisplayLost() {
     display_lost_ = true;
-    if (Recorder* recorder = machine().recorder()) recorder->HostClosed();
+    if (recorder_ != nullptr) recorder_->HostClosed();
   }
 
  private:
@@ -231,6 +233,7 @@ class SdlDriver : public Driver {
   void SleepUntil(Clock::time_point when);
 
   int requested_scale_;
+  Recorder* recorder_;  // the session's, or null
   Clock::time_point start_;
   const Sdl* sdl_ = nullptr;
   bool reported_ = false;
@@ -489,8 +492,7 @@ void SdlDriver::Idle() {
   }
   // A recorded session hands input on at the replay's pace, counted in
   // steps: a step that only waits for its turn does not wait for the host.
-  if (const Recorder* recorder = machine().recorder();
-      recorder != nullptr && input_.HasQueued() && recorder->SpacingHolds()) {
+  if (recorder_ != nullptr && input_.HasQueued() && recorder_->SpacingHolds()) {
     if (FramePending() && FrameDue()) Present();
     return;
   }
@@ -557,7 +559,7 @@ bool SdlDriver::WaitForEvent(int timeout_ms) {
 
 // Closing the window ends the program; a recording notes that it ended so.
 void SdlDriver::EndByClose() {
-  if (Recorder* recorder = machine().recorder()) recorder->HostClosed();
+  if (recorder_ != nullptr) recorder_->HostClosed();
   machine().Exit(0);
 }
 
@@ -629,8 +631,8 @@ void SdlDriver::Translate(const SDL_Event& event) {
 
 bool SdlDriver::HandOn() {
   Machine& m = machine();
-  if (Recorder* recorder = m.recorder()) {
-    return input_.HandOnRecorded(m.mouse, m.keyboard, *recorder, m.screen);
+  if (recorder_ != nullptr) {
+    return input_.HandOnRecorded(m.mouse, m.keyboard, *recorder_, m.screen);
   }
   return input_.HandOn(m.mouse, m.keyboard);
 }
@@ -747,8 +749,8 @@ void SdlDriver::Present() {
 
 }  // namespace
 
-std::unique_ptr<Driver> MakeSdlDriver(int scale) {
-  return std::make_unique<SdlDriver>(scale);
+std::unique_ptr<Driver> MakeSdlDriver(int scale, Recorder* recorder) {
+  return std::make_unique<SdlDriver>(scale, recorder);
 }
 
 }  // namespace guikit::platform

@@ -3,9 +3,11 @@
 
 #include <memory>
 
-#include "guikit/platform/driver.h"
+#include "guikit/machine/driver.h"
 
 namespace guikit::platform {
+
+class Recorder;
 
 // The exit code of a program whose display went away under its window (the
 // X server ended or closed the connection).
@@ -14,7 +16,7 @@ inline constexpr int kDisplayLostExitCode = 4;
 // A window scaled by a whole factor (0 chooses the largest at which the
 // window fits the display). SDL2 itself is loaded when the screen opens.
 // Only built when SDL2's headers are found; MakeSdlDriver gives null
-// otherwise.
-std::unique_ptr<Driver> MakeSdlDriver(int scale);
+// otherwise. With a recorder, the input the window hands on is recorded.
+std::unique_ptr<Driver> MakeSdlDriver(int scale, Recorder* recorder = nullptr);
 
 }  // namespace guikit::platform

@@ -1,8 +1,4 @@
-#include "guikit/platform/drivers.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "guikit/drivers/settings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,12 +8,13 @@
 #include <optional>
 #include <string_view>
 
-#include "guikit/platform/basic_drivers.h"
-#include "guikit/platform/headless_driver.h"
-#include "guikit/platform/script.h"
-#include "guikit/platform/sdl_driver.h"
+#include "guikit/drivers/basic_drivers.h"
+#include "guikit/drivers/headless_driver.h"
+#include "guikit/drivers/sdl_driver.h"
+#include "guikit/session/recorder.h"
+#include "guikit/session/script.h"
 #ifdef __EMSCRIPTEN__
-#include "guikit/platform/canvas_driver.h"
+#include "guikit/drivers/canvas_driver.h"
 #endif
 
 namespace guikit::platform {
@@ -35,72 +32,29 @@ std::optional<std::string> Env(const char* name) {
   return std::string(value);
 }
 
-std::unique_ptr<Driver> MakeHeadlessDriver(const std::string& path, std::string& error) {
+// The headless driver's script; nullopt with a message in error when it
+// cannot be read or has a bad line.
+std::optional<Script> HeadlessScript(const std::string& path, std::string& error) {
   if (path.empty()) {
     error = "cannot read script: GUIKIT_SCRIPT is not set";
-    return nullptr;
+    return std::nullopt;
   }
   std::string why;
   const auto text = ReadScriptFile(path, why);
   if (!text) {
     error = "cannot read script " + ShownPath(path) + ": " + why;
-    return nullptr;
+    return std::nullopt;
   }
   std::string wrong;
   auto script = ParseScript(*text, wrong);
   if (!script) {
     error = ShownPath(path) + ": " + wrong;
-    return nullptr;
+    return std::nullopt;
   }
-  return std::make_unique<HeadlessDriver>(std::move(*script));
+  return script;
 }
 
 }  // namespace
-
-std::optional<std::string> ReadScriptFile(const std::string& path, std::string& why) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string text;
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    why = std::strerror(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    why = "it is not a regular file";
-  } else if (info.st_size > static_cast<off_t>(kMaxScriptBytes)) {
-    why = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
-  } else {
-    // The size a file claims is not trusted (some grow, some claim nothing),
-    // only taken as a hint: the text is read straight into a string with
-    // room for it and one byte more, and grows when that fills up.
-    const auto claimed = static_cast<std::size_t>(info.st_size);
-    text.resize(claimed + 1);
-    std::size_t size = 0;
-    for (;;) {
-      if (size == text.size()) text.resize(std::min(2 * size + 4096, kMaxScriptBytes + 1));
-      const ssize_t got = read(fd, text.data() + size, text.size() - size);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        why = std::strerror(errno);
-        break;
-      }
-      if (got == 0) break;
-      size += static_cast<std::size_t>(got);
-      if (size > kMaxScriptBytes) {
-        why = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
-        break;
-      }
-      // A file that holds what it claims and no byte more has ended.
-      if (size == claimed && size < text.size()) break;
-    }
-    text.resize(size);
-  }
-  close(fd);
-  if (!why.empty()) return std::nullopt;
-  return text;
-}
 
 bool ReadSettings(Settings& settings, std::string& error) {
 #ifdef __EMSCRIPTEN__
@@ -145,22 +99,49 @@ bool ReadSettings(Settings& settings, std::string& error) {
   return true;
 }
 
-std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error) {
-  if (settings.driver == "none") return std::make_unique<NoScreenDriver>();
-  if (settings.driver == "headless") return MakeHeadlessDriver(settings.script, error);
+std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error,
+                                   std::unique_ptr<Recorder>* recorder) {
+  const bool headless = settings.driver == "headless";
+  bool known = headless || settings.driver == "none" || settings.driver == "sdl";
 #ifdef __EMSCRIPTEN__
-  if (settings.driver == "canvas") return MakeCanvasDriver();
+  known = known || settings.driver == "canvas";
 #endif
-  if (settings.driver == "sdl") {
+  if (!known) {
+    error = "unknown driver \"" + ShownText(settings.driver) + "\"; expected sdl, headless or none";
+    return nullptr;
+  }
+  std::optional<Script> script;
+  if (headless) {
+    script = HeadlessScript(settings.script, error);
+    if (!script) return nullptr;
+  }
+  // The recording is opened only once the driver can be built.
+  Recorder* recording = nullptr;
+  if (recorder != nullptr) {
+    *recorder = MakeRecorder(settings.record, headless ? settings.script : std::string());
+    recording = recorder->get();
+  }
+  std::unique_ptr<Driver> driver;
+  if (settings.driver == "none") {
+    driver = std::make_unique<NoScreenDriver>();
+  } else if (headless) {
+    driver = std::make_unique<HeadlessDriver>(std::move(*script), recording);
+#ifdef __EMSCRIPTEN__
+  } else if (settings.driver == "canvas") {
+    driver = MakeCanvasDriver();
+#endif
+  } else {
     // Without SDL2 in the build there is no window; the program finds no
     // graphics hardware then and says why.
-    if (auto sdl = MakeSdlDriver(settings.scale)) return sdl;
-    return std::make_unique<NoScreenDriver>(
-        "no window: this build has no window driver, SDL2 was not found when it was built; "
-        "GUIKIT_DRIVER=headless runs without a display");
+    driver = MakeSdlDriver(settings.scale, recording);
+    if (driver == nullptr) {
+      driver = std::make_unique<NoScreenDriver>(
+          "no window: this build has no window driver, SDL2 was not found when it was built; "
+          "GUIKIT_DRIVER=headless runs without a display");
+    }
   }
-  error = "unknown driver \"" + ShownText(settings.driver) + "\"; expected sdl, headless or none";
-  return nullptr;
+  if (recording != nullptr) return std::make_unique<RecordingDriver>(std::move(driver), *recording);
+  return driver;
 }
 
 }  // namespace guikit::platform

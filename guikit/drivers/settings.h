@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "guikit/platform/driver.h"
+#include "guikit/machine/driver.h"
+#include "guikit/session/recorder.h"
 
 namespace guikit::platform {
 
@@ -23,16 +24,11 @@ struct Settings {
 // the result is false.
 bool ReadSettings(Settings& settings, std::string& error);
 
-// The largest script the headless driver reads.
-inline constexpr std::size_t kMaxScriptBytes = std::size_t{64} * 1024 * 1024;
-
-// Reads a script file whole. Only a regular file of at most kMaxScriptBytes
-// is read: a folder, a device or a pipe could never end, or never begin.
-// nullopt, with the reason in why, when it cannot be read.
-std::optional<std::string> ReadScriptFile(const std::string& path, std::string& why);
-
 // The driver the settings name; null with a message in error when it cannot
 // be built (an unknown name, a script that cannot be read or has a bad line).
-std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error);
+// Given a recorder to fill, a session that GUIKIT_RECORD asks to record gets
+// its recorder there, which the driver then feeds.
+std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error,
+                                   std::unique_ptr<Recorder>* recorder = nullptr);
 
 }  // namespace guikit::platform

@@ -1,10 +1,10 @@
-#include "guikit/platform/console.h"
+#include "guikit/machine/console.h"
 
 #ifdef __EMSCRIPTEN__
 #include <istream>
 #include <ostream>
 
-#include "guikit/platform/page_console.h"
+#include "guikit/machine/page_console.h"
 #else
 #include <unistd.h>
 

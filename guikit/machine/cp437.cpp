@@ -1,4 +1,4 @@
-#include "guikit/platform/cp437.h"
+#include "guikit/machine/cp437.h"
 
 #include <array>
 #include <cstddef>

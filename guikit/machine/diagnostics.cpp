@@ -1,4 +1,4 @@
-#include "guikit/platform/diagnostics.h"
+#include "guikit/machine/diagnostics.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "guikit/platform/framebuffer.h"
+#include "guikit/machine/framebuffer.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +18,8 @@
 #define GUIKIT_PIXELS_SSE2 1
 #endif
 
-#include "guikit/platform/font.h"
-#include "guikit/platform/patterns.h"
+#include "guikit/machine/font.h"
+#include "guikit/machine/patterns.h"
 
 namespace guikit::platform {
 namespace {

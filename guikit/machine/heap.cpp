@@ -1,11 +1,11 @@
-#include "guikit/platform/heap.h"
+#include "guikit/machine/heap.h"
 
 #include <cstring>
 #include <iterator>
 #include <string>
 
-#include "guikit/platform/diagnostics.h"
-#include "guikit/platform/program_exit.h"
+#include "guikit/machine/diagnostics.h"
+#include "guikit/machine/program_exit.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GUIKIT_GUARDED_HEAP 1

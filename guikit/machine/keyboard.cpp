@@ -1,4 +1,4 @@
-#include "guikit/platform/keyboard.h"
+#include "guikit/machine/keyboard.h"
 
 namespace guikit::platform {
 

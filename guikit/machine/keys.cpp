@@ -1,4 +1,4 @@
-#include "guikit/platform/keys.h"
+#include "guikit/machine/keys.h"
 
 #include <array>
 #include <cstddef>

@@ -6,16 +6,40 @@
 #include <optional>
 #include <string_view>
 
-#include "guikit/platform/keyboard.h"
+#include "guikit/machine/keyboard.h"
 
 namespace guikit::platform {
 
 enum class Modifier : std::uint8_t { kNone, kShift, kCtrl, kAlt };
 
 enum class Key : std::uint8_t {
-  kEnter, kEsc, kTab, kBackspace, kSpace,
-  kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  kEnter,
+  kEsc,
+  kTab,
+  kBackspace,
+  kSpace,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
 };
 
 // A key by its name ("Enter", "Esc", "PgUp", "F11", ...), case as written.

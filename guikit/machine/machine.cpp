@@ -1,8 +1,8 @@
-#include "guikit/platform/machine.h"
+#include "guikit/machine/machine.h"
 
 #include <cstdlib>
 
-#include "guikit/platform/diagnostics.h"
+#include "guikit/machine/diagnostics.h"
 
 namespace guikit::platform {
 namespace detail {

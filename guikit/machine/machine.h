@@ -7,14 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "guikit/platform/console.h"
-#include "guikit/platform/driver.h"
-#include "guikit/platform/framebuffer.h"
-#include "guikit/platform/heap.h"
-#include "guikit/platform/keyboard.h"
-#include "guikit/platform/mouse.h"
-#include "guikit/platform/program_exit.h"
-#include "guikit/platform/recorder.h"
+#include "guikit/machine/console.h"
+#include "guikit/machine/driver.h"
+#include "guikit/machine/framebuffer.h"
+#include "guikit/machine/heap.h"
+#include "guikit/machine/keyboard.h"
+#include "guikit/machine/mouse.h"
+#include "guikit/machine/program_exit.h"
 
 namespace guikit::platform {
 
@@ -37,25 +36,15 @@ class Machine {
   Driver& driver() { return *driver_; }
 
   // The idle step of the waiting loops.
-  void Idle() {
-    if (recorder_ != nullptr) recorder_->BeginIdle(keyboard);
-    driver_->Idle();
-  }
-  void Delay(std::uint32_t ms) {
-    if (recorder_ != nullptr) recorder_->AddDelay(ms);
-    driver_->Delay(ms);
-  }
+  void Idle() { driver_->Idle(); }
+  void Delay(std::uint32_t ms) { driver_->Delay(ms); }
   std::uint64_t NowMs() const { return driver_->NowMs(); }
-  // The session's recorder, or null; the machine does not own it.
-  Recorder* recorder() const { return recorder_; }
-  void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
   // Ends the program at once.
   [[noreturn]] void Exit(int code);
 
  private:
   std::unique_ptr<Driver> driver_;
   Machine* previous_;
-  Recorder* recorder_ = nullptr;
 };
 
 namespace detail {

@@ -1,9 +1,9 @@
-#include "guikit/platform/mouse.h"
+#include "guikit/machine/mouse.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "guikit/platform/framebuffer.h"
+#include "guikit/machine/framebuffer.h"
 
 namespace guikit::platform {
 

@@ -1,11 +1,11 @@
-#include "guikit/platform/page_console.h"
+#include "guikit/machine/page_console.h"
 
 #include <array>
 #include <iostream>
 #include <streambuf>
 #include <string>
 
-#include "guikit/platform/cp437.h"
+#include "guikit/machine/cp437.h"
 
 extern "C" {
 int guikit_page_has_console();

@@ -1,4 +1,4 @@
-#include "guikit/platform/png.h"
+#include "guikit/session/png.h"
 
 #include <dlfcn.h>
 #include <png.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "guikit/platform/palette.h"
+#include "guikit/machine/palette.h"
 
 namespace guikit::platform {
 

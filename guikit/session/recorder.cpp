@@ -1,4 +1,4 @@
-#include "guikit/platform/recorder.h"
+#include "guikit/session/recorder.h"
 
 #include <sys/stat.h>
 
@@ -11,11 +11,10 @@
 #include <limits>
 #include <utility>
 
-#include "guikit/platform/diagnostics.h"
-#include "guikit/platform/drivers.h"
-#include "guikit/platform/headless_driver.h"
-#include "guikit/platform/png.h"
-#include "guikit/platform/script_writer.h"
+#include "guikit/machine/diagnostics.h"
+#include "guikit/machine/machine.h"
+#include "guikit/session/png.h"
+#include "guikit/session/script_writer.h"
 
 namespace guikit::platform {
 
@@ -309,17 +308,18 @@ int Recorder::Finish(int code, const Framebuffer& screen) {
   return failed_ ? kBadScriptExitCode : code;
 }
 
-std::unique_ptr<Recorder> MakeRecorder(const Settings& settings) {
-  if (settings.record.empty()) return nullptr;
+std::unique_ptr<Recorder> MakeRecorder(const std::string& path,
+                                       const std::string& replayed_script) {
+  if (path.empty()) return nullptr;
   const std::string& program = ProgramName();
-  if (settings.driver == "headless") {
+  if (!replayed_script.empty()) {
     // A replay keeps the comments its script began with, so that recording
     // a replay again gives the same file.
     std::string unread;
-    const std::optional<std::string> text = ReadScriptFile(settings.script, unread);
+    const std::optional<std::string> text = ReadScriptFile(replayed_script, unread);
     std::vector<std::string> header = text ? LeadingComments(*text) : std::vector<std::string>{};
-    if (header.empty()) header.push_back(program + " replaying " + settings.script);
-    auto recorder = std::make_unique<Recorder>(settings.record, header);
+    if (header.empty()) header.push_back(program + " replaying " + replayed_script);
+    auto recorder = std::make_unique<Recorder>(path, header);
     std::string error;
     if (text) {
       if (const auto script = ParseScript(*text, error)) {
@@ -328,11 +328,21 @@ std::unique_ptr<Recorder> MakeRecorder(const Settings& settings) {
     }
     return recorder;
   }
-  const std::string file = settings.record.substr(settings.record.find_last_of('/') + 1);
+  const std::string file = path.substr(path.find_last_of('/') + 1);
   return std::make_unique<Recorder>(
-      settings.record, std::vector<std::string>{
-                           program + ", recorded " + Now(),
-                           "replay: GUIKIT_DRIVER=headless GUIKIT_SCRIPT=" + file + " " + program});
+      path, std::vector<std::string>{
+                program + ", recorded " + Now(),
+                "replay: GUIKIT_DRIVER=headless GUIKIT_SCRIPT=" + file + " " + program});
+}
+
+void RecordingDriver::Attach(Machine& machine) {
+  Driver::Attach(machine);
+  driver_->Attach(machine);
+}
+
+void RecordingDriver::Idle() {
+  recorder_.BeginIdle(machine().keyboard);
+  driver_->Idle();
 }
 
 }  // namespace guikit::platform

@@ -20,13 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "guikit/platform/framebuffer.h"
-#include "guikit/platform/keyboard.h"
-#include "guikit/platform/script.h"
+#include "guikit/machine/driver.h"
+#include "guikit/machine/framebuffer.h"
+#include "guikit/machine/keyboard.h"
+#include "guikit/session/script.h"
 
 namespace guikit::platform {
-
-struct Settings;
 
 class Recorder {
  public:
@@ -120,7 +119,32 @@ class Recorder {
   std::vector<Entry> pending_;  // actions that may still join a click or type line
 };
 
-// The recorder the settings ask for (GUIKIT_RECORD), or null.
-std::unique_ptr<Recorder> MakeRecorder(const Settings& settings);
+// The recorder of a session written to path, or null when path is empty.
+// replayed_script is the script a headless replay plays, whose opening
+// comments the recording keeps; empty for a live session.
+std::unique_ptr<Recorder> MakeRecorder(const std::string& path, const std::string& replayed_script);
+
+// The session's driver with the recorder in front of it: every idle step and
+// every delay reaches the recorder first, so that it keeps the replay's
+// clock. The driver itself tells the recorder what input it hands on.
+class RecordingDriver final : public Driver {
+ public:
+  RecordingDriver(std::unique_ptr<Driver> driver, Recorder& recorder)
+      : driver_(std::move(driver)), recorder_(recorder) {}
+
+  void Attach(Machine& machine) override;
+  bool OpenScreen() override { return driver_->OpenScreen(); }
+  void Idle() override;
+  void Delay(std::uint32_t ms) override {
+    recorder_.AddDelay(ms);
+    driver_->Delay(ms);
+  }
+  std::uint64_t NowMs() const override { return driver_->NowMs(); }
+  void Close() override { driver_->Close(); }
+
+ private:
+  std::unique_ptr<Driver> driver_;
+  Recorder& recorder_;
+};
 
 }  // namespace guikit::platform

@@ -1,12 +1,18 @@
-#include "guikit/platform/script.h"
+#include "guikit/session/script.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
-#include "guikit/platform/cp437.h"
-#include "guikit/platform/keys.h"
+#include "guikit/machine/cp437.h"
+#include "guikit/machine/keys.h"
 
 namespace guikit::platform {
 
@@ -372,6 +378,51 @@ std::optional<Script> ParseScript(std::string_view text, std::string& error) {
   }
   script.trailing_wait_ms = pending_wait;
   return script;
+}
+
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string& why) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    why = "it is not a regular file";
+  } else if (info.st_size > static_cast<off_t>(kMaxScriptBytes)) {
+    why = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+  } else {
+    // The size a file claims is not trusted (some grow, some claim nothing),
+    // only taken as a hint: the text is read straight into a string with
+    // room for it and one byte more, and grows when that fills up.
+    const auto claimed = static_cast<std::size_t>(info.st_size);
+    text.resize(claimed + 1);
+    std::size_t size = 0;
+    for (;;) {
+      if (size == text.size()) text.resize(std::min(2 * size + 4096, kMaxScriptBytes + 1));
+      const ssize_t got = read(fd, text.data() + size, text.size() - size);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        why = std::strerror(errno);
+        break;
+      }
+      if (got == 0) break;
+      size += static_cast<std::size_t>(got);
+      if (size > kMaxScriptBytes) {
+        why = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        break;
+      }
+      // A file that holds what it claims and no byte more has ended.
+      if (size == claimed && size < text.size()) break;
+    }
+    text.resize(size);
+  }
+  close(fd);
+  if (!why.empty()) return std::nullopt;
+  return text;
 }
 
 }  // namespace guikit::platform

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "guikit/platform/keyboard.h"
-#include "guikit/platform/mouse.h"
+#include "guikit/machine/keyboard.h"
+#include "guikit/machine/mouse.h"
 
 namespace guikit::platform {
 
@@ -53,5 +53,31 @@ inline std::string ShownPath(std::string_view path) {
 // end with LF, CR LF or CR); on a line that is not an action, nullopt and an error
 // that names the line ("line 3: ...").
 std::optional<Script> ParseScript(std::string_view text, std::string& error);
+
+// The largest script the headless driver reads.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{64} * 1024 * 1024;
+
+// Reads a script file whole. Only a regular file of at most kMaxScriptBytes
+// is read: a folder, a device or a pipe could never end, or never begin.
+// nullopt, with the reason in why, when it cannot be read.
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string& why);
+
+// How the headless driver replays a script, which the recorder follows in
+// turn so that a recording replays as it was seen.
+//
+// Exit code when the script has run out and the program does not end, or
+// when the replay is stuck.
+inline constexpr int kScriptEndedExitCode = 3;
+// Exit code for a script that cannot be read or used.
+inline constexpr int kBadScriptExitCode = 2;
+// How long the program may run on after the last action.
+inline constexpr std::uint32_t kAfterScriptMs = 1000;
+// Time between two actions.
+inline constexpr std::uint32_t kActionSpacingMs = 10;
+// How long a key may wait for the program to read the one before it.
+inline constexpr std::uint32_t kStuckMs = 10000;
+// Idle steps in a row in which nothing changed, after which the program
+// counts as only waiting and the clock moves on to what is due next.
+inline constexpr int kQuietSteps = 3;
 
 }  // namespace guikit::platform

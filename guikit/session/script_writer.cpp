@@ -1,7 +1,7 @@
-#include "guikit/platform/script_writer.h"
+#include "guikit/session/script_writer.h"
 
-#include "guikit/platform/cp437.h"
-#include "guikit/platform/keys.h"
+#include "guikit/machine/cp437.h"
+#include "guikit/machine/keys.h"
 
 namespace guikit::platform {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "guikit/platform/keyboard.h"
-#include "guikit/platform/mouse.h"
+#include "guikit/machine/keyboard.h"
+#include "guikit/machine/mouse.h"
 
 namespace guikit::platform {
 

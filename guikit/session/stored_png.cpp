@@ -1,10 +1,10 @@
-#include "guikit/platform/stored_png.h"
+#include "guikit/session/stored_png.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-#include "guikit/platform/palette.h"
+#include "guikit/machine/palette.h"
 
 namespace guikit::platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "guikit/platform/framebuffer.h"
+#include "guikit/machine/framebuffer.h"
 
 namespace guikit::platform {
 

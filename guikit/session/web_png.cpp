@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "guikit/platform/png.h"
-#include "guikit/platform/stored_png.h"
+#include "guikit/session/png.h"
+#include "guikit/session/stored_png.h"
 
 namespace guikit::platform {
 

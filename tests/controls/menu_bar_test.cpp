@@ -8,7 +8,7 @@
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
-#include "guikit/platform/font.h"
+#include "guikit/machine/font.h"
 #include "support/fake_input.h"
 #include "support/glyph_art.h"
 #include "support/screen_facts.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "guikit/core/events.h"
-#include "guikit/platform/program_exit.h"
+#include "guikit/machine/program_exit.h"
 #include "support/fake_input.h"
 #include "support/screen_facts.h"
 

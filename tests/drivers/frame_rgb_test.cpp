@@ -1,4 +1,4 @@
-#include "guikit/platform/frame_rgb.h"
+#include "guikit/drivers/frame_rgb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "guikit/platform/headless_driver.h"
+#include "guikit/drivers/headless_driver.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "guikit/platform/drivers.h"
-#include "guikit/platform/machine.h"
-#include "guikit/platform/png.h"
+#include "guikit/drivers/settings.h"
+#include "guikit/machine/machine.h"
+#include "guikit/session/png.h"
 #include "support/run_program.h"
 
 namespace guikit::platform {
@@ -226,7 +226,7 @@ TEST(HeadlessDriver, AProgramThatDrawsTheSamePixelsAgainEveryStepOnlyWaits) {
   auto m = MachineWith("move 1 1\nwait 4294967295\nmove 2 2\n");
   std::optional<std::uint64_t> moved;
   for (int i = 0; i < 100 && !moved; ++i) {
-    m->screen.SetFillStyle(1, 3);  // solid
+    m->screen.SetFillStyle(1, 3);   // solid
     m->screen.Bar(10, 10, 20, 20);  // the same square, over and over
     m->mouse.Hide();
     m->mouse.Show();

@@ -1,4 +1,4 @@
-#include "guikit/platform/host_input.h"
+#include "guikit/drivers/host_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "guikit/platform/host_keys.h"
+#include "guikit/drivers/host_keys.h"
 
 #include <gtest/gtest.h>
 

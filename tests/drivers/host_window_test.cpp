@@ -1,4 +1,4 @@
-#include "guikit/platform/host_window.h"
+#include "guikit/drivers/host_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Checks the facts about the 8x8 font that the toolkit relies on: blank and
 // solid glyphs, distinct printable characters, a shared baseline, glyph
 // spacing, and box-drawing lines that meet across cell edges.
-#include "guikit/platform/font.h"
+#include "guikit/machine/font.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "guikit/platform/framebuffer.h"
+#include "guikit/machine/framebuffer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "guikit/platform/framebuffer.h"
+#include "guikit/machine/framebuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "guikit/platform/font.h"
-#include "guikit/platform/patterns.h"
+#include "guikit/machine/font.h"
+#include "guikit/machine/patterns.h"
 
 namespace guikit::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "guikit/platform/heap.h"
+#include "guikit/machine/heap.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "guikit/platform/program_exit.h"
+#include "guikit/machine/program_exit.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GUIKIT_TEST_ASAN 1

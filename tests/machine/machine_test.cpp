@@ -1,10 +1,10 @@
-#include "guikit/platform/machine.h"
+#include "guikit/machine/machine.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "guikit/platform/basic_drivers.h"
+#include "guikit/drivers/basic_drivers.h"
 
 namespace guikit::platform {
 namespace {

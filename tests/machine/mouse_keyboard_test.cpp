@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "guikit/platform/keyboard.h"
-#include "guikit/platform/mouse.h"
+#include "guikit/machine/keyboard.h"
+#include "guikit/machine/mouse.h"
 
 namespace guikit::platform {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "guikit/platform/font.h"
+#include "guikit/machine/font.h"
 #include "support/glyph_art.h"
 #include "support/run_program.h"
 #include "support/screen_model.h"

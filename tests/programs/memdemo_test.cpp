@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "guikit/controls/message_box.h"
-#include "guikit/platform/font.h"
-#include "guikit/platform/heap.h"
+#include "guikit/machine/font.h"
+#include "guikit/machine/heap.h"
 #include "support/glyph_art.h"
 #include "support/run_program.h"
 #include "support/screen_facts.h"

@@ -1,4 +1,4 @@
-#include "guikit/platform/png.h"
+#include "guikit/session/png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

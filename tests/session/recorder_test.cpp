@@ -1,4 +1,4 @@
-#include "guikit/platform/recorder.h"
+#include "guikit/session/recorder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "guikit/platform/headless_driver.h"
-#include "guikit/platform/host_input.h"
-#include "guikit/platform/machine.h"
-#include "guikit/platform/png.h"
+#include "guikit/drivers/headless_driver.h"
+#include "guikit/drivers/host_input.h"
+#include "guikit/machine/machine.h"
+#include "guikit/session/png.h"
 
 namespace guikit::platform {
 namespace {
@@ -56,6 +56,14 @@ ScriptAction UserShot() {
   return a;
 }
 
+// A driver of the given type, built with the recorder and these arguments,
+// with the recorder in front of it as a recorded session has it.
+template <class Host, class... Args>
+std::unique_ptr<Driver> Recording(Recorder& recorder, Args&&... args) {
+  return std::make_unique<RecordingDriver>(
+      std::make_unique<Host>(recorder, std::forward<Args>(args)...), recorder);
+}
+
 // A host whose input arrives at given times of the clock and is handed on as
 // a live driver does while recording: in order, when the recorder allows.
 class PacedHost : public Driver {
@@ -64,7 +72,8 @@ class PacedHost : public Driver {
     std::uint64_t at;
     ScriptAction action;
   };
-  explicit PacedHost(std::vector<Arrival> arrivals) : arrivals_(arrivals.begin(), arrivals.end()) {}
+  PacedHost(Recorder& recorder, std::vector<Arrival> arrivals)
+      : recorder_(recorder), arrivals_(arrivals.begin(), arrivals.end()) {}
 
   bool OpenScreen() override { return true; }
   void Idle() override {
@@ -73,8 +82,7 @@ class PacedHost : public Driver {
       queue_.push_back(arrivals_.front().action);
       arrivals_.pop_front();
     }
-    Recorder& recorder = *machine().recorder();
-    if (queue_.empty() || !recorder.MayApply(queue_.front().kind)) return;
+    if (queue_.empty() || !recorder_.MayApply(queue_.front().kind)) return;
     const ScriptAction action = queue_.front();
     queue_.pop_front();
     Machine& m = machine();
@@ -92,12 +100,13 @@ class PacedHost : public Driver {
       case Kind::kShot:
         break;
     }
-    recorder.Applied(action, m.screen);
+    recorder_.Applied(action, m.screen);
   }
   void Delay(std::uint32_t ms) override { now_ += ms; }
   std::uint64_t NowMs() const override { return now_; }
 
  private:
+  Recorder& recorder_;
   std::deque<Arrival> arrivals_;
   std::deque<ScriptAction> queue_;
   std::uint64_t now_ = 0;
@@ -163,8 +172,7 @@ Recorded RecordLive(const std::vector<PacedHost::Arrival>& arrivals, const Behav
                     const std::string& name = "live.script") {
   const std::string path = TempPath(name);
   Recorder recorder(path, {"a test"});
-  Machine m(std::make_unique<PacedHost>(arrivals));
-  m.SetRecorder(&recorder);
+  Machine m(Recording<PacedHost>(recorder, arrivals));
   Recorded r;
   r.seen = RunTestProgram(m, behaviour);
   r.exit_code = recorder.Finish(0, m.screen);
@@ -179,8 +187,8 @@ Recorded Replay(const std::string& text, const Behaviour& behaviour) {
   EXPECT_TRUE(script.has_value()) << error;
   const std::string path = TempPath("replayed.script");
   Recorder recorder(path, {"a test"});
-  Machine m(std::make_unique<HeadlessDriver>(script ? *script : Script{}));
-  m.SetRecorder(&recorder);
+  Machine m(std::make_unique<RecordingDriver>(
+      std::make_unique<HeadlessDriver>(script ? *script : Script{}, &recorder), recorder));
   recorder.FollowClock([&m] { return m.NowMs(); });
   Recorded r;
   try {
@@ -298,8 +306,8 @@ TEST(Recorder, AReplayOfARecordingSeesWhatTheSessionSawAndRecordsTheSameFile) {
 class LiveHost : public Driver {
  public:
   using Event = std::function<void(HostInput&)>;
-  explicit LiveHost(std::vector<std::pair<std::uint64_t, Event>> events)
-      : events_(events.begin(), events.end()) {}
+  LiveHost(Recorder& recorder, std::vector<std::pair<std::uint64_t, Event>> events)
+      : recorder_(recorder), events_(events.begin(), events.end()) {}
 
   bool OpenScreen() override { return true; }
   void Idle() override {
@@ -309,12 +317,13 @@ class LiveHost : public Driver {
       events_.pop_front();
     }
     Machine& m = machine();
-    input_.HandOnRecorded(m.mouse, m.keyboard, *m.recorder(), m.screen);
+    input_.HandOnRecorded(m.mouse, m.keyboard, recorder_, m.screen);
   }
   void Delay(std::uint32_t ms) override { now_ += ms; }
   std::uint64_t NowMs() const override { return now_; }
 
  private:
+  Recorder& recorder_;
   std::deque<std::pair<std::uint64_t, Event>> events_;
   HostInput input_;
   std::uint64_t now_ = 0;
@@ -340,9 +349,9 @@ LiveHost::Event ShotKey() {
 TEST(Recorder, TheHostsMouseGoesAheadOfKeysTheProgramHasNoRoomForYet) {
   const std::string path = TempPath("host.script");
   Recorder recorder(path, {});
-  Machine m(std::make_unique<LiveHost>(std::vector<std::pair<std::uint64_t, LiveHost::Event>>{
-      {1, Typed("ab")}, {2, PointerTo(30, 40)}, {3, Typed("q")}}));
-  m.SetRecorder(&recorder);
+  Machine m(Recording<LiveHost>(recorder,
+                                std::vector<std::pair<std::uint64_t, LiveHost::Event>>{
+                                    {1, Typed("ab")}, {2, PointerTo(30, 40)}, {3, Typed("q")}}));
   const Behaviour busy_first{.reads_keys_from = 60};
   const std::vector<std::string> seen = RunTestProgram(m, busy_first);
   EXPECT_EQ(recorder.Finish(0, m.screen), 0);
@@ -357,9 +366,8 @@ TEST(Recorder, TheHostsMouseGoesAheadOfKeysTheProgramHasNoRoomForYet) {
 TEST(Recorder, CtrlAltSPutsAShotInTheRecordingAndNoKeyReachesTheProgram) {
   const std::string path = TempPath("hostshot.script");
   Recorder recorder(path, {});
-  Machine m(std::make_unique<LiveHost>(std::vector<std::pair<std::uint64_t, LiveHost::Event>>{
-      {1, Typed("x")}, {5, ShotKey()}, {30, Typed("q")}}));
-  m.SetRecorder(&recorder);
+  Machine m(Recording<LiveHost>(recorder, std::vector<std::pair<std::uint64_t, LiveHost::Event>>{
+                                              {1, Typed("x")}, {5, ShotKey()}, {30, Typed("q")}}));
   const std::vector<std::string> seen = RunTestProgram(m, {});
   EXPECT_EQ(recorder.Finish(0, m.screen), 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"@1 key 120", "@30 key 113"}));
@@ -372,8 +380,7 @@ TEST(Recorder, AProgramThatEndsLateGetsATrailingWait) {
   std::string error;
   const std::string path = TempPath("late.script");
   Recorder recorder(path, {"late"});
-  Machine m(std::make_unique<PacedHost>(std::vector<PacedHost::Arrival>{{1, Move(5, 5)}}));
-  m.SetRecorder(&recorder);
+  Machine m(Recording<PacedHost>(recorder, std::vector<PacedHost::Arrival>{{1, Move(5, 5)}}));
   m.Idle();
   m.Delay(1500);
   m.Idle();
@@ -384,9 +391,8 @@ TEST(Recorder, AProgramThatEndsLateGetsATrailingWait) {
 TEST(Recorder, AUserShotIsNamedAfterTheRecordingAndWrittenBesideIt) {
   const std::string path = TempPath("shots.script");
   Recorder recorder(path, {});
-  Machine m(std::make_unique<PacedHost>(
-      std::vector<PacedHost::Arrival>{{1, UserShot()}, {1, UserShot()}}));
-  m.SetRecorder(&recorder);
+  Machine m(Recording<PacedHost>(
+      recorder, std::vector<PacedHost::Arrival>{{1, UserShot()}, {1, UserShot()}}));
   m.screen.PutPixel(3, 4, 12);
   for (int i = 0; i < 11; ++i)
     m.Idle();
@@ -406,8 +412,7 @@ TEST(Recorder, ARecordingThatCannotBeWrittenEndsWithCode2AndAMessage) {
   const std::string path = TempPath("no-such-dir/x.script");
   ::testing::internal::CaptureStderr();
   Recorder recorder(path, {"x"});
-  Machine m(std::make_unique<PacedHost>(std::vector<PacedHost::Arrival>{{1, Key('q')}}));
-  m.SetRecorder(&recorder);
+  Machine m(Recording<PacedHost>(recorder, std::vector<PacedHost::Arrival>{{1, Key('q')}}));
   const std::vector<std::string> seen = RunTestProgram(m, {});
   const int code = recorder.Finish(0, m.screen);
   const std::string err = ::testing::internal::GetCapturedStderr();

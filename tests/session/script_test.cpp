@@ -1,4 +1,4 @@
-#include "guikit/platform/script.h"
+#include "guikit/session/script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "guikit/platform/script_writer.h"
+#include "guikit/session/script_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "guikit/platform/script.h"
+#include "guikit/session/script.h"
 
 namespace guikit::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "guikit/platform/stored_png.h"
+#include "guikit/session/stored_png.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "guikit/platform/png.h"
+#include "guikit/session/png.h"
 
 namespace guikit::platform {
 namespace {

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "guikit/platform/driver.h"
-#include "guikit/platform/keyboard.h"
-#include "guikit/platform/machine.h"
-#include "guikit/platform/mouse.h"
+#include "guikit/machine/driver.h"
+#include "guikit/machine/keyboard.h"
+#include "guikit/machine/machine.h"
+#include "guikit/machine/mouse.h"
 
 namespace guikit {
 class Window;

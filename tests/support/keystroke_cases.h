@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "guikit/platform/keyboard.h"
+#include "guikit/machine/keyboard.h"
 
 namespace guikit::platform {
 

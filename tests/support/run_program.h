@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "guikit/platform/png.h"
+#include "guikit/session/png.h"
 
 namespace guikit::testing {
 

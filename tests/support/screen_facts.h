@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "guikit/platform/framebuffer.h"
-#include "guikit/platform/png.h"
+#include "guikit/machine/framebuffer.h"
+#include "guikit/session/png.h"
 
 namespace guikit::testing {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "guikit/platform/font.h"
+#include "guikit/machine/font.h"
 #include "support/glyph_art.h"
 #include "support/screen_facts.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "guikit/platform/png.h"
+#include "guikit/session/png.h"
 #include "support/run_program.h"
 
 namespace guikit::testing {

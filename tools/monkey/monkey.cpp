@@ -34,8 +34,8 @@
 #include <thread>
 #include <vector>
 
-#include "guikit/platform/png.h"
-#include "guikit/platform/script.h"
+#include "guikit/session/png.h"
+#include "guikit/session/script.h"
 
 namespace {
 
