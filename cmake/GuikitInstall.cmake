@@ -10,9 +10,12 @@ install(TARGETS guikit_main guikit guikit_drivers guikit_session guikit_machine 
   EXPORT guikitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The window driver's own pieces (drivers/sdl/) are no part of the interface
+# and need SDL2's headers: they stay out.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/guikit
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-  FILES_MATCHING PATTERN "*.h")
+  FILES_MATCHING PATTERN "*.h"
+  REGEX "/guikit/drivers/sdl$" EXCLUDE)
 foreach(program windemo buttondemo agenda listdemo memdemo menudemo menus)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -45,10 +45,13 @@ set(GUIKIT_WEB_OPT -O2 CACHE STRING "Optimisation of the web build")
 add_compile_options(${web_flags} ${GUIKIT_WEB_OPT})
 
 # The toolkit's sources, less what needs the host's libraries: the window
-# driver (SDL2) and the libpng shot writer, which the wasm build replaces.
+# driver (SDL2; no_sdl_driver.cpp stands in for it) and the libpng shot
+# writer, which the wasm build replaces. The window driver's files lie in
+# drivers/sdl/, which the glob does not reach; the filter keeps them out even
+# so.
 file(GLOB platform_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/machine/*.cpp
      ${PROJECT_SOURCE_DIR}/guikit/session/*.cpp ${PROJECT_SOURCE_DIR}/guikit/drivers/*.cpp)
-list(FILTER platform_sources EXCLUDE REGEX "/(sdl_driver|png)\\.cpp$")
+list(FILTER platform_sources EXCLUDE REGEX "/guikit/drivers/sdl/|/png\\.cpp$")
 file(GLOB core_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/core/*.cpp)
 list(FILTER core_sources EXCLUDE REGEX "/program\\.cpp$")
 file(GLOB control_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/controls/*.cpp)

@@ -1,0 +1,16 @@
+// The mouse's SDL events told to the shared input queue in its own terms:
+// the pointer's moves and the left, right and middle buttons. Other buttons
+// and the wheel mean nothing to the emulated mouse and are left alone.
+#pragma once
+
+#include "guikit/drivers/host_input.h"
+
+union SDL_Event;
+
+namespace guikit::platform {
+
+// Tells input of the pointer moving or a button going down or up, where it
+// happened; other events are left alone.
+void ReportMouseEvent(const SDL_Event& event, HostInput& input);
+
+}  // namespace guikit::platform
