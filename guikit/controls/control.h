@@ -2,9 +2,9 @@
 // save-under it keeps of the screen beneath it, and the pointer test.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
+#include "guikit/core/save_under.h"
 #include "guikit/core/view.h"
 
 namespace guikit {
@@ -23,11 +23,13 @@ class Control : public View {
   Word X = 0, Y = 0;           // top-left corner, from (OX1, OY1)
   Word Width = 0, Height = 0;  // requested size; 0 for the automatic one
   TextStyle Style;
-  Group* Owner = nullptr;  // not owned
   std::uint8_t Shown = 0;
-  Rect SaveOffsets;  // X1 - OX1, Y1 - OY1, OX2 - X2, OY2 - Y2 when saved
-  void* SaveBuffer = nullptr;
-  std::size_t SaveSize = 0;
+  Rect SaveOffsets;        // X1 - OX1, Y1 - OY1, OX2 - X2, OY2 - Y2 when saved
+  Group* Owner = nullptr;  // not owned
+  // The screen beneath Bounds. A control is built in a heap block of its
+  // size: the fields of the kinds of control follow in the save-under's
+  // spare bytes, so that their blocks keep the sizes the programs count on.
+  [[no_unique_address]] SaveUnder Save;
 
  protected:
   // OwnerBounds := the owner's Bounds, or the whole screen from (1, 1)
@@ -77,8 +79,6 @@ class Control : public View {
  private:
   Rect CurrentOffsets() const;
   void PutBackAt(const Rect& offsets);
-
-  Word saved_width_ = 0, saved_height_ = 0;  // of the rectangle saved
 };
 
 // Shows the pointer again if a drawing hid it.

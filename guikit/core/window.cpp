@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "guikit/core/clipped_text.h"
-#include "guikit/core/memory.h"
 #include "guikit/core/press_tracker.h"
 
 namespace guikit {
@@ -119,37 +118,11 @@ bool Window::SplitSave() const {
 }
 
 void Window::TakeSaveUnder() {
-  if (SplitSave()) {
-    const Word middle = MiddleX();
-    // Each half gets a block of the larger half's size, so neither overflows.
-    SaveSize = std::max(ImageSize(Left, Top, middle, Bottom),
-                        ImageSize(WordAdd(middle, 1), Top, Right, Bottom));
-    SaveBuffer = GetMem(SaveSize);
-    GetImage(Left, Top, middle, Bottom, SaveBuffer);
-    SaveBuffer2 = GetMem(SaveSize);
-    GetImage(WordAdd(middle, 1), Top, Right, Bottom, SaveBuffer2);
-  } else {
-    SaveSize = ImageSize(Left, Top, Right, Bottom);
-    SaveBuffer = GetMem(SaveSize);
-    GetImage(Left, Top, Right, Bottom, SaveBuffer);
-  }
-  SavedLeft = Left;
-  SavedTop = Top;
-  SavedRight = Right;
-  SavedBottom = Bottom;
+  Save.Take({Left, Top, Right, Bottom}, SplitSave());
 }
 
 void Window::PutBackSaveUnder() {
-  if (SaveBuffer != nullptr) {
-    PutImage(SavedLeft, SavedTop, SaveBuffer, NormalPut);
-    FreeMem(SaveBuffer, SaveSize);
-    SaveBuffer = nullptr;
-  }
-  if (SaveBuffer2 != nullptr) {
-    PutImage(static_cast<Word>((SavedLeft + SavedRight) / 2 + 1), SavedTop, SaveBuffer2, NormalPut);
-    FreeMem(SaveBuffer2, SaveSize);
-    SaveBuffer2 = nullptr;
-  }
+  Save.PutBack();
 }
 
 void Window::Init(Integer x, Integer y, std::string_view title) {
@@ -169,7 +142,7 @@ void Window::Draw() {
   Layout();
   if (Shown == 0) return;
   HideMouse();
-  if (SavedLeft != Left || SavedTop != Top || SavedRight != Right || SavedBottom != Bottom) {
+  if (Save.Area() != Rect{Left, Top, Right, Bottom}) {
     PutBackSaveUnder();
     TakeSaveUnder();
   }

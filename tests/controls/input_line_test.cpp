@@ -831,11 +831,11 @@ TEST_F(InputLine, DrawAfterTheOwnerMovedKeepsTheSaveUnderAndResetsTheCursor) {
   window.Insert(&line);
   Repeat(RightKey, 16);
   ASSERT_EQ(line.FirstVisible, 4);
-  void* const buffer = line.SaveBuffer;
+  void* const buffer = line.Save.Block();
   const Rect offsets = line.SaveOffsets;
   const Rect before = line.Bounds;
   window.MoveTo(100, 120);
-  EXPECT_EQ(line.SaveBuffer, buffer);
+  EXPECT_EQ(line.Save.Block(), buffer);
   EXPECT_EQ(line.SaveOffsets, offsets);
   EXPECT_EQ(line.Bounds.x1, before.x1 + 90);
   EXPECT_EQ(line.Bounds.y1, before.y1 + 110);

@@ -359,8 +359,8 @@ TEST_F(WindowTest, ALargeWindowSavesItsHalvesAndRestoresTheDesktopExactly) {
   window.SetWidth(500);
   window.SetHeight(200);
   window.Init(50, 50, "Grande");
-  EXPECT_NE(window.SaveBuffer, nullptr);
-  EXPECT_NE(window.SaveBuffer2, nullptr);
+  EXPECT_NE(window.Save.Block(), nullptr);
+  EXPECT_NE(window.Save.SecondBlock(), nullptr);
   fm.Move(100, 60).Press().Move(120, 200).Release();
   RunInput();
   EXPECT_EQ(window.Left, 70);
