@@ -56,6 +56,18 @@ void Control::SelectTextStyle() const {
   SetTextStyle(Style.Font, Style.Direction, Style.CharSize);
 }
 
+Integer Control::StyleTextWidth(std::string_view text) const {
+  const KeepTextStyle keep;
+  SelectTextStyle();
+  return TextWidth(text);
+}
+
+Integer Control::StyleTextHeight(std::string_view text) const {
+  const KeepTextStyle keep;
+  SelectTextStyle();
+  return TextHeight(text);
+}
+
 Rect Control::CurrentOffsets() const {
   return {WordSub(Bounds.x1, OwnerBounds.x1), WordSub(Bounds.y1, OwnerBounds.y1),
           WordSub(OwnerBounds.x2, Bounds.x2), WordSub(OwnerBounds.y2, Bounds.y2)};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "guikit/core/save_under.h"
 #include "guikit/core/view.h"
@@ -55,6 +56,10 @@ class Control : public View {
   void DefaultStyle();
   // Selects the control's font, direction and size.
   void SelectTextStyle() const;
+  // The text's width and height in the control's style; the text style that
+  // drawing uses stays as it was.
+  Integer StyleTextWidth(std::string_view text) const;
+  Integer StyleTextHeight(std::string_view text) const;
 
   // The end of every Init: Shown := 1, the save-under of Bounds taken with
   // the pointer hidden, then Draw through the table.

@@ -202,11 +202,10 @@ void DropDownMenu::MoveHighlight(MenuItem* item) {
 }
 
 Rect DropDownMenu::PlaceBox() {
-  SelectTextStyle();
-  RowHeight = static_cast<Word>(TextHeight(FullBlock) + kRowExtra);
+  RowHeight = static_cast<Word>(StyleTextHeight(FullBlock) + kRowExtra);
   int widest = 0, items = 0;
   for (const MenuItem* item = Open->Items; item != nullptr; item = item->Next) {
-    widest = std::max(widest, static_cast<int>(TextWidth(item->Text)));
+    widest = std::max(widest, static_cast<int>(StyleTextWidth(item->Text)));
     ++items;
   }
   const int max_x = GetMaxX(), max_y = GetMaxY();
@@ -255,13 +254,13 @@ void DropDownMenu::DrawItem(const MenuItem* item, Word row, bool highlighted) {
 }
 
 MenuBar::Box DropDownMenu::CaptionBox(const SubMenu* menu) const {
-  SelectTextStyle();
   Box box;
   box.left = WordAdd(Bounds.x1, kCaptionBoxIndent);
   box.top = WordAdd(Bounds.y1, 2);
   box.bottom = WordSub(Bounds.y2, 2);
   for (const MenuItem* e = Menus; e != nullptr; e = e->Next) {
-    box.right = WordAdd(WordAdd(box.left, static_cast<Word>(TextWidth(e->Text))), kCaptionBoxExtra);
+    box.right =
+        WordAdd(WordAdd(box.left, static_cast<Word>(StyleTextWidth(e->Text))), kCaptionBoxExtra);
     if (e == menu) return box;
     box.left = WordAdd(box.right, 1);
   }

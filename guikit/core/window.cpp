@@ -80,10 +80,10 @@ void Window::Layout() {
   }
   SetBodyColor(BodyColor);
   SetFillPattern(FillPattern);
-  SetTitle(Title);
   Left = X;
   Top = Y;
   Right = WordAdd(Left, Width);
+  PlaceTitle();
   Bottom = WordAdd(WordAdd(Top, TitleHeight), Height);
   if (Shown != 0)
     Bounds = {WordAdd(Left, 3), WordAdd(WordAdd(Top, TitleHeight), 4), WordSub(Right, 4),
@@ -92,18 +92,32 @@ void Window::Layout() {
 
 void Window::SetTitle(std::string_view s) {
   Title = s;
+  PlaceTitle();
+  if (Shown != 0) DrawTitleBar();
+}
+
+// The title bar's height does not depend on where the window is; its place
+// follows the window's corners.
+void Window::PlaceTitle() {
   TitleLeft = WordAdd(Left, 3);
   TitleTop = WordAdd(Top, 2);
   TitleRight = WordSub(Right, 20);
-  SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
-  const Word h = static_cast<Word>(TextHeight(FullBlock));
+  Word h = 0;
+  {
+    const KeepTextStyle keep;
+    SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
+    h = static_cast<Word>(TextHeight(FullBlock));
+  }
   TitleBottom = static_cast<Word>(h + Top + 7 + (h * 50) / 100);
   TitleHeight = WordSub(TitleBottom, TitleTop);
   TitleTextY = static_cast<Word>(TitleHeight / 2 + TitleTop - h / 2);
-  if (Shown == 0) return;
+}
+
+void Window::DrawTitleBar() {
   HideMouse();
   SetFillStyle(FillPattern, TitleBarColor);
   Bar(WordSub(TitleLeft, 1), TitleTop, TitleRight, TitleBottom);
+  SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
   // A character is drawn only when it ends before TitleRight - 1.
   OutTextClipped(WordAdd(TitleLeft, 1), TitleTextY, Title,
                  {TitleLeft, TitleTop, WordSub(TitleRight, 2), TitleBottom}, DefaultTextStyle.Color,
@@ -157,7 +171,7 @@ void Window::DrawFrame() {
   Bar(Left, Top, Right, Bottom);
   DrawEdges(Left, Top, Right, Bottom, LightColor, ShadowColor);
   ShowMouse();
-  SetTitle(Title);
+  DrawTitleBar();
   DrawTitleLines();
   DrawCloseBox(0);
   if (Framed != 0) DrawInnerFrame();

@@ -50,11 +50,17 @@ class Window : public Group {
   std::uint8_t Shown = 0;
 
  protected:
+  // Works out the place, size and title bar from the settings; draws
+  // nothing, so that Draw, which follows, paints the window once.
   void Layout();
+  // The title bar's place and height, from the window's corners.
+  void PlaceTitle();
   bool SplitSave() const;
   void TakeSaveUnder();
   void PutBackSaveUnder();
   void DrawFrame();
+  // The bar with the title, then the black lines round it that it covered.
+  void DrawTitleBar();
   void DrawTitleLines();
   void DrawCloseBox(std::uint8_t state);
   void DrawInnerFrame();
