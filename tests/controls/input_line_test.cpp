@@ -1185,5 +1185,20 @@ TEST_F(InputLineRightLayout, AFullTextRefusesATypedCharacter) {
   EXPECT_EQ(line.CursorPos, 255);
 }
 
+// Measuring the text in the line's style leaves the text style that drawing
+// uses as it was: the setters measure cells and text.
+TEST_F(InputLine, MeasuringForTheSizeLeavesTheTextStyleAsItWas) {
+  line.Init(10, 10, "Hola", nullptr);
+  SetTextStyle(2, VertDir, 4);
+  line.SetWidth(1);   // under two cells: the text's width decides
+  line.SetHeight(1);  // under a text line: the text's height decides
+  line.SetWidth(100);
+  EXPECT_EQ(line.Width, 100);
+  const TextSettings after = GetTextSettings();
+  EXPECT_EQ(after.font, 2);
+  EXPECT_EQ(after.direction, VertDir);
+  EXPECT_EQ(after.size, 4);
+}
+
 }  // namespace
 }  // namespace guikit
