@@ -15,11 +15,10 @@ constexpr Word kHeightPercent = 50;
 void Button::Layout() {
   LayoutPosition();
   if (Shown != 0) {
-    SelectTextStyle();
-    Width = FitSize(Width, static_cast<Word>(TextWidth(Caption)), TextMargin, kWidthPercent, X,
+    Width = FitSize(Width, static_cast<Word>(StyleTextWidth(Caption)), TextMargin, kWidthPercent, X,
                     ClientWidth());
-    Height = FitSize(Height, static_cast<Word>(TextHeight(Caption)), TextMargin, kHeightPercent, Y,
-                     ClientHeight());
+    Height = FitSize(Height, static_cast<Word>(StyleTextHeight(Caption)), TextMargin,
+                     kHeightPercent, Y, ClientHeight());
   }
   if (!(FillColor > 0 && FillColor < GetMaxColor())) FillColor = ButtonColor;
   if (!(FillPattern >= 1 && FillPattern <= 8)) FillPattern = SolidFill;

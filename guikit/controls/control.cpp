@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "guikit/core/memory.h"
-
 namespace guikit {
 
 void ShowMouseIfHidden() {
@@ -58,6 +56,18 @@ void Control::SelectTextStyle() const {
   SetTextStyle(Style.Font, Style.Direction, Style.CharSize);
 }
 
+Integer Control::StyleTextWidth(std::string_view text) const {
+  const KeepTextStyle keep;
+  SelectTextStyle();
+  return TextWidth(text);
+}
+
+Integer Control::StyleTextHeight(std::string_view text) const {
+  const KeepTextStyle keep;
+  SelectTextStyle();
+  return TextHeight(text);
+}
+
 Rect Control::CurrentOffsets() const {
   return {WordSub(Bounds.x1, OwnerBounds.x1), WordSub(Bounds.y1, OwnerBounds.y1),
           WordSub(OwnerBounds.x2, Bounds.x2), WordSub(OwnerBounds.y2, Bounds.y2)};
@@ -80,24 +90,19 @@ void Control::Withdraw() {
 }
 
 void Control::TakeSaveUnder() {
-  SaveSize = ImageSize(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2);
-  SaveBuffer = GetMem(SaveSize);
-  GetImage(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2, SaveBuffer);
+  Save.Take(Bounds);
   SaveOffsets = CurrentOffsets();
-  saved_width_ = WordSub(Bounds.x2, Bounds.x1);
-  saved_height_ = WordSub(Bounds.y2, Bounds.y1);
 }
 
 bool Control::SaveUnderMoved() const {
-  return CurrentOffsets() != SaveOffsets || WordSub(Bounds.x2, Bounds.x1) != saved_width_ ||
-         WordSub(Bounds.y2, Bounds.y1) != saved_height_;
+  const Rect& saved = Save.Area();
+  return CurrentOffsets() != SaveOffsets ||
+         WordSub(Bounds.x2, Bounds.x1) != WordSub(saved.x2, saved.x1) ||
+         WordSub(Bounds.y2, Bounds.y1) != WordSub(saved.y2, saved.y1);
 }
 
 void Control::PutBackAt(const Rect& offsets) {
-  PutImage(WordAdd(OwnerBounds.x1, offsets.x1), WordAdd(OwnerBounds.y1, offsets.y1), SaveBuffer,
-           NormalPut);
-  FreeMem(SaveBuffer, SaveSize);
-  SaveBuffer = nullptr;
+  Save.PutBackAt(WordAdd(OwnerBounds.x1, offsets.x1), WordAdd(OwnerBounds.y1, offsets.y1));
 }
 
 // While the owner repaints its children it has just painted its body anew,
@@ -105,8 +110,7 @@ void Control::PutBackAt(const Rect& offsets) {
 // back to the heap.
 void Control::RetakeSaveUnder() {
   if (Owner != nullptr && Owner->DrawingChildren()) {
-    FreeMem(SaveBuffer, SaveSize);
-    SaveBuffer = nullptr;
+    Save.Release();
   } else {
     PutBackAt(SaveOffsets);
   }

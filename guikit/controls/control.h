@@ -2,9 +2,10 @@
 // save-under it keeps of the screen beneath it, and the pointer test.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include "guikit/core/save_under.h"
 #include "guikit/core/view.h"
 
 namespace guikit {
@@ -23,11 +24,13 @@ class Control : public View {
   Word X = 0, Y = 0;           // top-left corner, from (OX1, OY1)
   Word Width = 0, Height = 0;  // requested size; 0 for the automatic one
   TextStyle Style;
-  Group* Owner = nullptr;  // not owned
   std::uint8_t Shown = 0;
-  Rect SaveOffsets;  // X1 - OX1, Y1 - OY1, OX2 - X2, OY2 - Y2 when saved
-  void* SaveBuffer = nullptr;
-  std::size_t SaveSize = 0;
+  Rect SaveOffsets;        // X1 - OX1, Y1 - OY1, OX2 - X2, OY2 - Y2 when saved
+  Group* Owner = nullptr;  // not owned
+  // The screen beneath Bounds. A control is built in a heap block of its
+  // size: the fields of the kinds of control follow in the save-under's
+  // spare bytes, so that their blocks keep the sizes the programs count on.
+  [[no_unique_address]] SaveUnder Save;
 
  protected:
   // OwnerBounds := the owner's Bounds, or the whole screen from (1, 1)
@@ -53,6 +56,10 @@ class Control : public View {
   void DefaultStyle();
   // Selects the control's font, direction and size.
   void SelectTextStyle() const;
+  // The text's width and height in the control's style; the text style that
+  // drawing uses stays as it was.
+  Integer StyleTextWidth(std::string_view text) const;
+  Integer StyleTextHeight(std::string_view text) const;
 
   // The end of every Init: Shown := 1, the save-under of Bounds taken with
   // the pointer hidden, then Draw through the table.
@@ -77,8 +84,6 @@ class Control : public View {
  private:
   Rect CurrentOffsets() const;
   void PutBackAt(const Rect& offsets);
-
-  Word saved_width_ = 0, saved_height_ = 0;  // of the rectangle saved
 };
 
 // Shows the pointer again if a drawing hid it.

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "guikit/core/clipped_text.h"
-#include "guikit/core/memory.h"
 
 namespace guikit {
 namespace {
@@ -167,11 +166,9 @@ void DropDownMenu::OpenMenu(SubMenu* menu, bool first_item) {
   Highlight = nullptr;
   EntryBox = CaptionBox(menu);
   DrawEntryPressed();
-  PlaceBox();
+  const Rect box = PlaceBox();
   HideMouse();
-  BoxSaveSize = ImageSize(BoxBounds.x1, BoxBounds.y1, BoxBounds.x2, BoxBounds.y2);
-  BoxSave = GetMem(BoxSaveSize);
-  GetImage(BoxBounds.x1, BoxBounds.y1, BoxBounds.x2, BoxBounds.y2, BoxSave);
+  box_save_.Take(box);
   DrawBox();
   ShowMouseIfHidden();
   if (first_item) MoveHighlight(NextEnabled(nullptr, true));
@@ -180,10 +177,7 @@ void DropDownMenu::OpenMenu(SubMenu* menu, bool first_item) {
 void DropDownMenu::CloseMenu() {
   if (Open == nullptr) return;
   HideMouse();
-  PutImage(BoxBounds.x1, BoxBounds.y1, BoxSave, NormalPut);
-  FreeMem(BoxSave, BoxSaveSize);
-  BoxSave = nullptr;
-  BoxSaveSize = 0;
+  box_save_.PutBack();
   // The whole strip again, which wipes the caption's outline.
   DrawFrame();
   ShowMouseIfHidden();
@@ -207,12 +201,11 @@ void DropDownMenu::MoveHighlight(MenuItem* item) {
   ShowMouseIfHidden();
 }
 
-void DropDownMenu::PlaceBox() {
-  SelectTextStyle();
-  RowHeight = static_cast<Word>(TextHeight(FullBlock) + kRowExtra);
+Rect DropDownMenu::PlaceBox() {
+  RowHeight = static_cast<Word>(StyleTextHeight(FullBlock) + kRowExtra);
   int widest = 0, items = 0;
   for (const MenuItem* item = Open->Items; item != nullptr; item = item->Next) {
-    widest = std::max(widest, static_cast<int>(TextWidth(item->Text)));
+    widest = std::max(widest, static_cast<int>(StyleTextWidth(item->Text)));
     ++items;
   }
   const int max_x = GetMaxX(), max_y = GetMaxY();
@@ -228,13 +221,13 @@ void DropDownMenu::PlaceBox() {
     top = Bounds.y1 - height;
     if (top < 0 || top + height - 1 > max_y) top = max_y - height + 1;
   }
-  BoxBounds = {static_cast<Word>(left), static_cast<Word>(top), static_cast<Word>(left + width - 1),
-               static_cast<Word>(top + height - 1)};
   RowCount = static_cast<Word>(std::min(items, (height - 2 * kBoxInset) / RowHeight));
+  return {static_cast<Word>(left), static_cast<Word>(top), static_cast<Word>(left + width - 1),
+          static_cast<Word>(top + height - 1)};
 }
 
 void DropDownMenu::DrawBox() {
-  const auto [x1, y1, x2, y2] = BoxBounds;
+  const auto [x1, y1, x2, y2] = BoxBounds();
   HideMouse();
   SetFillStyle(FillPattern, FillColor);
   Bar(x1, y1, x2, y2);
@@ -245,29 +238,29 @@ void DropDownMenu::DrawBox() {
 }
 
 void DropDownMenu::DrawItem(const MenuItem* item, Word row, bool highlighted) {
-  const int left = BoxBounds.x1 + kBoxInset, right = BoxBounds.x2 - kBoxInset;
-  const int top = BoxBounds.y1 + kBoxInset + row * RowHeight;
+  const int left = BoxBounds().x1 + kBoxInset, right = BoxBounds().x2 - kBoxInset;
+  const int top = BoxBounds().y1 + kBoxInset + row * RowHeight;
   SetFillStyle(highlighted ? SolidFill : FillPattern, highlighted ? SelectColor : FillColor);
   Bar(static_cast<Integer>(left), static_cast<Integer>(top), static_cast<Integer>(right),
       static_cast<Integer>(top + RowHeight - 1));
   SelectTextStyle();
   const Rect row_rect = {static_cast<Word>(left), static_cast<Word>(top), static_cast<Word>(right),
                          static_cast<Word>(top + RowHeight - 1)};
-  OutTextClipped(WordAdd(BoxBounds.x1, kTextIndent), static_cast<Word>(top + kTextDrop), item->Text,
-                 row_rect,
+  OutTextClipped(WordAdd(BoxBounds().x1, kTextIndent), static_cast<Word>(top + kTextDrop),
+                 item->Text, row_rect,
                  !Enabled(item) ? kDisabledColor
                  : highlighted  ? LightColor
                                 : Style.Color);
 }
 
 MenuBar::Box DropDownMenu::CaptionBox(const SubMenu* menu) const {
-  SelectTextStyle();
   Box box;
   box.left = WordAdd(Bounds.x1, kCaptionBoxIndent);
   box.top = WordAdd(Bounds.y1, 2);
   box.bottom = WordSub(Bounds.y2, 2);
   for (const MenuItem* e = Menus; e != nullptr; e = e->Next) {
-    box.right = WordAdd(WordAdd(box.left, static_cast<Word>(TextWidth(e->Text))), kCaptionBoxExtra);
+    box.right =
+        WordAdd(WordAdd(box.left, static_cast<Word>(StyleTextWidth(e->Text))), kCaptionBoxExtra);
     if (e == menu) return box;
     box.left = WordAdd(box.right, 1);
   }
@@ -284,13 +277,13 @@ SubMenu* DropDownMenu::CaptionUnderPointer() const {
 }
 
 bool DropDownMenu::PointerInBox() const {
-  return Open != nullptr && PointerIn(BoxBounds);
+  return Open != nullptr && PointerIn(BoxBounds());
 }
 
 MenuItem* DropDownMenu::ItemUnderPointer() const {
   if (Open == nullptr || RowCount == 0) return nullptr;
-  const Word top = WordAdd(BoxBounds.y1, kBoxInset);
-  const Rect rows = {WordAdd(BoxBounds.x1, kBoxInset), top, WordSub(BoxBounds.x2, kBoxInset),
+  const Word top = WordAdd(BoxBounds().y1, kBoxInset);
+  const Rect rows = {WordAdd(BoxBounds().x1, kBoxInset), top, WordSub(BoxBounds().x2, kBoxInset),
                      static_cast<Word>(top + RowCount * RowHeight - 1)};
   if (!PointerIn(rows)) return nullptr;
   // MouseY counts from 1: the row under the pointer's pixel.

@@ -9,10 +9,10 @@
 // is its window's Current child; clicks reach it through the click walk.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "guikit/controls/menu_bar.h"
+#include "guikit/core/save_under.h"
 
 namespace guikit {
 
@@ -29,11 +29,11 @@ class DropDownMenu : public MenuBar {
   SubMenu* Open = nullptr;        // the menu whose box is shown, or null
   MenuItem* Highlight = nullptr;  // the highlighted item of the open menu, or null
   MenuItem* Picked = nullptr;     // the item picked last, or null
-  Rect BoxBounds;                 // the open box on the screen, corners included
   Word RowHeight = 0;             // the height of an item's row in the box
   Word RowCount = 0;              // how many of the open menu's items fit in its box
-  void* BoxSave = nullptr;        // the screen beneath the open box
-  std::size_t BoxSaveSize = 0;
+  // The open box on the screen, corners included: the rectangle its
+  // save-under keeps.
+  const Rect& BoxBounds() const { return box_save_.Area(); }
 
  protected:
   // Runs the open menu until it closes; the picked Tag, or 0.
@@ -54,7 +54,8 @@ class DropDownMenu : public MenuBar {
   void Pick(MenuItem* item);
   void MoveHighlight(MenuItem* item);
 
-  void PlaceBox();
+  // The box of the open menu, and the height and count of its rows.
+  Rect PlaceBox();
   void DrawBox();
   void DrawItem(const MenuItem* item, Word row, bool highlighted);
 
@@ -76,6 +77,7 @@ class DropDownMenu : public MenuBar {
 
  private:
   std::uint8_t result_ = 0;
+  SaveUnder box_save_;  // the screen beneath the open box
 };
 
 }  // namespace guikit

@@ -34,8 +34,7 @@ Word CutAtEdge(Word t, Word position, Word limit) {
 }  // namespace
 
 Word InputLine::CellWidth() const {
-  SelectTextStyle();
-  return static_cast<Word>(TextWidth(FullBlock));
+  return static_cast<Word>(StyleTextWidth(FullBlock));
 }
 
 // Text and cursor stay inside the frame's inner lines.
@@ -97,17 +96,17 @@ void InputLine::SetWidth(Word w) {
     return;
   }
   const Word target =
-      Enlarged(WordAdd(static_cast<Word>(TextWidth(Text)), TextMargin), kSizePercent);
+      Enlarged(WordAdd(static_cast<Word>(StyleTextWidth(Text)), TextMargin), kSizePercent);
   Width = CutAtEdge(target, X, ClientWidth());
 }
 
 void InputLine::SetHeight(Word h) {
   CopyOwnerBounds();
-  SelectTextStyle();
-  const Word t = Enlarged(WordAdd(static_cast<Word>(TextHeight(Text)), TextMargin), kSizePercent);
+  const Word t =
+      Enlarged(WordAdd(static_cast<Word>(StyleTextHeight(Text)), TextMargin), kSizePercent);
   const Word bottom = ClientHeight();
   // A height must also leave a text line between the frame's inner lines.
-  const Word line = WordAdd(static_cast<Word>(TextHeight(FullBlock)), 2 * kClearInset);
+  const Word line = WordAdd(static_cast<Word>(StyleTextHeight(FullBlock)), 2 * kClearInset);
   if (Half(t) < h && h >= line && Y < bottom && h <= WordSub(bottom, Y)) {
     Height = h;
     return;

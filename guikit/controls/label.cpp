@@ -28,8 +28,7 @@ Word PanelSize(Word request, Word automatic, Word position, Word limit) {
 void Label::SetWidth(Word w) {
   Width = w;
   if (Shown == 0) return;
-  SelectTextStyle();
-  const Word t = static_cast<Word>(TextWidth(Text));
+  const Word t = static_cast<Word>(StyleTextWidth(Text));
   Width = PanelSize(w, WordAdd(t, static_cast<Word>(static_cast<Word>(kWidthPercent * t) / 100)), X,
                     ClientWidth());
 }
@@ -37,8 +36,7 @@ void Label::SetWidth(Word w) {
 void Label::SetHeight(Word h) {
   Height = h;
   if (Shown == 0) return;
-  SelectTextStyle();
-  const Word t = WordAdd(static_cast<Word>(TextHeight(Text)), TextMargin);
+  const Word t = WordAdd(static_cast<Word>(StyleTextHeight(Text)), TextMargin);
   Height = PanelSize(h, WordAdd(t, static_cast<Word>(static_cast<Word>(kHeightPercent * t) / 100)),
                      Y, ClientHeight());
 }

@@ -125,10 +125,7 @@ class ListBox : public Control {
 
   std::uint8_t HandleClick(std::uint8_t& Handled);
   std::uint8_t HandleTab(std::uint8_t& Handled);
-  Word LineHeight() const {
-    SelectTextStyle();
-    return static_cast<Word>(TextHeight(FullBlock));
-  }
+  Word LineHeight() const { return static_cast<Word>(StyleTextHeight(FullBlock)); }
   bool RowFits(Word top) const { return WordAdd(top, LineHeight()) < WordSub(Bounds.y2, 2); }
   Rect UpButton() const {
     return {WordAdd(TextRight, 1), WordSub(Bounds.y2, 40), WordSub(Bounds.x2, 3),

@@ -74,15 +74,13 @@ Word MenuBar::FitBarWidth(Word w) const {
     captions.Append(e->Text);
     captions.Append(" ");
   }
-  SelectTextStyle();
-  const Word text = static_cast<Word>(TextWidth(captions));
+  const Word text = static_cast<Word>(StyleTextWidth(captions));
   if (w > text && w <= room) return w;
   return std::min(text, room);
 }
 
 Word MenuBar::FitBarHeight(Word h) const {
-  SelectTextStyle();
-  return FitSize(h, static_cast<Word>(TextHeight(FullBlock)), TextMargin, kHeightPercent, Y,
+  return FitSize(h, static_cast<Word>(StyleTextHeight(FullBlock)), TextMargin, kHeightPercent, Y,
                  ClientHeight());
 }
 

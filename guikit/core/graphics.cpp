@@ -62,6 +62,12 @@ Word GetTextDirection() {
   return static_cast<Word>(Screen().TextDirection());
 }
 
+TextSettings GetTextSettings() {
+  const platform::Framebuffer& screen = Screen();
+  return {static_cast<Word>(screen.TextFont()), static_cast<Word>(screen.TextDirection()),
+          static_cast<Word>(screen.TextSize())};
+}
+
 void Bar(Integer x1, Integer y1, Integer x2, Integer y2) {
   Screen().Bar(x1, y1, x2, y2);
 }

@@ -53,6 +53,24 @@ void SetLineStyle(Word style, Word pattern, Word thickness);
 void SetTextStyle(Word font, Word direction, Word size);
 // The direction the last SetTextStyle chose: 0 across, 1 upwards.
 Word GetTextDirection();
+// The font, direction and size the last SetTextStyle chose.
+struct TextSettings {
+  Word font = 0, direction = 0, size = 0;
+};
+TextSettings GetTextSettings();
+
+// Keeps the text style over a scope: a measurement selects the style it
+// measures in and leaves the drawing state as it found it.
+class KeepTextStyle {
+ public:
+  KeepTextStyle() : kept_(GetTextSettings()) {}
+  ~KeepTextStyle() { SetTextStyle(kept_.font, kept_.direction, kept_.size); }
+  KeepTextStyle(const KeepTextStyle&) = delete;
+  KeepTextStyle& operator=(const KeepTextStyle&) = delete;
+
+ private:
+  TextSettings kept_;
+};
 
 void Bar(Integer x1, Integer y1, Integer x2, Integer y2);
 void Line(Integer x1, Integer y1, Integer x2, Integer y2);

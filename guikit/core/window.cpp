@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "guikit/core/clipped_text.h"
-#include "guikit/core/memory.h"
 #include "guikit/core/press_tracker.h"
 
 namespace guikit {
@@ -81,10 +80,10 @@ void Window::Layout() {
   }
   SetBodyColor(BodyColor);
   SetFillPattern(FillPattern);
-  SetTitle(Title);
   Left = X;
   Top = Y;
   Right = WordAdd(Left, Width);
+  PlaceTitle();
   Bottom = WordAdd(WordAdd(Top, TitleHeight), Height);
   if (Shown != 0)
     Bounds = {WordAdd(Left, 3), WordAdd(WordAdd(Top, TitleHeight), 4), WordSub(Right, 4),
@@ -93,18 +92,32 @@ void Window::Layout() {
 
 void Window::SetTitle(std::string_view s) {
   Title = s;
+  PlaceTitle();
+  if (Shown != 0) DrawTitleBar();
+}
+
+// The title bar's height does not depend on where the window is; its place
+// follows the window's corners.
+void Window::PlaceTitle() {
   TitleLeft = WordAdd(Left, 3);
   TitleTop = WordAdd(Top, 2);
   TitleRight = WordSub(Right, 20);
-  SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
-  const Word h = static_cast<Word>(TextHeight(FullBlock));
+  Word h = 0;
+  {
+    const KeepTextStyle keep;
+    SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
+    h = static_cast<Word>(TextHeight(FullBlock));
+  }
   TitleBottom = static_cast<Word>(h + Top + 7 + (h * 50) / 100);
   TitleHeight = WordSub(TitleBottom, TitleTop);
   TitleTextY = static_cast<Word>(TitleHeight / 2 + TitleTop - h / 2);
-  if (Shown == 0) return;
+}
+
+void Window::DrawTitleBar() {
   HideMouse();
   SetFillStyle(FillPattern, TitleBarColor);
   Bar(WordSub(TitleLeft, 1), TitleTop, TitleRight, TitleBottom);
+  SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
   // A character is drawn only when it ends before TitleRight - 1.
   OutTextClipped(WordAdd(TitleLeft, 1), TitleTextY, Title,
                  {TitleLeft, TitleTop, WordSub(TitleRight, 2), TitleBottom}, DefaultTextStyle.Color,
@@ -119,37 +132,11 @@ bool Window::SplitSave() const {
 }
 
 void Window::TakeSaveUnder() {
-  if (SplitSave()) {
-    const Word middle = MiddleX();
-    // Each half gets a block of the larger half's size, so neither overflows.
-    SaveSize = std::max(ImageSize(Left, Top, middle, Bottom),
-                        ImageSize(WordAdd(middle, 1), Top, Right, Bottom));
-    SaveBuffer = GetMem(SaveSize);
-    GetImage(Left, Top, middle, Bottom, SaveBuffer);
-    SaveBuffer2 = GetMem(SaveSize);
-    GetImage(WordAdd(middle, 1), Top, Right, Bottom, SaveBuffer2);
-  } else {
-    SaveSize = ImageSize(Left, Top, Right, Bottom);
-    SaveBuffer = GetMem(SaveSize);
-    GetImage(Left, Top, Right, Bottom, SaveBuffer);
-  }
-  SavedLeft = Left;
-  SavedTop = Top;
-  SavedRight = Right;
-  SavedBottom = Bottom;
+  Save.Take({Left, Top, Right, Bottom}, SplitSave());
 }
 
 void Window::PutBackSaveUnder() {
-  if (SaveBuffer != nullptr) {
-    PutImage(SavedLeft, SavedTop, SaveBuffer, NormalPut);
-    FreeMem(SaveBuffer, SaveSize);
-    SaveBuffer = nullptr;
-  }
-  if (SaveBuffer2 != nullptr) {
-    PutImage(static_cast<Word>((SavedLeft + SavedRight) / 2 + 1), SavedTop, SaveBuffer2, NormalPut);
-    FreeMem(SaveBuffer2, SaveSize);
-    SaveBuffer2 = nullptr;
-  }
+  Save.PutBack();
 }
 
 void Window::Init(Integer x, Integer y, std::string_view title) {
@@ -169,7 +156,7 @@ void Window::Draw() {
   Layout();
   if (Shown == 0) return;
   HideMouse();
-  if (SavedLeft != Left || SavedTop != Top || SavedRight != Right || SavedBottom != Bottom) {
+  if (Save.Area() != Rect{Left, Top, Right, Bottom}) {
     PutBackSaveUnder();
     TakeSaveUnder();
   }
@@ -184,7 +171,7 @@ void Window::DrawFrame() {
   Bar(Left, Top, Right, Bottom);
   DrawEdges(Left, Top, Right, Bottom, LightColor, ShadowColor);
   ShowMouse();
-  SetTitle(Title);
+  DrawTitleBar();
   DrawTitleLines();
   DrawCloseBox(0);
   if (Framed != 0) DrawInnerFrame();

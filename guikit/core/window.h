@@ -3,10 +3,10 @@
 // it puts back what was there. Dragged by the title bar, closed by the box.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "guikit/core/pstring.h"
+#include "guikit/core/save_under.h"
 #include "guikit/core/view.h"
 
 namespace guikit {
@@ -44,21 +44,23 @@ class Window : public Group {
   Word TitleHeight = 0;
   std::uint8_t BodyColor = 0;
   std::uint8_t FillPattern = 0;
-  void* SaveBuffer = nullptr;
-  void* SaveBuffer2 = nullptr;
-  Word SavedLeft = 0, SavedTop = 0, SavedRight = 0, SavedBottom = 0;
+  SaveUnder Save;  // the screen beneath, in two halves for a large window
   Word GripX = 0, GripY = 0;
   Word LastX = 0, LastY = 0;
-  std::size_t SaveSize = 0;  // byte size of each save-under buffer
   std::uint8_t Shown = 0;
 
  protected:
+  // Works out the place, size and title bar from the settings; draws
+  // nothing, so that Draw, which follows, paints the window once.
   void Layout();
-  Word MiddleX() const { return static_cast<Word>((Left + Right) / 2); }
+  // The title bar's place and height, from the window's corners.
+  void PlaceTitle();
   bool SplitSave() const;
   void TakeSaveUnder();
   void PutBackSaveUnder();
   void DrawFrame();
+  // The bar with the title, then the black lines round it that it covered.
+  void DrawTitleBar();
   void DrawTitleLines();
   void DrawCloseBox(std::uint8_t state);
   void DrawInnerFrame();

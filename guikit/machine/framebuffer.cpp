@@ -358,6 +358,8 @@ void Framebuffer::Reset() {
   fill_color_ = kMaxColor;
   line_mask_ = kLineStyles[kSolidLine];
   text_direction_ = 0;
+  text_font_ = 0;
+  text_size_ = 0;
 }
 
 std::uint8_t Framebuffer::Pixel(int x, int y) const {
@@ -397,8 +399,10 @@ void Framebuffer::SetLineStyle(int style, unsigned pattern, int /*thickness*/) {
   }
 }
 
-void Framebuffer::SetTextStyle(int /*font*/, int direction, int /*size*/) {
+void Framebuffer::SetTextStyle(int font, int direction, int size) {
   text_direction_ = direction == 1 ? 1 : 0;
+  text_font_ = font;
+  text_size_ = size;
 }
 
 void Framebuffer::KeepBeforeImages(bool keep) {

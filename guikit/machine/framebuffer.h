@@ -42,6 +42,8 @@ class Framebuffer {
   void SetLineStyle(int style, unsigned pattern, int thickness);
   void SetTextStyle(int font, int direction, int size);
   int TextDirection() const { return text_direction_; }
+  int TextFont() const { return text_font_; }
+  int TextSize() const { return text_size_; }
 
   // Filled rectangle without outline, in the fill style. Inverted corners
   // (x2 < x1 or y2 < y1) draw nothing.
@@ -158,6 +160,8 @@ class Framebuffer {
   int fill_color_ = kMaxColor;
   std::uint16_t line_mask_ = 0xFFFF;
   int text_direction_ = 0;
+  int text_font_ = 0;  // kept as chosen: there is one font, of one size
+  int text_size_ = 0;
   // Scratch of a driver's step, laid out as pixels_: a copy of the screen
   // starts without.
   struct BeforeImages {

@@ -708,7 +708,7 @@ TEST(Button, DoneRestoresTheScreenBeneathExactlyAndGivesTheHeapBack) {
     Button b;
     b.Init(100, 100, "Aceptar", 42, nullptr);
     EXPECT_LT(MemAvail(), free_before);
-    EXPECT_NE(b.SaveBuffer, nullptr);
+    EXPECT_NE(b.Save.Block(), nullptr);
     EXPECT_FALSE(SameScreen(before, Screen()));
     b.Done(0);
     EXPECT_EQ(b.Shown, 0);
@@ -806,8 +806,8 @@ TEST(Button, MovingTheOwningWindowRepaintsTheButtonThereWithoutANewSaveUnder) {
   b.Init(10, 10, "Aceptar", 1, &w);
   w.Insert(&b);
   ASSERT_EQ(b.Bounds, (Rect{23, 41, 98, 63}));
-  const void* buffer = b.SaveBuffer;
-  const std::size_t size = b.SaveSize;
+  const void* buffer = b.Save.Block();
+  const std::size_t size = b.Save.BlockSize();
   const Rect offsets = b.SaveOffsets;
 
   EXPECT_EQ(drag(w), window_blocks) << "the button took a block of its own";
@@ -816,8 +816,8 @@ TEST(Button, MovingTheOwningWindowRepaintsTheButtonThereWithoutANewSaveUnder) {
   EXPECT_EQ(b.OwnerBounds, w.Bounds);
   EXPECT_EQ(b.Bounds, (Rect{123, 141, 198, 163}));
   EXPECT_TRUE(LooksRaised(Screen(), b.Bounds)) << "at the new place";
-  EXPECT_EQ(b.SaveBuffer, buffer);
-  EXPECT_EQ(b.SaveSize, size);
+  EXPECT_EQ(b.Save.Block(), buffer);
+  EXPECT_EQ(b.Save.BlockSize(), size);
   EXPECT_EQ(b.SaveOffsets, offsets);
   for (int y = 41; y <= 63; ++y) {
     for (int x = 23; x <= 98; ++x)

@@ -157,7 +157,7 @@ TEST(DropDownMenu, F10OpensTheFirstMenuInARaisedBoxJustBelowItsCaption) {
   Scene s;
   s.Ext(kF10).Note();
   s.Check([&](const Framebuffer& f) {
-    EXPECT_EQ(s.bar.BoxBounds, (Rect{25, 65, 80, 110}));
+    EXPECT_EQ(s.bar.BoxBounds(), (Rect{25, 65, 80, 110}));
     // Light top and left edges, dark right and bottom ones owning the corners.
     EXPECT_TRUE(AreaIs(f, 25, 65, 79, 65, 15));
     EXPECT_TRUE(AreaIs(f, 25, 66, 25, 109, 15));
@@ -198,7 +198,7 @@ TEST(DropDownMenu, ShowsAnItemWithTagZeroInGreyAndMovesTheHighlightRowByRow) {
   Scene s;
   s.Ext(kAltE);
   s.Check([&](const Framebuffer& f) {
-    EXPECT_EQ(s.bar.BoxBounds, (Rect{89, 65, 152, 110}));
+    EXPECT_EQ(s.bar.BoxBounds(), (Rect{89, 65, 152, 110}));
     EXPECT_TRUE(TextIs(f, 97, 70, "Cortar", 15, 1));
     EXPECT_TRUE(TextIs(f, 97, 84, "Copiar", 8, 7));
     EXPECT_TRUE(TextIs(f, 97, 98, "Pegar", 0, 7));
@@ -284,7 +284,7 @@ TEST(DropDownMenu, PutsBackTheScreenBeneathTheBoxBitForBit) {
     });
     s.Ext(c.open_scan).Shoot(during);
     s.fm.input().Then([&](Machine& m) {
-      EXPECT_EQ(s.bar.BoxBounds, c.box);
+      EXPECT_EQ(s.bar.BoxBounds(), c.box);
       EXPECT_EQ(m.heap.LiveBlocks(), blocks + 1);
     });
     s.Key(27);
@@ -304,7 +304,7 @@ TEST(DropDownMenu, TheReleaseOnACaptionOpensItsBox) {
   s.fm.Click(120, 52);
   s.Note();
   s.Check([&](const Framebuffer& f) {
-    EXPECT_EQ(s.bar.BoxBounds, (Rect{89, 65, 152, 110}));
+    EXPECT_EQ(s.bar.BoxBounds(), (Rect{89, 65, 152, 110}));
     EXPECT_TRUE(TextIs(f, 97, 70, "Cortar", 0, 7));
     EXPECT_TRUE(AreaIs(f, 89, 44, 151, 44, 0));  // its caption sunken
     EXPECT_TRUE(AreaIs(f, 152, 44, 152, 62, 15));
@@ -600,7 +600,7 @@ TEST(DropDownMenu, KeepsAMenuLargerThanTheScreenOnItAndShowsTheRowsThatFit) {
   s.Shoot(before);
   s.Ext(kF10).Ext(kEnd);
   s.Check([&](const Framebuffer& f) {
-    EXPECT_EQ(s.bar.BoxBounds, (Rect{0, 0, 639, 479}));
+    EXPECT_EQ(s.bar.BoxBounds(), (Rect{0, 0, 639, 479}));
     EXPECT_EQ(s.bar.RowCount, 34);
     // The last row that fits, from 2 + 33 * 14 = 464 to 477, highlighted.
     EXPECT_TRUE(AreaIs(f, 2, 464, 637, 466, 1));

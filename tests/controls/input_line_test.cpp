@@ -831,11 +831,11 @@ TEST_F(InputLine, DrawAfterTheOwnerMovedKeepsTheSaveUnderAndResetsTheCursor) {
   window.Insert(&line);
   Repeat(RightKey, 16);
   ASSERT_EQ(line.FirstVisible, 4);
-  void* const buffer = line.SaveBuffer;
+  void* const buffer = line.Save.Block();
   const Rect offsets = line.SaveOffsets;
   const Rect before = line.Bounds;
   window.MoveTo(100, 120);
-  EXPECT_EQ(line.SaveBuffer, buffer);
+  EXPECT_EQ(line.Save.Block(), buffer);
   EXPECT_EQ(line.SaveOffsets, offsets);
   EXPECT_EQ(line.Bounds.x1, before.x1 + 90);
   EXPECT_EQ(line.Bounds.y1, before.y1 + 110);
@@ -1183,6 +1183,21 @@ TEST_F(InputLineRightLayout, AFullTextRefusesATypedCharacter) {
   EXPECT_EQ(line.TextLength(), 255);
   EXPECT_EQ(line.Text[254], 'x');
   EXPECT_EQ(line.CursorPos, 255);
+}
+
+// Measuring the text in the line's style leaves the text style that drawing
+// uses as it was: the setters measure cells and text.
+TEST_F(InputLine, MeasuringForTheSizeLeavesTheTextStyleAsItWas) {
+  line.Init(10, 10, "Hola", nullptr);
+  SetTextStyle(2, VertDir, 4);
+  line.SetWidth(1);   // under two cells: the text's width decides
+  line.SetHeight(1);  // under a text line: the text's height decides
+  line.SetWidth(100);
+  EXPECT_EQ(line.Width, 100);
+  const TextSettings after = GetTextSettings();
+  EXPECT_EQ(after.font, 2);
+  EXPECT_EQ(after.direction, VertDir);
+  EXPECT_EQ(after.size, 4);
 }
 
 }  // namespace

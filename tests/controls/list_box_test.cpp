@@ -1145,5 +1145,17 @@ TEST_F(ListBoxTest, TheCloseBoxClickReachingTheCurrentListDrawsNothingOnTheDeskt
   EXPECT_EQ(d.count, 0) << testing::Describe(d);
 }
 
+// Counting the rows that fit measures the line height in the list's style
+// and leaves the text style that drawing uses as it was.
+TEST_F(ListBoxTest, CountingTheRowsThatFitLeavesTheTextStyleAsItWas) {
+  Open(Chain({"Monitor", "Teclado", "Memoria"}));
+  SetTextStyle(3, VertDir, 2);
+  EXPECT_EQ(list.FitCount(), 3);
+  const TextSettings after = GetTextSettings();
+  EXPECT_EQ(after.font, 3);
+  EXPECT_EQ(after.direction, VertDir);
+  EXPECT_EQ(after.size, 2);
+}
+
 }  // namespace
 }  // namespace guikit

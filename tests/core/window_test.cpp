@@ -6,6 +6,7 @@
 
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
+#include "guikit/machine/machine.h"
 #include "support/fake_input.h"
 #include "support/screen_facts.h"
 
@@ -359,8 +360,8 @@ TEST_F(WindowTest, ALargeWindowSavesItsHalvesAndRestoresTheDesktopExactly) {
   window.SetWidth(500);
   window.SetHeight(200);
   window.Init(50, 50, "Grande");
-  EXPECT_NE(window.SaveBuffer, nullptr);
-  EXPECT_NE(window.SaveBuffer2, nullptr);
+  EXPECT_NE(window.Save.Block(), nullptr);
+  EXPECT_NE(window.Save.SecondBlock(), nullptr);
   fm.Move(100, 60).Press().Move(120, 200).Release();
   RunInput();
   EXPECT_EQ(window.Left, 70);
@@ -436,6 +437,65 @@ TEST_F(WindowTest, EveryDrawingLeavesThePointerShown) {
   RunInput();
   EXPECT_EQ(window.Shown, 0);
   EXPECT_TRUE(fm.machine().mouse.PointerShown());
+}
+
+// Layout works out where everything goes; only Draw paints. A window that
+// records the screen when its Draw begins, after its own layout, and then
+// draws as a window does.
+class LayoutWindow : public Window {
+ public:
+  using Window::Layout;
+  void Draw() override {
+    Layout();
+    dirty_before_draw = platform::TheMachine().screen.AnyDirty();
+    direction_before_draw = GetTextDirection();
+    Window::Draw();
+  }
+  bool dirty_before_draw = false;
+  Word direction_before_draw = 0;
+};
+
+TEST_F(WindowTest, LayoutOfAShownWindowDrawsNothingAndLeavesTheTextStyle) {
+  LayoutWindow w;
+  w.SetWidth(150);
+  w.Init(10, 10, "Kestrovan c.a.");
+  SetTextStyle(DefaultFont, VertDir, 2);
+  screen().ClearDirty();
+  w.SetX(200);
+  w.SetY(150);
+  w.Layout();
+  EXPECT_FALSE(screen().AnyDirty());
+  EXPECT_EQ(screen().Pixel(50, 20), 1) << "the title bar at the old place";
+  EXPECT_EQ(screen().Pixel(240, 160), testing::DesktopColor(240, 160)) << "nothing at the new";
+  // The title bar is already placed at the new corner.
+  EXPECT_EQ((Rect{w.TitleLeft, w.TitleTop, w.TitleRight, w.TitleBottom}),
+            (Rect{203, 152, 330, 169}));
+  EXPECT_EQ(GetTextSettings().direction, VertDir);
+  EXPECT_EQ(GetTextSettings().size, 2);
+  w.Done(0);
+}
+
+// Moving a shown window, also by dragging its title bar: nothing is painted
+// before its Draw, which then shows it at the new place only.
+TEST_F(WindowTest, MoveToPaintsNothingBeforeDrawAndTheWindowOnceAtItsNewPlace) {
+  LayoutWindow w;
+  w.SetWidth(150);
+  w.Init(10, 10, "Kestrovan c.a.");
+  SetTextStyle(DefaultFont, VertDir, 0);
+  screen().ClearDirty();
+  w.MoveTo(200, 150);
+  EXPECT_FALSE(w.dirty_before_draw);
+  EXPECT_EQ(w.direction_before_draw, VertDir);
+  EXPECT_EQ(screen().Pixel(50, 20), testing::DesktopColor(50, 20)) << "the old place is bare";
+  EXPECT_EQ(screen().Pixel(240, 160), 1) << "the title bar at the new place";
+  EXPECT_EQ(screen().Pixel(240, 200), 7) << "the body at the new place";
+  screen().ClearDirty();
+  fm.Move(240, 160).Press().Move(250, 170).Release();
+  testing::RunInput(w);
+  EXPECT_EQ(w.Left, 210);
+  EXPECT_FALSE(w.dirty_before_draw);
+  w.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
 }
 
 }  // namespace
