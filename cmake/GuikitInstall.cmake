@@ -6,7 +6,7 @@ include(CMakePackageConfigHelpers)
 
 set(GUIKIT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/guikit)
 
-install(TARGETS guikit_main guikit guikit_drivers guikit_session guikit_machine guikit_platform
+install(TARGETS guikit_guikit guikit_toolkit guikit_drivers guikit_session guikit_machine guikit_platform
   EXPORT guikitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -1,4 +1,4 @@
-# The web build: the six programs compiled by emscripten into a page each,
+# The web build: the seven programs compiled by emscripten into a page each,
 # with the canvas driver as the default, and a second link of each for node
 # with the headless driver, for the tests. Configured with emcmake; libpng,
 # SDL2 and the unit tests are left out, and the font compiler runs on the
@@ -19,7 +19,7 @@ else()
   add_custom_command(
     OUTPUT ${fontc}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/host
-    COMMAND ${GUIKIT_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror
+    COMMAND ${GUIKIT_HOST_CXX} -std=c++20 -O2 ${GUIKIT_WARNING_FLAGS}
             ${PROJECT_SOURCE_DIR}/tools/fontc.cpp -o ${fontc}
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/fontc.cpp
     COMMENT "Building the font compiler for the host")
@@ -56,12 +56,20 @@ file(GLOB core_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/core/*.cpp
 list(FILTER core_sources EXCLUDE REGEX "/program\\.cpp$")
 file(GLOB control_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/guikit/controls/*.cpp)
 
+# The same names as the native build's; machine, session and drivers are one
+# library here, guikit::platform.
 add_library(guikit_platform STATIC ${platform_sources} ${PROJECT_BINARY_DIR}/font_data.cpp)
 target_include_directories(guikit_platform PUBLIC ${PROJECT_SOURCE_DIR})
-add_library(guikit STATIC ${core_sources} ${control_sources})
-target_link_libraries(guikit PUBLIC guikit_platform)
-add_library(guikit_main STATIC ${PROJECT_SOURCE_DIR}/guikit/core/program.cpp)
-target_link_libraries(guikit_main PUBLIC guikit)
+add_library(guikit::platform ALIAS guikit_platform)
+add_library(guikit_toolkit STATIC ${core_sources} ${control_sources})
+target_link_libraries(guikit_toolkit PUBLIC guikit::platform)
+set_target_properties(guikit_toolkit PROPERTIES OUTPUT_NAME guikit)
+add_library(guikit::toolkit ALIAS guikit_toolkit)
+add_library(guikit_guikit STATIC ${PROJECT_SOURCE_DIR}/guikit/core/program.cpp)
+target_link_libraries(guikit_guikit PUBLIC guikit::toolkit)
+set_target_properties(guikit_guikit PROPERTIES OUTPUT_NAME guikit_main)
+add_library(guikit::guikit ALIAS guikit_guikit)
+guikit_set_warnings(guikit_platform guikit_toolkit guikit_guikit)
 
 # Imports that wait for the page; asyncify unwinds the stack around them.
 set(async_imports "['guikit_page_wait','guikit_page_read_line','emscripten_sleep']")
@@ -87,13 +95,15 @@ foreach(dir ${program_dirs})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
 
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE guikit_main)
+  target_link_libraries(${name} PRIVATE guikit::guikit)
+  guikit_set_warnings(${name})
   target_link_options(${name} PRIVATE ${web_link})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_out} SUFFIX .js
                                            LINK_DEPENDS "${link_depends}")
 
   add_executable(${name}_node ${sources})
-  target_link_libraries(${name}_node PRIVATE guikit_main)
+  target_link_libraries(${name}_node PRIVATE guikit::guikit)
+  guikit_set_warnings(${name}_node)
   target_link_options(${name}_node PRIVATE ${node_link})
   set_target_properties(${name}_node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${node_out} SUFFIX .js
                                                 OUTPUT_NAME ${name} LINK_DEPENDS "${link_depends}")

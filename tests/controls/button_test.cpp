@@ -118,6 +118,15 @@ void PointInside(const Button& b) {
   PointAt(CentreX(b), CentreY(b));
 }
 
+// Every test starts on a fresh machine with the graphics started. The suite
+// bears the control's name; the control itself is guikit::Button.
+class Button : public ::testing::Test {
+ protected:
+  void SetUp() override { StartGraphics(); }
+
+  FakeMachine fm;
+};
+
 struct SizeCase {
   const char* what;
   bool in_window;
@@ -126,9 +135,7 @@ struct SizeCase {
   Word want_x, want_y, want_width, want_height;
 };
 
-TEST(Button, SizesItselfFromItsCaptionUnlessAUsableSizeIsRequested) {
-  FakeMachine fm;
-  StartGraphics();
+TEST_F(Button, SizesItselfFromItsCaptionUnlessAUsableSizeIsRequested) {
   Window window;
   window.SetWidth(200);
   window.SetHeight(100);
@@ -188,7 +195,7 @@ TEST(Button, SizesItselfFromItsCaptionUnlessAUsableSizeIsRequested) {
       {"in a window, cut at its bottom edge", true, "Aceptar", 10, 80, 0, 0, 10, 80, 75, 12},
   };
   for (const SizeCase& c : cases) {
-    Button b;
+    guikit::Button b;
     b.Width = c.width;
     b.Height = c.height;
     b.Init(c.x, c.y, c.caption, 1, c.in_window ? &window : nullptr);
@@ -208,19 +215,15 @@ TEST(Button, SizesItselfFromItsCaptionUnlessAUsableSizeIsRequested) {
   }
 }
 
-TEST(Button, KeepsOnlyTheFirst255CharactersOfALongCaption) {
-  FakeMachine fm;
-  StartGraphics();
-  Button b;
+TEST_F(Button, KeepsOnlyTheFirst255CharactersOfALongCaption) {
+  guikit::Button b;
   b.Init(10, 10, std::string(300, 'a'), 1, nullptr);
   EXPECT_EQ(b.Caption.Length(), 255);
   EXPECT_EQ(b.Width, 628);  // the automatic width, cut at the screen's last column
   b.Done(0);
 }
 
-TEST(Button, ReplacesInvalidColoursPatternsAndTextStyles) {
-  FakeMachine fm;
-  StartGraphics();
+TEST_F(Button, ReplacesInvalidColoursPatternsAndTextStyles) {
   struct Case {
     const char* what;
     std::uint8_t fill_color, fill_pattern;
@@ -241,7 +244,7 @@ TEST(Button, ReplacesInvalidColoursPatternsAndTextStyles) {
       {"text colour 0 replaces the whole style", 3, 1, {0, 1, 0, 3}, 3, 1, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    Button b;
+    guikit::Button b;
     b.FillColor = c.fill_color;
     b.FillPattern = c.fill_pattern;
     b.Style = c.style;
@@ -256,9 +259,7 @@ TEST(Button, ReplacesInvalidColoursPatternsAndTextStyles) {
   }
 }
 
-TEST(Button, DrawsARaisedFaceWithItsCaptionCentredInTheTextColour) {
-  FakeMachine fm;
-  StartGraphics();
+TEST_F(Button, DrawsARaisedFaceWithItsCaptionCentredInTheTextColour) {
   struct Case {
     const char* what;
     std::uint8_t text_color;
@@ -266,7 +267,7 @@ TEST(Button, DrawsARaisedFaceWithItsCaptionCentredInTheTextColour) {
   };
   const Case cases[] = {{"default ink", 0, 0}, {"red ink", 4, 4}};
   for (const Case& c : cases) {
-    Button b;
+    guikit::Button b;
     b.Style.Color = c.text_color;
     b.FillColor = 14;  // the face is cleared in the shared button colour all the same
     b.Init(10, 10, "\xDB", 1, nullptr);
@@ -282,10 +283,8 @@ TEST(Button, DrawsARaisedFaceWithItsCaptionCentredInTheTextColour) {
   }
 }
 
-TEST(Button, AnyOtherFrameStyleDrawsAllFourEdgeLinesInTheInnerFrameColour) {
-  FakeMachine fm;
-  StartGraphics();
-  Button b;
+TEST_F(Button, AnyOtherFrameStyleDrawsAllFourEdgeLinesInTheInnerFrameColour) {
+  guikit::Button b;
   b.FrameStyle = 1;
   b.Init(100, 100, "Aceptar", 1, nullptr);
   const auto [x1, y1, x2, y2] = b.Bounds;
@@ -323,9 +322,7 @@ struct EventCase {
   bool highlighted_after = false;
 };
 
-TEST(Button, AnswersEachEventAsItsEventTableSays) {
-  FakeMachine fm;
-  StartGraphics();
+TEST_F(Button, AnswersEachEventAsItsEventTableSays) {
   const EventCase cases[] = {
       {.what = "phase 1 ignores Enter", .phase = 1, .code = 13},
       {.what = "phase 1 ignores Tab", .phase = 1, .code = 9},
@@ -503,7 +500,7 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
       {.what = "a plain 200 is not Up", .code = 200, .result = 200},
   };
   for (const EventCase& c : cases) {
-    Button b;
+    guikit::Button b;
     b.MoveCommand = 77;
     b.Init(100, 100, "Aceptar", 42, nullptr);
     ASSERT_EQ(b.Bounds, (Rect{101, 101, 176, 123}));
@@ -557,24 +554,22 @@ TEST(Button, AnswersEachEventAsItsEventTableSays) {
   }
 }
 
-TEST(Button, IgnoresEveryEventAndDrawsNothingBeforeInitAndAfterDone) {
-  FakeMachine fm;
-  StartGraphics();
+TEST_F(Button, IgnoresEveryEventAndDrawsNothingBeforeInitAndAfterDone) {
   struct Event {
     std::uint8_t extended, code;
     bool left_down;
   };
   const Event events[] = {{1, 133, true}, {1, 128, false}, {1, 131, false}, {1, 132, false},
                           {0, 13, false}, {0, 9, false},   {0, 'a', false}, {1, 200, false}};
-  Button done;
+  guikit::Button done;
   done.Init(100, 100, "Aceptar", 42, nullptr);
   done.MoveCommand = 77;
   done.Done(0);
   EXPECT_EQ(done.Shown, 0);
-  Button never;
+  guikit::Button never;
   never.Command = 42;
   never.MoveCommand = 77;
-  for (Button* b : {&done, &never}) {
+  for (guikit::Button* b : {&done, &never}) {
     const char* which = b == &done ? "after Done" : "before Init";
     PointAt(138, 112);  // where the button was
     const platform::IndexedImage before = Snapshot(Screen());
@@ -592,84 +587,87 @@ TEST(Button, IgnoresEveryEventAndDrawsNothingBeforeInitAndAfterDone) {
   }
 }
 
-TEST(Button, FollowsAPressOffAndBackOnAndHandsOutItsCommandWhenReleasedOverIt) {
-  FakeMachine fm;
-  StartGraphics();
-  Button b;
-  b.Init(100, 100, "Aceptar", 42, nullptr);
-  const Rect r = b.Bounds;
-  const int cx = CentreX(b), cy = CentreY(b);
-  PointInside(b);
-  HoldLeft(true);
-  int checks = 0;
-  fm.input().Then([&](platform::Machine& m) {
-    EXPECT_TRUE(LooksPressed(m.screen, r)) << "pressed";
-    m.mouse.MoveTo(300, 300);
-    ++checks;
-  });
-  fm.input().Then([&](platform::Machine& m) {
-    EXPECT_TRUE(LooksRaised(m.screen, r)) << "dragged off";
-    m.mouse.MoveTo(cx + 10, cy);
-    ++checks;
-  });
-  fm.input().Then([&](platform::Machine& m) {
-    EXPECT_TRUE(LooksPressed(m.screen, r)) << "back on";
-    m.mouse.SetButton(MouseButton::kLeft, false);
-    ++checks;
-  });
-  const Answer a = Offer(b, 0, 1, LeftButton);
-  EXPECT_FALSE(a.waited);
-  EXPECT_EQ(checks, 3);
-  EXPECT_EQ(a.handled, 1);
-  EXPECT_EQ(a.result, 42);
-  EXPECT_TRUE(LooksRaised(Screen(), r));
-  b.Done(0);
+// One step of the hand while a press is held over the button at (101, 101)-
+// (176, 123): what the button shows when it next looks at the mouse, and what
+// the hand then does.
+enum class Look { kUnchecked, kPressed, kRaised };
+enum class Hand { kMoveOff, kMoveBackOn, kReleaseLeft, kPressRight };
+struct PressStep {
+  Look look;
+  const char* seen;  // what the look is called in a failure
+  Hand hand;
+};
+struct PressCase {
+  const char* what;
+  std::vector<PressStep> steps;
+  int result;
+};
+
+TEST_F(Button, FollowsAPressUntilItEndsAndHandsOutItsCommandOnlyIfItEndsOverIt) {
+  const PressCase cases[] = {
+      {"dragged off, back on and released over it",
+       {{Look::kPressed, "pressed", Hand::kMoveOff},
+        {Look::kRaised, "dragged off", Hand::kMoveBackOn},
+        {Look::kPressed, "back on", Hand::kReleaseLeft}},
+       42},
+      {"dragged off and released there: consumed without the command",
+       {{Look::kUnchecked, "", Hand::kMoveOff}, {Look::kRaised, "dragged off", Hand::kReleaseLeft}},
+       0},
+      // The pointer is still over the button when the right button goes down.
+      {"a second mouse button ends the press as a release does",
+       {{Look::kUnchecked, "", Hand::kPressRight}},
+       42},
+  };
+  for (const PressCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    guikit::Button b;
+    b.Init(100, 100, "Aceptar", 42, nullptr);
+    const Rect r = b.Bounds;
+    const int cx = CentreX(b), cy = CentreY(b);
+    PointInside(b);
+    HoldLeft(true);
+    std::size_t steps_taken = 0;
+    for (const PressStep& step : c.steps) {
+      fm.input().Then([&, step](platform::Machine& m) {
+        if (step.look == Look::kPressed) {
+          EXPECT_TRUE(LooksPressed(m.screen, r)) << step.seen;
+        } else if (step.look == Look::kRaised) {
+          EXPECT_TRUE(LooksRaised(m.screen, r)) << step.seen;
+        }
+        switch (step.hand) {
+          case Hand::kMoveOff:
+            m.mouse.MoveTo(300, 300);
+            break;
+          case Hand::kMoveBackOn:
+            m.mouse.MoveTo(cx + 10, cy);
+            break;
+          case Hand::kReleaseLeft:
+            m.mouse.SetButton(MouseButton::kLeft, false);
+            break;
+          case Hand::kPressRight:
+            m.mouse.SetButton(MouseButton::kRight, true);
+            break;
+        }
+        ++steps_taken;
+      });
+    }
+
+    const Answer a = Offer(b, 0, 1, LeftButton);
+
+    EXPECT_FALSE(a.waited);
+    EXPECT_EQ(steps_taken, c.steps.size());
+    EXPECT_EQ(fm.input().StepsLeft(), 0u);
+    EXPECT_EQ(a.handled, 1);
+    EXPECT_EQ(a.result, c.result);
+    EXPECT_TRUE(LooksRaised(Screen(), r));
+    Hold(MouseButton::kRight, false);
+    HoldLeft(false);
+    b.Done(0);
+  }
 }
 
-TEST(Button, APressDraggedOffAndReleasedThereIsConsumedWithoutTheCommand) {
-  FakeMachine fm;
-  StartGraphics();
-  Button b;
-  b.Init(100, 100, "Aceptar", 42, nullptr);
-  const Rect r = b.Bounds;
-  PointInside(b);
-  HoldLeft(true);
-  fm.input().Then([](platform::Machine& m) { m.mouse.MoveTo(300, 300); });
-  fm.input().Then([&](platform::Machine& m) {
-    EXPECT_TRUE(LooksRaised(m.screen, r)) << "dragged off";
-    m.mouse.SetButton(MouseButton::kLeft, false);
-  });
-  const Answer a = Offer(b, 0, 1, LeftButton);
-  EXPECT_FALSE(a.waited);
-  EXPECT_EQ(fm.input().StepsLeft(), 0u);
-  EXPECT_EQ(a.handled, 1);
-  EXPECT_EQ(a.result, 0);
-  EXPECT_TRUE(LooksRaised(Screen(), r));
-  b.Done(0);
-}
-
-TEST(Button, ASecondMouseButtonEndsThePressAsAReleaseDoes) {
-  FakeMachine fm;
-  StartGraphics();
-  Button b;
-  b.Init(100, 100, "Aceptar", 42, nullptr);
-  PointInside(b);
-  HoldLeft(true);
-  fm.Press(MouseButton::kRight);
-  const Answer a = Offer(b, 0, 1, LeftButton);
-  EXPECT_FALSE(a.waited);
-  EXPECT_EQ(a.handled, 1);
-  EXPECT_EQ(a.result, 42);  // the pointer was still over the button
-  EXPECT_TRUE(LooksRaised(Screen(), b.Bounds));
-  Hold(MouseButton::kRight, false);
-  HoldLeft(false);
-  b.Done(0);
-}
-
-TEST(Button, TabSwitchesATwoPixelBlackHighlightOnAndOffAndDrawKeepsIt) {
-  FakeMachine fm;
-  StartGraphics();
-  Button b;
+TEST_F(Button, TabSwitchesATwoPixelBlackHighlightOnAndOffAndDrawKeepsIt) {
+  guikit::Button b;
   b.Init(100, 100, "Aceptar", 42, nullptr);
   const auto [x1, y1, x2, y2] = b.Bounds;
   EXPECT_TRUE(FramesAre(Screen(), b.Bounds, 15, 0)) << "at first";
@@ -698,14 +696,12 @@ TEST(Button, TabSwitchesATwoPixelBlackHighlightOnAndOffAndDrawKeepsIt) {
   b.Done(0);
 }
 
-TEST(Button, DoneRestoresTheScreenBeneathExactlyAndGivesTheHeapBack) {
-  FakeMachine fm;
-  StartGraphics();
+TEST_F(Button, DoneRestoresTheScreenBeneathExactlyAndGivesTheHeapBack) {
   // Without an owner, on the desktop.
   {
     const std::size_t free_before = MemAvail();
     const platform::IndexedImage before = Snapshot(Screen());
-    Button b;
+    guikit::Button b;
     b.Init(100, 100, "Aceptar", 42, nullptr);
     EXPECT_LT(MemAvail(), free_before);
     EXPECT_NE(b.Save.Block(), nullptr);
@@ -725,7 +721,7 @@ TEST(Button, DoneRestoresTheScreenBeneathExactlyAndGivesTheHeapBack) {
     Bar(40, 55, 60, 70);
     const std::size_t free_before = MemAvail();
     const platform::IndexedImage before = Snapshot(Screen());
-    Button b;
+    guikit::Button b;
     b.Init(10, 10, "Aceptar", 42, &w);
     EXPECT_LT(MemAvail(), free_before);
     b.Done(0);
@@ -735,14 +731,12 @@ TEST(Button, DoneRestoresTheScreenBeneathExactlyAndGivesTheHeapBack) {
   }
 }
 
-TEST(Button, InAWindowAClickHandsTheCommandOverAndAPressReleasedElsewhereTakesTheFocus) {
-  FakeMachine fm;
-  StartGraphics();
+TEST_F(Button, InAWindowAClickHandsTheCommandOverAndAPressReleasedElsewhereTakesTheFocus) {
   Recorder w;
   w.SetWidth(300);
   w.SetHeight(150);
   w.Init(20, 20, "Botones");
-  Button ok, cancel;
+  guikit::Button ok, cancel;
   ok.Init(10, 10, "Aceptar", 5, &w);
   w.Insert(&ok);
   cancel.Init(100, 10, "Cancelar", 6, &w);
@@ -773,13 +767,11 @@ TEST(Button, InAWindowAClickHandsTheCommandOverAndAPressReleasedElsewhereTakesTh
   w.Done(0);
 }
 
-TEST(Button, MovingTheOwningWindowRepaintsTheButtonThereWithoutANewSaveUnder) {
-  FakeMachine fm;
-  StartGraphics();
+TEST_F(Button, MovingTheOwningWindowRepaintsTheButtonThereWithoutANewSaveUnder) {
   const std::size_t free_before = MemAvail();
   // Drags the title bar 100 pixels right and down; gives the number of heap
   // blocks taken meanwhile.
-  auto drag = [&fm](Window& w) {
+  auto drag = [this](Window& w) {
     const std::uint64_t serial = Mark().serial;
     PointAt(50, 20);
     fm.Press().Move(150, 120).Release();
@@ -802,7 +794,7 @@ TEST(Button, MovingTheOwningWindowRepaintsTheButtonThereWithoutANewSaveUnder) {
   // A patch on the body where the button goes: its save-under keeps it.
   SetFillStyle(SolidFill, 4);
   Bar(23, 41, 98, 63);
-  Button b;
+  guikit::Button b;
   b.Init(10, 10, "Aceptar", 1, &w);
   w.Insert(&b);
   ASSERT_EQ(b.Bounds, (Rect{23, 41, 98, 63}));
@@ -838,15 +830,13 @@ TEST(Button, MovingTheOwningWindowRepaintsTheButtonThereWithoutANewSaveUnder) {
   EXPECT_EQ(MemAvail(), free_before);
 }
 
-TEST(Button, ClosingAMovedWindowEndsItsButtonAndLeavesTheBareDesktop) {
-  FakeMachine fm;
-  StartGraphics();
+TEST_F(Button, ClosingAMovedWindowEndsItsButtonAndLeavesTheBareDesktop) {
   const std::size_t free_before = MemAvail();
   Window w;
   w.SetWidth(200);
   w.SetHeight(100);
   w.Init(10, 10, "Ventana");
-  Button ok, cancel;
+  guikit::Button ok, cancel;
   ok.Init(10, 10, "Aceptar", 1, &w);
   w.Insert(&ok);
   cancel.Init(100, 10, "Cancelar", 2, &w);

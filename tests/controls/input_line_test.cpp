@@ -444,110 +444,181 @@ TEST_F(InputLine, LeftAtTheFirstCellScrollsBackOneCharacterAtATime) {
   EXPECT_EQ(line.FirstVisible, 1);
 }
 
-TEST_F(InputLine, UpMovesLikeRightAndDownLikeLeft) {
-  InitWideLine(Letters(20));
-  Repeat(UpKey, 15);
-  EXPECT_EQ(line.CursorPos, 16);
-  EXPECT_EQ(line.FirstVisible, 3);
-  Repeat(DownKey, 14);
-  EXPECT_EQ(line.CursorPos, 2);
-  EXPECT_EQ(line.FirstVisible, 2);
+// One press in an editing case: a key (extended or typed) `times` times, or,
+// with set_text, a SetText call.
+struct Press {
+  std::uint8_t code;
+  bool extended;
+  int times;
+  const char* set_text;
+};
+Press Keys(EventCode key, int times = 1) {
+  return {key, true, times, nullptr};
+}
+Press Typed(char c) {
+  return {static_cast<std::uint8_t>(c), false, 1, nullptr};
+}
+Press SetTextTo(const char* text) {
+  return {0, false, 1, text};
+}
+
+// A wide line (14 cells from x = 16 to x = 120) with its first text and the
+// presses, and what they leave: the text, the cursor, the first visible
+// character, the cursor's x and what its cell shows: a character in white on
+// black, or the block in black on white behind the text; 0 where the presses
+// changed nothing and so drew nothing, and the screen is not looked at.
+struct Edited {
+  std::string text;
+  int cursor, first_visible, cursor_x;
+  char cursor_shows;
+};
+struct EditCase {
+  const char* name;
+  std::string text;
+  std::vector<Press> presses;
+  Edited want;
+};
+void PrintTo(const EditCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::string kTwenty = "ABCDEFGHIJKLMNOPQRST";
+const std::string kThirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD";
+// 255 characters, the most a line holds, the last one an L.
+const std::string kFull = std::string(254, 'x') + "L";
+
+const EditCase kEdits[] = {
+    {"UpMovesLikeRight", kTwenty, {Keys(UpKey, 15)}, {kTwenty, 16, 3, 120, 'P'}},
+    {"DownMovesLikeLeft", kTwenty, {Keys(UpKey, 15), Keys(DownKey, 14)}, {kTwenty, 2, 2, 16, 'B'}},
+    {"RightStopsBehindTheLastCharacter", "ABC", {Keys(RightKey, 5)}, {"ABC", 4, 1, 40, kBlock}},
+    {"BackspaceOnTheFirstCharacterRemovesNothing", "ABCD", {Typed('\b')}, {"ABCD", 1, 1, 16, 0}},
+    {"BackspaceRemovesTheCharacterInFrontOfTheCursor",
+     "ABCD",
+     {Keys(RightKey, 2), Typed('\b')},
+     {"ACD", 2, 1, 24, 'C'}},
+    {"BackspaceBehindTheLastCharacterRemovesIt",
+     "ABCD",
+     {Keys(RightKey, 2), Typed('\b'), Keys(RightKey, 5), Typed('\b')},
+     {"AC", 3, 1, 32, kBlock}},
+    {"DeleteRemovesTheCharacterUnderTheCursor",
+     "ABCD",
+     {Keys(RightKey), Keys(DelKey)},
+     {"ACD", 2, 1, 24, 'C'}},
+    {"DeleteBehindTheLastCharacterRemovesNothing",
+     "ABCD",
+     {Keys(RightKey), Keys(DelKey), Keys(RightKey, 5), Keys(DelKey)},
+     {"ACD", 4, 1, 40, kBlock}},
+    {"AnEmptyLineIgnoresBackspaceAndDelete",
+     "",
+     {Typed('\b'), Keys(DelKey)},
+     {"", 1, 1, 16, kBlock}},
+    {"HomeGoesBackToTheFirstCharacter",
+     kThirty,
+     {Keys(RightKey, 25), Keys(HomeKey)},
+     {kThirty, 1, 1, 16, 'A'}},
+    {"EndMovesBehindTheLastCharacter", "ABC", {Keys(EndKey)}, {"ABC", 4, 1, 40, kBlock}},
+    // Fourteen characters: the cursor behind them needs a 15th cell.
+    {"EndBehindFourteenCharactersScrollsByOne",
+     "ABC",
+     {Keys(EndKey), SetTextTo("ABCDEFGHIJKLMN"), Keys(EndKey)},
+     {"ABCDEFGHIJKLMN", 15, 2, 120, kBlock}},
+    {"EndBehindTwentyCharactersScrollsToTheirEnd",
+     "ABC",
+     {Keys(EndKey), SetTextTo("ABCDEFGHIJKLMN"), Keys(EndKey), SetTextTo("ABCDEFGHIJKLMNOPQRST"),
+      Keys(EndKey)},
+     {kTwenty, 21, 8, 120, kBlock}},
+    {"LeftPastTheFirstCellScrollsAndRightWithinTheCellsDoesNot",
+     "ABC",
+     {Keys(EndKey), SetTextTo("ABCDEFGHIJKLMN"), Keys(EndKey), SetTextTo("ABCDEFGHIJKLMNOPQRST"),
+      Keys(EndKey), Keys(LeftKey, 16), Keys(RightKey, 2)},
+     {kTwenty, 7, 5, 32, 'G'}},
+    {"EndOnAScrolledLineScrollsOnToTheEnd",
+     "ABC",
+     {Keys(EndKey), SetTextTo("ABCDEFGHIJKLMN"), Keys(EndKey), SetTextTo("ABCDEFGHIJKLMNOPQRST"),
+      Keys(EndKey), Keys(LeftKey, 16), Keys(RightKey, 2), Keys(EndKey)},
+     {kTwenty, 21, 8, 120, kBlock}},
+    // The full text.
+    {"AFullTextRefusesACharacterTypedInFrontOfItsFirstOne",
+     kFull,
+     {Typed('A')},
+     {kFull, 1, 1, 16, 0}},
+    {"AFullTextRefusesACharacterTypedInFrontOfItsLastOne",
+     kFull,
+     {Typed('A'), Keys(RightKey, 250), Typed('A')},
+     {kFull, 251, 238, 120, 'x'}},
+    {"EndOnAFullTextStopsOnItsLastCharacter", kFull, {Keys(EndKey)}, {kFull, 255, 242, 120, 'L'}},
+    {"AFullTextRefusesACharacterTypedAtItsEnd",
+     kFull,
+     {Keys(EndKey), Typed('A')},
+     {kFull, 255, 242, 120, 'L'}},
+    {"EndBehind254CharactersGoesToThe255thPlace",
+     std::string(254, 'x'),
+     {Keys(EndKey)},
+     {std::string(254, 'x'), 255, 242, 120, kBlock}},
+    {"The255thCharacterIsTakenAndTheCursorStaysOnIt",
+     std::string(254, 'x'),
+     {Keys(EndKey), Typed('Q')},
+     {std::string(254, 'x') + "Q", 255, 242, 120, 'Q'}},
+    {"TheCursorOfAFullTextStopsOnItsLastCharacter",
+     std::string(255, 'x'),
+     {Keys(RightKey, 300)},
+     {std::string(255, 'x'), 255, 242, 120, 'x'}},
+    {"HomeThenEndOnAFullTextComeBackToItsLastCharacter",
+     std::string(255, 'x'),
+     {Keys(RightKey, 300), Keys(HomeKey), Keys(EndKey)},
+     {std::string(255, 'x'), 255, 242, 120, 'x'}},
+};
+
+class InputLineEditing : public InputLine, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(InputLineEditing, KeysLeaveTheTextTheCursorAndTheScrollAsWrittenOut) {
+  const EditCase& c = GetParam();
+  InitWideLine(c.text);
+  for (const Press& press : c.presses) {
+    if (press.set_text != nullptr) {
+      line.SetText(press.set_text);
+      continue;
+    }
+    for (int i = 0; i < press.times; ++i) {
+      const int before = line.CursorPos;
+      const Answer a = Offer(press.code, press.extended);
+      SCOPED_TRACE("code " + std::to_string(press.code) + ", press " + std::to_string(i + 1));
+      // Every editing key and typed character is consumed, even when it
+      // changes nothing.
+      ASSERT_EQ(a.handled, 1);
+      ASSERT_EQ(a.result, kCommand);
+      // The cursor never wraps round: the keys that move it right never
+      // take it left, nor those that move it left right.
+      const bool rightwards = press.code == RightKey || press.code == UpKey || press.code == EndKey;
+      const bool leftwards =
+          press.code == LeftKey || press.code == DownKey || press.code == HomeKey;
+      if (press.extended && rightwards) {
+        ASSERT_GE(line.CursorPos, before);
+      }
+      if (press.extended && leftwards) {
+        ASSERT_LE(line.CursorPos, before);
+      }
+    }
+  }
+  const Edited& want = c.want;
+  EXPECT_EQ(std::string(line.GetText().View()), want.text);
+  EXPECT_EQ(line.CursorPos, want.cursor);
+  EXPECT_EQ(line.FirstVisible, want.first_visible);
+  EXPECT_EQ(line.CursorX, want.cursor_x);
   ExpectInvariants(line);
-}
-
-TEST_F(InputLine, RightStopsBehindTheLastCharacter) {
-  InitWideLine("ABC");
-  Repeat(RightKey, 5);
-  EXPECT_EQ(line.CursorPos, 4);
-  EXPECT_EQ(line.CursorX, 40);
+  if (want.cursor_shows == 0) return;
+  if (want.cursor_shows == kBlock) {
+    EXPECT_TRUE(CellShows(screen(), want.cursor_x, line.TextY, kBlock, 0, 15));
+  } else {
+    EXPECT_TRUE(CellShows(screen(), want.cursor_x, line.TextY, want.cursor_shows, 15, 0));
+  }
   ExpectCellsShowText(screen(), line, true);
 }
 
-TEST_F(InputLine, BackspaceRemovesTheCharacterInFrontOfTheCursor) {
-  InitWideLine("ABCD");
-  EXPECT_EQ(Type('\b').result, kCommand);  // at the first position: nothing
-  EXPECT_EQ(std::string(line.GetText().View()), "ABCD");
-  Repeat(RightKey, 2);
-  const Answer a = Type('\b');
-  EXPECT_EQ(a.handled, 1);
-  EXPECT_EQ(a.result, kCommand);
-  EXPECT_EQ(std::string(line.GetText().View()), "ACD");
-  EXPECT_EQ(line.CursorPos, 2);
-  EXPECT_EQ(line.CursorX, 24);
-  ExpectCellsShowText(screen(), line, true);
-  Repeat(RightKey, 5);
-  Type('\b');  // behind the last character
-  EXPECT_EQ(std::string(line.GetText().View()), "AC");
-  EXPECT_EQ(line.CursorPos, 3);
-  ExpectCellsShowText(screen(), line, true);
-}
-
-TEST_F(InputLine, DeleteRemovesTheCharacterUnderTheCursor) {
-  InitWideLine("ABCD");
-  Key(RightKey);
-  const Answer a = Key(DelKey);
-  EXPECT_EQ(a.handled, 1);
-  EXPECT_EQ(a.result, kCommand);
-  EXPECT_EQ(std::string(line.GetText().View()), "ACD");
-  EXPECT_EQ(line.CursorPos, 2);
-  ExpectCellsShowText(screen(), line, true);
-  Repeat(RightKey, 5);
-  Key(DelKey);  // behind the last character: nothing
-  EXPECT_EQ(std::string(line.GetText().View()), "ACD");
-  ExpectCellsShowText(screen(), line, true);
-}
-
-TEST_F(InputLine, AnEmptyLineIgnoresBackspaceAndDelete) {
-  InitWideLine("");
-  EXPECT_EQ(Type('\b').handled, 1);
-  EXPECT_EQ(Key(DelKey).handled, 1);
-  EXPECT_EQ(line.TextLength(), 0);
-  EXPECT_EQ(line.CursorPos, 1);
-  EXPECT_TRUE(CellShows(screen(), 16, line.TextY, kBlock, 0, 15));
-}
-
-TEST_F(InputLine, HomeGoesBackToTheFirstCharacter) {
-  InitWideLine(Letters(30));
-  Repeat(RightKey, 25);
-  Key(HomeKey);
-  EXPECT_EQ(line.CursorPos, 1);
-  EXPECT_EQ(line.FirstVisible, 1);
-  EXPECT_EQ(line.CursorX, 16);
-  ExpectCellsShowText(screen(), line, true);
-}
-
-TEST_F(InputLine, EndMovesBehindTheLastCharacterScrollingAsNeeded) {
-  InitWideLine("ABC");
-  Key(EndKey);
-  EXPECT_EQ(line.CursorPos, 4);
-  EXPECT_EQ(line.FirstVisible, 1);
-  EXPECT_EQ(line.CursorX, 40);
-  ExpectCellsShowText(screen(), line, true);
-
-  // Fourteen characters: the cursor behind them needs a 15th cell.
-  line.SetText(Letters(14));
-  Key(EndKey);
-  EXPECT_EQ(line.CursorPos, 15);
-  EXPECT_EQ(line.FirstVisible, 2);
-  EXPECT_EQ(line.CursorX, 120);
-  ExpectCellsShowText(screen(), line, true);
-
-  line.SetText(Letters(20));
-  Key(EndKey);
-  EXPECT_EQ(line.CursorPos, 21);
-  EXPECT_EQ(line.FirstVisible, 8);
-  EXPECT_EQ(line.CursorX, 120);
-  ExpectCellsShowText(screen(), line, true);
-
-  // Already scrolled with the end in view: End moves the cursor only.
-  Repeat(LeftKey, 16);
-  Repeat(RightKey, 2);
-  ASSERT_EQ(line.FirstVisible, 5);
-  Key(EndKey);
-  EXPECT_EQ(line.FirstVisible, 8);
-  EXPECT_EQ(line.CursorPos, 21);
-  ExpectInvariants(line);
-}
+INSTANTIATE_TEST_SUITE_P(, InputLineEditing, ::testing::ValuesIn(kEdits),
+                         [](const ::testing::TestParamInfo<EditCase>& edit) {
+                           return std::string(edit.param.name);
+                         });
 
 TEST_F(InputLine, ConsumedKeysReportTheCommandAndOthersComeBackUnhandled) {
   InitWideLine("ABC");
@@ -643,65 +714,6 @@ TEST_F(InputLine, KeepsItsInvariantsAfterEveryEdit) {
     ExpectCellsShowText(screen(), line, true);
     if (::testing::Test::HasFailure()) return;
   }
-}
-
-// --- The full text ---
-
-TEST_F(InputLine, AFullTextRefusesACharacterTypedInFrontOfItsLastOne) {
-  const std::string full = std::string(254, 'x') + "L";
-  InitWideLine(full);
-  const Answer a = Type('A');
-  EXPECT_EQ(a.handled, 1);
-  EXPECT_EQ(a.result, kCommand);
-  EXPECT_EQ(std::string(line.GetText().View()), full);
-  EXPECT_EQ(line.CursorPos, 1);
-  Repeat(RightKey, 250);
-  Type('A');
-  EXPECT_EQ(std::string(line.GetText().View()), full);
-  EXPECT_EQ(line.CursorPos, 251);
-}
-
-TEST_F(InputLine, AFullTextRefusesACharacterTypedAtItsEnd) {
-  const std::string full = std::string(254, 'x') + "L";
-  InitWideLine(full);
-  Key(EndKey);
-  ASSERT_EQ(line.CursorPos, 255);
-  Type('A');
-  EXPECT_EQ(std::string(line.GetText().View()), full);
-  EXPECT_EQ(line.CursorPos, 255);
-  ExpectCellsShowText(screen(), line, true);
-}
-
-TEST_F(InputLine, The255thCharacterIsTakenAndTheCursorStaysOnIt) {
-  InitWideLine(std::string(254, 'x'));
-  Key(EndKey);
-  ASSERT_EQ(line.CursorPos, 255);
-  Type('Q');
-  EXPECT_EQ(line.TextLength(), 255);
-  EXPECT_EQ(line.Text[254], 'Q');
-  EXPECT_EQ(line.CursorPos, 255);
-  EXPECT_EQ(line.FirstVisible, 242);
-  EXPECT_EQ(line.CursorX, 120);
-  EXPECT_TRUE(CellShows(screen(), 120, line.TextY, 'Q', 15, 0));
-  ExpectCellsShowText(screen(), line, true);
-}
-
-TEST_F(InputLine, TheCursorOfAFullTextStopsOnItsLastCharacter) {
-  InitWideLine(std::string(255, 'x'));
-  int last = line.CursorPos;
-  for (int i = 0; i < 300; ++i) {
-    Key(RightKey);
-    ASSERT_GE(line.CursorPos, last) << "the cursor wrapped round at step " << i;
-    last = line.CursorPos;
-  }
-  EXPECT_EQ(line.CursorPos, 255);
-  EXPECT_EQ(line.FirstVisible, 242);
-  EXPECT_EQ(line.CursorX, 120);
-  Key(HomeKey);
-  Key(EndKey);
-  EXPECT_EQ(line.CursorPos, 255);
-  EXPECT_EQ(line.FirstVisible, 242);
-  ExpectCellsShowText(screen(), line, true);
 }
 
 // --- SetText ---

@@ -468,81 +468,108 @@ TEST_F(ListBoxTest, ArrowKeysAtEitherEndOrOnAnEmptyListMoveNothingButReportTheMo
   }
 }
 
-TEST_F(ListBoxTest, DownWalksTheHighlightToTheLastRow) {
+// A walk with the arrow keys over the nine parts, of which seven fit, one
+// step per key, each with where it leaves the highlight: the current item's
+// index and text, the index of the item in the first row, and the row (from
+// 0) that shows the bar. The list shows the chain the other way round:
+// 1 Memoria, 2 Disco Duro, 3 Procesador, 4 Disquete, 5 Cornetas,
+// 6 Unidad de CDROM, 7 Mouse, 8 Teclado, 9 Monitor.
+struct WalkStep {
+  EventCode key;
+  Word index;
+  const char* text;
+  Word top;
+  int row;
+};
+// Downs and then Ups that bring the list to where the walk starts, and where
+// that is.
+struct WalkStart {
+  int downs, ups;
+  Word index, top;
+  int row;
+};
+struct Walk {
+  const char* name;
+  WalkStart start;
+  std::vector<WalkStep> steps;
+};
+void PrintTo(const Walk& w, std::ostream* out) {
+  *out << w.name;
+}
+
+const Walk kWalks[] = {
+    {"DownWalksTheHighlightToTheLastRow",
+     {0, 0, 1, 1, 0},
+     {{DownKey, 2, "Disco Duro", 1, 1},
+      {DownKey, 3, "Procesador", 1, 2},
+      {DownKey, 4, "Disquete", 1, 3},
+      {DownKey, 5, "Cornetas", 1, 4},
+      {DownKey, 6, "Unidad de CDROM", 1, 5},
+      {DownKey, 7, "Mouse", 1, 6}}},
+    // Down compares the current row, not the item's place in the whole list,
+    // with the rows that fit: after scrolling down and back up, the highlight
+    // walks down to the last row again before the list scrolls, and the last
+    // row never shows blank while items are hidden above. Eight Downs put
+    // "Monitor" on the last row, the list scrolled by two; six Ups go back
+    // to the first row, still scrolled.
+    {"DownAfterScrollingBackUpWalksToTheLastRowFirst",
+     {8, 6, 3, 3, 0},
+     {{DownKey, 4, "Disquete", 3, 1},
+      {DownKey, 5, "Cornetas", 3, 2},
+      {DownKey, 6, "Unidad de CDROM", 3, 3},
+      {DownKey, 7, "Mouse", 3, 4},
+      {DownKey, 8, "Teclado", 3, 5},
+      {DownKey, 9, "Monitor", 3, 6}}},
+    // From the seventh row; the last Down is on the last item: nothing moves.
+    {"ScrollsWhenDownLeavesTheLastRowAndStopsOnTheLastItem",
+     {6, 0, 7, 1, 6},
+     {{DownKey, 8, "Teclado", 2, 6}, {DownKey, 9, "Monitor", 3, 6}, {DownKey, 9, "Monitor", 3, 6}}},
+    // Seven Downs scroll by one; six Ups go up to the first visible row.
+    {"UpOnTheFirstVisibleRowOfAScrolledListScrollsBack",
+     {7, 6, 2, 2, 0},
+     {{UpKey, 1, "Memoria", 1, 0}}},
+};
+
+class ListBoxWalk : public ListBoxTest, public ::testing::WithParamInterface<Walk> {};
+
+TEST_P(ListBoxWalk, UpAndDownMoveTheBarRowByRowAndScrollOnlyPastTheFirstOrLastRow) {
+  const Walk& walk = GetParam();
   Open(Chain(kParts));
-  for (int k = 1; k < 7; ++k) {
+  Keys(DownKey, walk.start.downs);
+  Keys(UpKey, walk.start.ups);
+  ASSERT_EQ(list.GetIndex(), walk.start.index);
+  ASSERT_EQ(list.TopItem->Index, walk.start.top);
+  ASSERT_EQ(list.RowY, Row(walk.start.row));
+  for (std::size_t k = 0; k < walk.steps.size(); ++k) {
+    const WalkStep& s = walk.steps[k];
+    SCOPED_TRACE("after key " + std::to_string(k + 1));
     std::uint8_t handled = kUnset;
-    EXPECT_EQ(Offer(DownKey, 1, handled), kMove);
+    EXPECT_EQ(Offer(s.key, 1, handled), kMove);
     EXPECT_EQ(handled, 1);
-    EXPECT_EQ(list.GetIndex(), k + 1);
-    EXPECT_EQ(list.TopItem, list.Items);
-    EXPECT_EQ(list.RowY, Row(k));
+    EXPECT_EQ(list.GetIndex(), s.index);
+    EXPECT_EQ(list.GetText(), String(s.text));
+    // The item in the first row is the top-th of the chain the list holds.
+    const ListItem* top = list.Items;
+    for (Word i = 1; i < s.top && top != nullptr; ++i)
+      top = top->Next;
+    EXPECT_EQ(list.TopItem, top);
+    EXPECT_EQ(list.TopItem->Index, s.top);
+    EXPECT_EQ(list.RowY, Row(s.row));
     // The old row lost the bar, the new one has it.
-    EXPECT_EQ(BarRows(), std::vector<int>{k});
+    EXPECT_EQ(BarRows(), std::vector<int>{s.row});
+    EXPECT_EQ(list.FitCount(), 7);  // counted from the first item, scrolled or not
+    // The bar's row shows the current item's text, in white on the bar.
+    int ink = 0;
+    for (int y = Row(s.row); y < Row(s.row) + 8; ++y)
+      ink += CountOnRow(screen(), list.TextLeft + 2, list.TextRight - 1, y, kWhite);
+    EXPECT_GT(ink, 0);
   }
-  EXPECT_EQ(list.GetText(), String("Mouse"));
 }
 
-// Down compares the current row, not the item's place in the whole list,
-// with the rows that fit: after scrolling down and back up, the highlight
-// walks down to the last row again before the list scrolls, and the last
-// row never shows blank while items are hidden above.
-TEST_F(ListBoxTest, DownAfterScrollingBackUpWalksToTheLastRowFirst) {
-  Open(Chain(kParts));
-  Keys(DownKey, 8);  // "Monitor" on the last row, the list scrolled by two
-  Keys(UpKey, 6);    // back on the first row, still scrolled
-  ASSERT_EQ(list.GetIndex(), 3);
-  ASSERT_EQ(list.TopItem->Index, 3);
-  for (int k = 1; k <= 6; ++k) {
-    Keys(DownKey, 1);
-    EXPECT_EQ(list.GetIndex(), 3 + k);
-    EXPECT_EQ(list.TopItem->Index, 3) << "after " << k << " Downs";
-    EXPECT_EQ(list.RowY, Row(k));
-    EXPECT_EQ(BarRows(), std::vector<int>{k});
-  }
-  // The last row shows "Monitor", in white on the bar.
-  int ink = 0;
-  for (int y = Row(6); y < Row(6) + 8; ++y)
-    ink += CountOnRow(screen(), list.TextLeft + 2, list.TextRight - 1, y, kWhite);
-  EXPECT_GT(ink, 0);
-}
-
-TEST_F(ListBoxTest, ScrollsWhenDownLeavesTheLastRow) {
-  Open(Chain(kParts));
-  Keys(DownKey, 6);  // on the seventh row
-  ASSERT_EQ(list.GetIndex(), 7);
-  std::uint8_t handled = kUnset;
-  EXPECT_EQ(Offer(DownKey, 1, handled), kMove);
-  EXPECT_EQ(handled, 1);
-  EXPECT_EQ(list.GetIndex(), 8);
-  EXPECT_EQ(list.GetText(), String("Teclado"));
-  EXPECT_EQ(list.TopItem, list.Items->Next);  // the second item is in the first row
-  EXPECT_EQ(list.RowY, Row(6));
-  EXPECT_EQ(BarRows(), std::vector<int>{6});
-  EXPECT_EQ(list.FitCount(), 7);  // counted from the first item, scrolled or not
-  Keys(DownKey, 1);
-  EXPECT_EQ(list.GetText(), String("Monitor"));
-  EXPECT_EQ(list.TopItem->Index, 3);
-  Keys(DownKey, 1);  // the last item
-  EXPECT_EQ(list.GetText(), String("Monitor"));
-  EXPECT_EQ(list.TopItem->Index, 3);
-}
-
-TEST_F(ListBoxTest, UpOnTheFirstVisibleRowOfAScrolledListScrollsBack) {
-  Open(Chain(kParts));
-  Keys(DownKey, 7);  // scrolled by one
-  Keys(UpKey, 6);    // up to the first visible row
-  ASSERT_EQ(list.GetIndex(), 2);
-  ASSERT_EQ(list.RowY, Row(0));
-  ASSERT_EQ(list.TopItem->Index, 2);
-  std::uint8_t handled = kUnset;
-  EXPECT_EQ(Offer(UpKey, 1, handled), kMove);
-  EXPECT_EQ(handled, 1);
-  EXPECT_EQ(list.GetIndex(), 1);
-  EXPECT_EQ(list.TopItem, list.Items);
-  EXPECT_EQ(list.RowY, Row(0));
-  EXPECT_EQ(BarRows(), std::vector<int>{0});
-}
+INSTANTIATE_TEST_SUITE_P(, ListBoxWalk, ::testing::ValuesIn(kWalks),
+                         [](const ::testing::TestParamInfo<Walk>& walk) {
+                           return std::string(walk.param.name);
+                         });
 
 TEST_F(ListBoxTest, TheSelectionBarSpansTextLeftToTextRightAndOneLinePlusTwoDown) {
   Open(Chain(kParts));
