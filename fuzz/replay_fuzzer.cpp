@@ -28,7 +28,6 @@ void FreshWindow() {
   std::memset(static_cast<void*>(&window), 0, sizeof window);
   new (&window) WindowType();
   guikit::ExtendedEvent = 0;
-  guikit::MouseVisible = 0;
 }
 
 }  // namespace

@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "guikit/core/memory.h"
+#include "guikit/core/pointer_hidden.h"
 
 namespace guikit {
-
-void ShowMouseIfHidden() {
-  if (MouseVisible == 0) ShowMouse();
-}
 
 void Control::Done(std::uint8_t free) {
   Withdraw();
@@ -65,17 +62,19 @@ Rect Control::CurrentOffsets() const {
 
 void Control::ShowFirstTime() {
   Shown = 1;
-  HideMouse();
-  TakeSaveUnder();
-  ShowMouse();
+  {
+    const PointerHidden hidden;
+    TakeSaveUnder();
+  }
   Draw();
 }
 
 void Control::Withdraw() {
   if (Shown == 0) return;
-  HideMouse();
-  RestoreSaveUnder();
-  ShowMouse();
+  {
+    const PointerHidden hidden;
+    RestoreSaveUnder();
+  }
   Shown = 0;
 }
 

@@ -81,7 +81,4 @@ class Control : public View {
   Word saved_width_ = 0, saved_height_ = 0;  // of the rectangle saved
 };
 
-// Shows the pointer again if a drawing hid it.
-void ShowMouseIfHidden();
-
 }  // namespace guikit

@@ -5,6 +5,7 @@
 
 #include "guikit/core/clipped_text.h"
 #include "guikit/core/memory.h"
+#include "guikit/core/pointer_hidden.h"
 
 namespace guikit {
 namespace {
@@ -168,25 +169,27 @@ void DropDownMenu::OpenMenu(SubMenu* menu, bool first_item) {
   EntryBox = CaptionBox(menu);
   DrawEntryPressed();
   PlaceBox();
-  HideMouse();
-  BoxSaveSize = ImageSize(BoxBounds.x1, BoxBounds.y1, BoxBounds.x2, BoxBounds.y2);
-  BoxSave = GetMem(BoxSaveSize);
-  GetImage(BoxBounds.x1, BoxBounds.y1, BoxBounds.x2, BoxBounds.y2, BoxSave);
-  DrawBox();
-  ShowMouseIfHidden();
+  {
+    const PointerHidden hidden;
+    BoxSaveSize = ImageSize(BoxBounds.x1, BoxBounds.y1, BoxBounds.x2, BoxBounds.y2);
+    BoxSave = GetMem(BoxSaveSize);
+    GetImage(BoxBounds.x1, BoxBounds.y1, BoxBounds.x2, BoxBounds.y2, BoxSave);
+    DrawBox();
+  }
   if (first_item) MoveHighlight(NextEnabled(nullptr, true));
 }
 
 void DropDownMenu::CloseMenu() {
   if (Open == nullptr) return;
-  HideMouse();
-  PutImage(BoxBounds.x1, BoxBounds.y1, BoxSave, NormalPut);
-  FreeMem(BoxSave, BoxSaveSize);
-  BoxSave = nullptr;
-  BoxSaveSize = 0;
-  // The whole strip again, which wipes the caption's outline.
-  DrawFrame();
-  ShowMouseIfHidden();
+  {
+    const PointerHidden hidden;
+    PutImage(BoxBounds.x1, BoxBounds.y1, BoxSave, NormalPut);
+    FreeMem(BoxSave, BoxSaveSize);
+    BoxSave = nullptr;
+    BoxSaveSize = 0;
+    // The whole strip again, which wipes the caption's outline.
+    DrawFrame();
+  }
   Open = nullptr;
   Highlight = nullptr;
 }
@@ -201,10 +204,9 @@ void DropDownMenu::MoveHighlight(MenuItem* item) {
   if (item == Highlight) return;
   MenuItem* old = Highlight;
   Highlight = item;
-  HideMouse();
+  const PointerHidden hidden;
   if (old != nullptr) DrawItem(old, RowOf(old), false);
   if (item != nullptr) DrawItem(item, RowOf(item), true);
-  ShowMouseIfHidden();
 }
 
 void DropDownMenu::PlaceBox() {
@@ -235,13 +237,12 @@ void DropDownMenu::PlaceBox() {
 
 void DropDownMenu::DrawBox() {
   const auto [x1, y1, x2, y2] = BoxBounds;
-  HideMouse();
+  const PointerHidden hidden;
   SetFillStyle(FillPattern, FillColor);
   Bar(x1, y1, x2, y2);
   DrawEdges(x1, y1, x2, y2, LightColor, ShadowColor);
   for (Word row = 0; row < RowCount; ++row)
     DrawItem(ItemAt(row), row, false);
-  ShowMouseIfHidden();
 }
 
 void DropDownMenu::DrawItem(const MenuItem* item, Word row, bool highlighted) {

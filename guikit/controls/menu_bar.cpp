@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guikit/core/memory.h"
+#include "guikit/core/pointer_hidden.h"
 #include "guikit/core/press_tracker.h"
 
 namespace guikit {
@@ -105,15 +106,14 @@ void MenuBar::Init(Group* owner, SubMenu* menus) {
 void MenuBar::Draw() {
   Layout();
   if (Shown == 0) return;
-  HideMouse();
+  const PointerHidden hidden;
   if (SaveUnderMoved()) RetakeSaveUnder();
   DrawFrame();
-  ShowMouse();
 }
 
 void MenuBar::DrawFrame() {
   const auto [x1, y1, x2, y2] = Bounds;
-  HideMouse();
+  const PointerHidden hidden;
   SetFillStyle(FillPattern, FillColor);
   Bar(x1, y1, x2, y2);
   SetLineStyle(SolidLn, 0, NormWidth);
@@ -141,7 +141,6 @@ void MenuBar::DrawFrame() {
     OutTextXY(x, y, e->Text);
     x = WordAdd(WordAdd(x, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
   }
-  ShowMouse();
 }
 
 Rect MenuBar::EntryRect() const {
@@ -197,17 +196,15 @@ bool MenuBar::TrackPress() {
 
 void MenuBar::DrawEntryPressed() {
   const auto [left, right, top, bottom] = EntryBox;
-  if (MouseInEntry()) HideMouse();
+  const PointerHidden hidden(EntryRect());
   DrawEdges(left, top, right, bottom, ShadowColor, LightColor);
-  ShowMouseIfHidden();
 }
 
 void MenuBar::EraseEntryBox() {
   const auto [left, right, top, bottom] = EntryBox;
-  if (MouseInEntry()) HideMouse();
+  const PointerHidden hidden(EntryRect());
   SetColor(FillColor);
   Rectangle(left, top, right, bottom);
-  ShowMouseIfHidden();
 }
 
 void MenuBar::SelectEntry() {

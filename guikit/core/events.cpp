@@ -26,14 +26,16 @@ void ResetMouse() {
   Mouse().Reset();
 }
 
+PointerShownReading::operator std::uint8_t() const {
+  return Mouse().PointerShown() ? 1 : 0;
+}
+
 void ShowMouse() {
   Mouse().Show();
-  MouseVisible = 1;
 }
 
 void HideMouse() {
   Mouse().Hide();
-  MouseVisible = 0;
 }
 
 void ReadMouseButton(std::uint8_t& b) {

@@ -1,5 +1,6 @@
 #include "guikit/core/view.h"
 
+#include "guikit/machine/expect.h"
 #include "guikit/machine/machine.h"
 
 namespace guikit {
@@ -122,12 +123,17 @@ void Group::DoneChildren() {
 // The focus mark follows Current: whatever a step did, at its end only
 // Current may show the mark, and it shows it when the Current view of the
 // step's start did (a click that moves the focus carries the mark along).
+// Every hide of the pointer a step makes is undone within it.
 std::uint8_t Group::Execute() {
   if (Active == 0) return 0;
   const EventCode code = ReadEvent();
+  [[maybe_unused]] const int hide_level =
+      platform::kChecksOn ? platform::TheMachine().mouse.HideLevel() : 0;
   const bool marked = Current != nullptr && Current->HasFocusMark();
   Step(code);
   FollowFocus(marked);
+  GUIKIT_EXPECT(platform::TheMachine().mouse.HideLevel() == hide_level,
+                "a step of the event loop shows the pointer as often as it hides it");
   return code;
 }
 
