@@ -26,6 +26,15 @@ void ResetMouse() {
   Mouse().Reset();
 }
 
+ExtendedEventFlag::operator std::uint8_t() const {
+  return platform::TheMachine().extended_event;
+}
+
+const ExtendedEventFlag& ExtendedEventFlag::operator=(std::uint8_t extended) const {
+  platform::TheMachine().extended_event = extended;
+  return *this;
+}
+
 PointerShownReading::operator std::uint8_t() const {
   return Mouse().PointerShown() ? 1 : 0;
 }
