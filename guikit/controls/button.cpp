@@ -96,7 +96,7 @@ void Button::SetCaption(std::string_view text) {
 
 std::uint8_t Button::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
   Handled = 0;
-  if (Shown == 0 || Phase != 0) return 0;
+  if (Shown == 0 || Phase != EventPhase) return 0;
   if (ExtendedEvent == 1) {
     if (Code == LeftButton && MouseInside()) {
       Handled = 1;

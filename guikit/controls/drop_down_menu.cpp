@@ -56,9 +56,9 @@ bool Enabled(const MenuItem* item) {
 
 std::uint8_t DropDownMenu::HandleEvent(std::uint8_t Phase, std::uint8_t Code,
                                        std::uint8_t& Handled) {
-  if (Phase != 0) return 0;
   Handled = 0;
-  if (Shown != 1 || Disabled != 0 || ExtendedEvent != 1 || Open != nullptr) return Code;
+  if (Shown != 1 || Phase != EventPhase) return 0;
+  if (Disabled != 0 || ExtendedEvent != 1 || Open != nullptr) return Code;
   result_ = 0;
   if (Code == LeftButton) {
     if (CaptionUnderPointer() == nullptr) return Code;

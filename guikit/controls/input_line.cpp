@@ -312,9 +312,8 @@ void InputLine::SetText(std::string_view s) {
 }
 
 std::uint8_t InputLine::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
-  if (Phase != 0) return 0;
   Handled = 0;
-  if (Shown == 0) return 0;
+  if (Shown == 0 || Phase != EventPhase) return 0;
   if (ExtendedEvent == 1) return HandleExtendedKey(Code, Handled);
   if (Code == TabKey) return HandleTab(Handled);
   if (Code == BackspaceKey) {

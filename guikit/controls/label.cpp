@@ -71,6 +71,11 @@ void Label::Init(Word x, Word y, std::string_view text, Group* owner) {
   ShowFirstTime();
 }
 
+std::uint8_t Label::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
+  Handled = 0;
+  return Shown != 0 && Phase == EventPhase ? Code : 0;
+}
+
 void Label::Draw() {
   Layout();
   if (Shown == 0) return;

@@ -369,7 +369,7 @@ std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
     Handled = 1;
     return ClickCommand;
   }
-  return 0;
+  return LeftButton;
 }
 
 std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {
@@ -385,10 +385,10 @@ std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {
 std::uint8_t ListBox::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
   Handled = 0;
   // A list box that is not shown (after its window closed) reacts to nothing.
-  if (Shown == 0 || Phase != 0) return 0;
+  if (Shown == 0 || Phase != EventPhase) return 0;
   if (ExtendedEvent == 1) {
     if (Code == LeftButton) return HandleClick(Handled);
-    if (Code != DownKey && Code != UpKey) return 0;
+    if (Code != DownKey && Code != UpKey) return Code;
     if (CurrentItem != nullptr) {
       if (Code == DownKey) LineDown();
       if (Code == UpKey) LineUp();
@@ -397,7 +397,7 @@ std::uint8_t ListBox::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::ui
     return MoveCommand;
   }
   if (Code == TabKey) return HandleTab(Handled);
-  return 0;
+  return Code;
 }
 
 }  // namespace guikit

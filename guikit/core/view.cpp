@@ -139,24 +139,30 @@ std::uint8_t Group::Execute() {
 
 void Group::Step(EventCode code) {
   std::uint8_t handled = 0;
-  HandleEvent(0, code, handled);
+  HandleEvent(EventPhase, code, handled);
   if (Current == nullptr) {
     Current = First;
     return;
   }
-  std::uint8_t r = Current->HandleEvent(0, code, handled);
+  std::uint8_t r = Current->HandleEvent(EventPhase, code, handled);
   if (handled != 0) {
-    HandleEvent(1, r, handled);
+    HandleEvent(ResultPhase, r, handled);
     return;
   }
   if (code == TabKey) {
     SelectNext();
     if (Current == nullptr) Current = First;
     if (Current == nullptr) return;
-    r = Current->HandleEvent(0, TabKey, handled);
-    while (r == 0 && handled == 0 && Current != nullptr) {
+    // The walk stops at the first view that takes the Tab or hands it back
+    // as a stop of the walk.
+    auto passed_over = [this, &r, &handled] {
+      return handled == 0 && (r == 0 || Current->SkippedByTab());
+    };
+    r = Current->HandleEvent(EventPhase, TabKey, handled);
+    while (passed_over()) {
       SelectNext();
-      if (Current != nullptr) r = Current->HandleEvent(0, TabKey, handled);
+      if (Current == nullptr) break;
+      r = Current->HandleEvent(EventPhase, TabKey, handled);
     }
     return;
   }
@@ -167,10 +173,10 @@ void Group::Step(EventCode code) {
   // Only the mouse's left button is a click: a plain character 133 is not.
   if (code == LeftButton && ExtendedEvent == 1) {
     for (View* child = First; child != nullptr; child = child->Next) {
-      r = child->HandleEvent(0, LeftButton, handled);
+      r = child->HandleEvent(EventPhase, LeftButton, handled);
       if (handled != 0) {
         if (r == 0) Current = child;
-        HandleEvent(1, r, handled);
+        HandleEvent(ResultPhase, r, handled);
         break;
       }
     }

@@ -245,17 +245,23 @@ bool Window::MouseInCloseBox() const {
   return PointerIn(CloseBox());
 }
 
-std::uint8_t Window::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t Code,
-                                 std::uint8_t& /*Handled*/) {
-  if (ExtendedEvent != 1 || Code != LeftButton) return 0;
+// The window takes a click on its title bar (a drag) or on its close box.
+std::uint8_t Window::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
+  Handled = 0;
+  if (Phase != EventPhase) return 0;
+  if (ExtendedEvent != 1 || Code != LeftButton) return Code;
   if (MouseInTitleBar()) {
+    Handled = 1;
     StartDrag();
     while (MouseButtons() == 1) {
       DragTo(MouseX(), MouseY());
       WaitTurn();
     }
-  } else if (MouseInCloseBox() && TrackCloseBox()) {
-    Done(0);
+  } else if (MouseInCloseBox()) {
+    Handled = 1;
+    if (TrackCloseBox()) Done(0);
+  } else {
+    return Code;
   }
   return 0;
 }
