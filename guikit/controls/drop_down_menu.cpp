@@ -6,6 +6,7 @@
 #include "guikit/core/clipped_text.h"
 #include "guikit/core/memory.h"
 #include "guikit/core/pointer_hidden.h"
+#include "guikit/machine/expect.h"
 
 namespace guikit {
 namespace {
@@ -210,6 +211,7 @@ void DropDownMenu::MoveHighlight(MenuItem* item) {
 }
 
 void DropDownMenu::PlaceBox() {
+  GUIKIT_EXPECT(Open != nullptr, "an open menu to place the box of");
   SelectTextStyle();
   RowHeight = static_cast<Word>(TextHeight(FullBlock) + kRowExtra);
   int widest = 0, items = 0;
@@ -236,6 +238,7 @@ void DropDownMenu::PlaceBox() {
 }
 
 void DropDownMenu::DrawBox() {
+  GUIKIT_EXPECT(Open != nullptr, "an open menu to draw the box of");
   const auto [x1, y1, x2, y2] = BoxBounds;
   const PointerHidden hidden;
   SetFillStyle(FillPattern, FillColor);
@@ -246,6 +249,8 @@ void DropDownMenu::DrawBox() {
 }
 
 void DropDownMenu::DrawItem(const MenuItem* item, Word row, bool highlighted) {
+  GUIKIT_EXPECT(Open != nullptr && item != nullptr && row < RowCount,
+                "an item on a row of the open menu's box");
   const int left = BoxBounds.x1 + kBoxInset, right = BoxBounds.x2 - kBoxInset;
   const int top = BoxBounds.y1 + kBoxInset + row * RowHeight;
   SetFillStyle(highlighted ? SolidFill : FillPattern, highlighted ? SelectColor : FillColor);
@@ -306,6 +311,7 @@ MenuItem* DropDownMenu::ItemAt(Word row) const {
 }
 
 Word DropDownMenu::RowOf(const MenuItem* item) const {
+  GUIKIT_EXPECT(Open != nullptr, "an open menu whose rows are counted");
   Word row = 0;
   for (const MenuItem* i = Open->Items; i != nullptr && i != item; i = i->Next)
     ++row;
@@ -325,6 +331,7 @@ MenuItem* DropDownMenu::NextEnabled(const MenuItem* from, bool forward) const {
 }
 
 SubMenu* DropDownMenu::Neighbour(bool forward) const {
+  GUIKIT_EXPECT(Open != nullptr, "an open menu to go on from");
   SubMenu* before = nullptr;
   SubMenu* last = nullptr;
   for (MenuItem* e = Menus; e != nullptr; e = e->Next) {

@@ -5,6 +5,7 @@
 #include "guikit/core/clipped_text.h"
 #include "guikit/core/memory.h"
 #include "guikit/core/pointer_hidden.h"
+#include "guikit/machine/expect.h"
 
 namespace guikit {
 namespace {
@@ -121,6 +122,8 @@ void ListBox::PlaceCurrentRow(bool first_layout) {
   const Word rows = FitCount();
   while (TopItem != CurrentItem && WordSub(CurrentItem->Index, TopItem->Index) >= rows)
     TopItem = TopItem->Next;
+  GUIKIT_EXPECT(TopItem != nullptr && TopItem->Index <= CurrentItem->Index,
+                "the current item on the top row or below it");
   const Word step = WordAdd(LineHeight(), kRowGap);
   RowY = WordAdd(first_row, static_cast<Word>(WordSub(CurrentItem->Index, TopItem->Index) * step));
 }
@@ -318,6 +321,8 @@ bool ListBox::PickAtMouse() {
 }
 
 void ListBox::LineDown() {
+  GUIKIT_EXPECT(CurrentItem != nullptr && TopItem != nullptr,
+                "a current item and a top row to move down from");
   if (CurrentItem->Next == nullptr) return;
   // The highlight goes down a row while the current item is not on the last
   // one; there the list scrolls.
@@ -334,6 +339,8 @@ void ListBox::LineDown() {
 }
 
 void ListBox::LineUp() {
+  GUIKIT_EXPECT(CurrentItem != nullptr && TopItem != nullptr,
+                "a current item and a top row to move up from");
   if (CurrentItem != TopItem) {
     DrawCurrent(0);
     CurrentItem = CurrentItem->Prev;

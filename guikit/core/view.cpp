@@ -112,11 +112,14 @@ void Group::DrawChildren() {
   drawing_children_ = false;
 }
 
+// The next child is read before a child ends: Done may clear the child.
 void Group::DoneChildren() {
   while (First != nullptr) {
-    View* child = First;
+    View* const child = First;
+    View* const next = child->Next;
     child->Done(0);
-    First = child->Next;
+    GUIKIT_EXPECT(First == child, "a child's Done leaves its group's chain as it was");
+    First = next;
   }
 }
 
