@@ -27,8 +27,6 @@ void FreshWindow() {
   window.~WindowType();
   std::memset(static_cast<void*>(&window), 0, sizeof window);
   new (&window) WindowType();
-  guikit::ExtendedEvent = 0;
-  guikit::MouseVisible = 0;
 }
 
 }  // namespace

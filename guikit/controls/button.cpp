@@ -1,5 +1,6 @@
 #include "guikit/controls/button.h"
 
+#include "guikit/core/pointer_hidden.h"
 #include "guikit/core/press_tracker.h"
 
 namespace guikit {
@@ -39,15 +40,23 @@ void Button::Init(Word x, Word y, std::string_view caption, std::uint8_t command
 void Button::Draw() {
   Layout();
   if (Shown == 0) return;
-  HideMouse();
-  if (SaveUnderMoved()) RetakeSaveUnder();
-  ShowMouseIfHidden();
+  {
+    const PointerHidden hidden;
+    if (SaveUnderMoved()) RetakeSaveUnder();
+  }
   DrawFrame(0);
 }
 
 void Button::DrawFrame(std::uint8_t state) {
+  {
+    const PointerHidden hidden(Bounds);
+    DrawFrameLines(state);
+  }
+  SetCaption(Caption);
+}
+
+void Button::DrawFrameLines(std::uint8_t state) {
   const auto [x1, y1, x2, y2] = Bounds;
-  if (MouseInside()) HideMouse();
   SetFillStyle(FillPattern, FillColor);
   Bar(x1, y1, x2, y2);
   SetColor(Focused != 0 ? 0 : LightColor);
@@ -69,14 +78,12 @@ void Button::DrawFrame(std::uint8_t state) {
     Line(WordSub(x2, 1), WordAdd(y1, 1), WordSub(x2, 1), WordSub(y2, 1));
     Line(WordAdd(x1, 1), WordSub(y2, 1), WordSub(x2, 1), WordSub(y2, 1));
   }
-  ShowMouseIfHidden();
-  SetCaption(Caption);
 }
 
 void Button::SetCaption(std::string_view text) {
   Caption = text;
   if (Shown == 0) return;
-  HideMouse();
+  const PointerHidden hidden;
   SetFillStyle(FillPattern, ButtonColor);
   Bar(WordAdd(Bounds.x1, 3), WordAdd(Bounds.y1, 3), WordSub(Bounds.x2, 3), WordSub(Bounds.y2, 3));
   SelectTextStyle();
@@ -84,12 +91,11 @@ void Button::SetCaption(std::string_view text) {
   const Word half_width = static_cast<Word>(static_cast<Word>(TextWidth(Caption) * 50) / 100);
   const Word half_height = static_cast<Word>(static_cast<Word>(TextHeight(Caption) * 50) / 100);
   OutTextXY(WordSub(MiddleX(), half_width), WordSub(MiddleY(), half_height), Caption);
-  ShowMouse();
 }
 
 std::uint8_t Button::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
   Handled = 0;
-  if (Shown == 0 || Phase != 0) return 0;
+  if (Shown == 0 || Phase != EventPhase) return 0;
   if (ExtendedEvent == 1) {
     if (Code == LeftButton && MouseInside()) {
       Handled = 1;
@@ -136,24 +142,24 @@ void Button::TakeFocus(bool marked) {
 }
 
 void Button::ShowFocus() {
-  HideMouse();
-  SetColor(0);
-  Rectangle(WordAdd(Bounds.x1, 1), WordAdd(Bounds.y1, 1), WordSub(Bounds.x2, 1),
-            WordSub(Bounds.y2, 1));
-  Rectangle(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2);
-  ShowMouse();
+  {
+    const PointerHidden hidden;
+    SetColor(0);
+    Rectangle(WordAdd(Bounds.x1, 1), WordAdd(Bounds.y1, 1), WordSub(Bounds.x2, 1),
+              WordSub(Bounds.y2, 1));
+    Rectangle(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2);
+  }
   Focused = 1;
 }
 
 void Button::HideFocus() {
   Focused = 0;
-  HideMouse();
+  const PointerHidden hidden;
   SetColor(LightColor);
   Rectangle(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2);
   SetColor(ShadowColor);
   Rectangle(WordAdd(Bounds.x1, 1), WordAdd(Bounds.y1, 1), WordSub(Bounds.x2, 1),
             WordSub(Bounds.y2, 1));
-  ShowMouse();
 }
 
 }  // namespace guikit

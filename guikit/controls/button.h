@@ -33,8 +33,10 @@ class Button : public Control {
 
  protected:
   void Layout();
-  // State 0 raised, 1 pressed.
+  // State 0 raised, 1 pressed: the frame, then the caption.
   void DrawFrame(std::uint8_t state);
+  // The face and the edges of the frame.
+  void DrawFrameLines(std::uint8_t state);
   // Follows a press until the left button is let go; true when it was let go
   // over the button.
   bool TrackPress();

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-namespace guikit {
+#include "guikit/core/memory.h"
+#include "guikit/core/pointer_hidden.h"
 
-void ShowMouseIfHidden() {
-  if (MouseVisible == 0) ShowMouse();
-}
+namespace guikit {
 
 void Control::Done(std::uint8_t free) {
   Withdraw();
@@ -75,17 +74,19 @@ Rect Control::CurrentOffsets() const {
 
 void Control::ShowFirstTime() {
   Shown = 1;
-  HideMouse();
-  TakeSaveUnder();
-  ShowMouse();
+  {
+    const PointerHidden hidden;
+    TakeSaveUnder();
+  }
   Draw();
 }
 
 void Control::Withdraw() {
   if (Shown == 0) return;
-  HideMouse();
-  RestoreSaveUnder();
-  ShowMouse();
+  {
+    const PointerHidden hidden;
+    RestoreSaveUnder();
+  }
   Shown = 0;
 }
 

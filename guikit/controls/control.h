@@ -86,7 +86,4 @@ class Control : public View {
   void PutBackAt(const Rect& offsets);
 };
 
-// Shows the pointer again if a drawing hid it.
-void ShowMouseIfHidden();
-
 }  // namespace guikit

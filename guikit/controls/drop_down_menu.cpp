@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "guikit/core/clipped_text.h"
+#include "guikit/core/pointer_hidden.h"
+#include "guikit/machine/expect.h"
 
 namespace guikit {
 namespace {
@@ -54,9 +56,9 @@ bool Enabled(const MenuItem* item) {
 
 std::uint8_t DropDownMenu::HandleEvent(std::uint8_t Phase, std::uint8_t Code,
                                        std::uint8_t& Handled) {
-  if (Phase != 0) return 0;
   Handled = 0;
-  if (Shown != 1 || Disabled != 0 || ExtendedEvent != 1 || Open != nullptr) return Code;
+  if (Shown != 1 || Phase != EventPhase) return 0;
+  if (Disabled != 0 || ExtendedEvent != 1 || Open != nullptr) return Code;
   result_ = 0;
   if (Code == LeftButton) {
     if (CaptionUnderPointer() == nullptr) return Code;
@@ -167,20 +169,22 @@ void DropDownMenu::OpenMenu(SubMenu* menu, bool first_item) {
   EntryBox = CaptionBox(menu);
   DrawEntryPressed();
   const Rect box = PlaceBox();
-  HideMouse();
-  box_save_.Take(box);
-  DrawBox();
-  ShowMouseIfHidden();
+  {
+    const PointerHidden hidden;
+    box_save_.Take(box);
+    DrawBox();
+  }
   if (first_item) MoveHighlight(NextEnabled(nullptr, true));
 }
 
 void DropDownMenu::CloseMenu() {
   if (Open == nullptr) return;
-  HideMouse();
-  box_save_.PutBack();
-  // The whole strip again, which wipes the caption's outline.
-  DrawFrame();
-  ShowMouseIfHidden();
+  {
+    const PointerHidden hidden;
+    box_save_.PutBack();
+    // The whole strip again, which wipes the caption's outline.
+    DrawFrame();
+  }
   Open = nullptr;
   Highlight = nullptr;
 }
@@ -195,13 +199,13 @@ void DropDownMenu::MoveHighlight(MenuItem* item) {
   if (item == Highlight) return;
   MenuItem* old = Highlight;
   Highlight = item;
-  HideMouse();
+  const PointerHidden hidden;
   if (old != nullptr) DrawItem(old, RowOf(old), false);
   if (item != nullptr) DrawItem(item, RowOf(item), true);
-  ShowMouseIfHidden();
 }
 
 Rect DropDownMenu::PlaceBox() {
+  GUIKIT_EXPECT(Open != nullptr, "an open menu to place the box of");
   RowHeight = static_cast<Word>(StyleTextHeight(FullBlock) + kRowExtra);
   int widest = 0, items = 0;
   for (const MenuItem* item = Open->Items; item != nullptr; item = item->Next) {
@@ -227,17 +231,19 @@ Rect DropDownMenu::PlaceBox() {
 }
 
 void DropDownMenu::DrawBox() {
+  GUIKIT_EXPECT(Open != nullptr, "an open menu to draw the box of");
   const auto [x1, y1, x2, y2] = BoxBounds();
-  HideMouse();
+  const PointerHidden hidden;
   SetFillStyle(FillPattern, FillColor);
   Bar(x1, y1, x2, y2);
   DrawEdges(x1, y1, x2, y2, LightColor, ShadowColor);
   for (Word row = 0; row < RowCount; ++row)
     DrawItem(ItemAt(row), row, false);
-  ShowMouseIfHidden();
 }
 
 void DropDownMenu::DrawItem(const MenuItem* item, Word row, bool highlighted) {
+  GUIKIT_EXPECT(Open != nullptr && item != nullptr && row < RowCount,
+                "an item on a row of the open menu's box");
   const int left = BoxBounds().x1 + kBoxInset, right = BoxBounds().x2 - kBoxInset;
   const int top = BoxBounds().y1 + kBoxInset + row * RowHeight;
   SetFillStyle(highlighted ? SolidFill : FillPattern, highlighted ? SelectColor : FillColor);
@@ -298,6 +304,7 @@ MenuItem* DropDownMenu::ItemAt(Word row) const {
 }
 
 Word DropDownMenu::RowOf(const MenuItem* item) const {
+  GUIKIT_EXPECT(Open != nullptr, "an open menu whose rows are counted");
   Word row = 0;
   for (const MenuItem* i = Open->Items; i != nullptr && i != item; i = i->Next)
     ++row;
@@ -317,6 +324,7 @@ MenuItem* DropDownMenu::NextEnabled(const MenuItem* from, bool forward) const {
 }
 
 SubMenu* DropDownMenu::Neighbour(bool forward) const {
+  GUIKIT_EXPECT(Open != nullptr, "an open menu to go on from");
   SubMenu* before = nullptr;
   SubMenu* last = nullptr;
   for (MenuItem* e = Menus; e != nullptr; e = e->Next) {

@@ -4,6 +4,7 @@
 
 #include "guikit/controls/input_filter.h"
 #include "guikit/core/clipped_text.h"
+#include "guikit/core/pointer_hidden.h"
 
 namespace guikit {
 namespace {
@@ -187,9 +188,8 @@ void InputLine::Draw() {
   Layout();
   if (Shown == 0) return;
   if (SaveUnderMoved()) {
-    HideMouse();
+    const PointerHidden hidden;
     RetakeSaveUnder();
-    ShowMouse();
   }
   ResetCursor();
   DrawFrame();
@@ -198,7 +198,7 @@ void InputLine::Draw() {
 void InputLine::DrawFrame() {
   if (Shown == 0) return;
   const auto [x1, y1, x2, y2] = Bounds;
-  HideMouse();
+  const PointerHidden hidden;
   SetFillStyle(FillPattern, FillColor);
   Bar(x1, y1, x2, y2);
   SetColor(LightColor);
@@ -208,12 +208,18 @@ void InputLine::DrawFrame() {
   DrawEdges(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(x2, 2), WordSub(y2, 2), ShadowColor,
             Flat == 0 ? LightColor : ShadowColor);
   DrawText(1);
-  ShowMouse();
 }
 
 void InputLine::DrawText(std::uint8_t from) {
   if (Shown == 0) return;
-  if (MouseInside()) HideMouse();
+  {
+    const PointerHidden hidden(Bounds);
+    DrawTextCells(from);
+  }
+  if (Focused == 1) ShowCursor();
+}
+
+void InputLine::DrawTextCells(std::uint8_t from) {
   SelectTextStyle();
   TextY = WordSub(MiddleY(), Half(static_cast<Word>(TextHeight(Text))));
   const Rect inside = Inside();
@@ -232,15 +238,13 @@ void InputLine::DrawText(std::uint8_t from) {
   }
   if (from >= 1 && from <= length)
     OutTextClipped(x, TextY, Text.View().substr(from - 1), inside, Style.Color);
-  ShowMouseIfHidden();
-  if (Focused == 1) ShowCursor();
 }
 
 // The cursor is a block in the text colour with the character under it in
 // the background colour; hiding it paints the cell back.
 void InputLine::DrawCursor(bool shown) {
   if (Shown == 0) return;
-  if (MouseInside()) HideMouse();
+  const PointerHidden hidden(Bounds);
   SelectTextStyle();
   const Rect inside = Inside();
   OutTextClipped(CursorX, TextY, FullBlock, inside, shown ? Style.Color : FillColor);
@@ -249,7 +253,6 @@ void InputLine::DrawCursor(bool shown) {
     OutTextClipped(CursorX, TextY, Text.View().substr(CursorPos - 1, 1), inside,
                    shown ? FillColor : Style.Color);
   }
-  ShowMouseIfHidden();
 }
 
 // The text with the cursor on it; DrawText already shows the cursor of a
@@ -308,9 +311,8 @@ void InputLine::SetText(std::string_view s) {
 }
 
 std::uint8_t InputLine::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
-  if (Phase != 0) return 0;
   Handled = 0;
-  if (Shown == 0) return 0;
+  if (Shown == 0 || Phase != EventPhase) return 0;
   if (ExtendedEvent == 1) return HandleExtendedKey(Code, Handled);
   if (Code == TabKey) return HandleTab(Handled);
   if (Code == BackspaceKey) {

@@ -59,8 +59,10 @@ class InputLine : public Control {
  protected:
   void Layout();
   void DrawFrame();
-  // Clears the inside and draws the characters from position from on.
+  // Clears the inside and draws the characters from position from on, then
+  // the cursor of a focused line.
   void DrawText(std::uint8_t from);
+  void DrawTextCells(std::uint8_t from);
   void ShowCursor() { DrawCursor(true); }
   void HideCursor() { DrawCursor(false); }
   // The cursor keys; End goes behind the last character (on it, for a full

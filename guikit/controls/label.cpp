@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guikit/core/clipped_text.h"
+#include "guikit/core/pointer_hidden.h"
 
 namespace guikit {
 namespace {
@@ -68,34 +69,38 @@ void Label::Init(Word x, Word y, std::string_view text, Group* owner) {
   ShowFirstTime();
 }
 
+std::uint8_t Label::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
+  Handled = 0;
+  return Shown != 0 && Phase == EventPhase ? Code : 0;
+}
+
 void Label::Draw() {
   Layout();
   if (Shown == 0) return;
-  if (MouseInside()) HideMouse();
-  if (SaveUnderMoved()) RetakeSaveUnder();
-  ShowMouseIfHidden();
+  {
+    const PointerHidden hidden(Bounds);
+    if (SaveUnderMoved()) RetakeSaveUnder();
+  }
   DrawFrame();
 }
 
 void Label::DrawFrame() {
-  HideMouse();
+  const PointerHidden hidden;
   SetFillStyle(FillPattern, FillColor);
   Bar(Bounds.x1, Bounds.y1, Bounds.x2, Bounds.y2);
   SetText(Text);
-  ShowMouse();
 }
 
 void Label::SetText(std::string_view text) {
   Text = text;
   if (Shown == 0) return;
-  if (MouseInside()) HideMouse();
+  const PointerHidden hidden(Bounds);
   SetFillStyle(FillPattern, FillColor);
   Bar(WordAdd(Bounds.x1, 1), WordAdd(Bounds.y1, 1), WordSub(Bounds.x2, 1), WordSub(Bounds.y2, 1));
   SetColor(Style.Color);
   SelectTextStyle();
   if (MultiLine == 0) DrawLine();
   if (MultiLine == 1) DrawGrid();
-  ShowMouseIfHidden();
 }
 
 // The characters that end before the right edge's last column but one.

@@ -14,6 +14,9 @@ class Label : public Control {
  public:
   void Init(Word x, Word y, std::string_view text, Group* owner);
   void Draw() override;
+  // A label takes no event: it hands each one back while it is shown.
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
+  bool SkippedByTab() const override { return true; }
 
   // Store a requested size (0 for the automatic one, from the text); on a
   // shown label the size rule applies at once and the next Draw shows it.

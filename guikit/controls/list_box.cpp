@@ -4,6 +4,8 @@
 
 #include "guikit/core/clipped_text.h"
 #include "guikit/core/memory.h"
+#include "guikit/core/pointer_hidden.h"
+#include "guikit/machine/expect.h"
 
 namespace guikit {
 namespace {
@@ -120,6 +122,8 @@ void ListBox::PlaceCurrentRow(bool first_layout) {
   const Word rows = FitCount();
   while (TopItem != CurrentItem && WordSub(CurrentItem->Index, TopItem->Index) >= rows)
     TopItem = TopItem->Next;
+  GUIKIT_EXPECT(TopItem != nullptr && TopItem->Index <= CurrentItem->Index,
+                "the current item on the top row or below it");
   const Word step = WordAdd(LineHeight(), kRowGap);
   RowY = WordAdd(first_row, static_cast<Word>(WordSub(CurrentItem->Index, TopItem->Index) * step));
 }
@@ -151,9 +155,10 @@ void ListBox::Init(Word x, Word y, ListItem* items, Group* owner) {
 void ListBox::Draw() {
   Layout();
   if (Shown == 0) return;
-  HideMouse();
-  if (SaveUnderMoved()) RetakeSaveUnder();
-  ShowMouse();
+  {
+    const PointerHidden hidden;
+    if (SaveUnderMoved()) RetakeSaveUnder();
+  }
   DrawFrame();
 }
 
@@ -184,8 +189,15 @@ void ListBox::Add(std::string_view text) {
 }
 
 void ListBox::DrawFrame() {
+  DrawFrameLines();
+  DrawItems();
+  if (Focused == 1) DrawSelection();
+  if (HasScrollBar == 1) DrawScrollBar();
+}
+
+void ListBox::DrawFrameLines() {
   const auto [x1, y1, x2, y2] = Bounds;
-  if (MouseInside()) HideMouse();
+  const PointerHidden hidden(Bounds);
   SetFillStyle(FillPattern, FillColor);
   Bar(x1, y1, x2, y2);
   // Styles 2 and 3 draw in whatever colour is current.
@@ -201,10 +213,6 @@ void ListBox::DrawFrame() {
   Line(x2, y1, x2, y2);
   Line(WordAdd(x1, 1), WordAdd(y1, 1), WordSub(x2, 1), WordAdd(y1, 1));
   Line(WordAdd(x1, 1), WordAdd(y1, 1), WordAdd(x1, 1), WordSub(y2, 1));
-  ShowMouseIfHidden();
-  DrawItems();
-  if (Focused == 1) DrawSelection();
-  if (HasScrollBar == 1) DrawScrollBar();
 }
 
 // The characters that end before TextRight - 1, left of the scroll bar.
@@ -215,7 +223,7 @@ void ListBox::DrawItemText(const String& text, Word y, std::uint8_t ink) const {
 
 void ListBox::DrawItems() {
   const auto [x1, y1, x2, y2] = Bounds;
-  if (MouseInside()) HideMouse();
+  const PointerHidden hidden(Bounds);
   SetFillStyle(FillPattern, FillColor);
   Bar(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(TextRight, 1), WordSub(y2, 2));
   SelectTextStyle();
@@ -225,11 +233,10 @@ void ListBox::DrawItems() {
     DrawItemText(item->Text, top, Style.Color);
     top = WordAdd(top, step);
   }
-  ShowMouseIfHidden();
 }
 
 void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uint8_t ink) {
-  if (MouseInside()) HideMouse();
+  const PointerHidden hidden(Bounds);
   const Word right = WordSub(TextRight, 1);
   const Word bottom = WordAdd(RowY, WordAdd(LineHeight(), 2));
   SetFillStyle(FillPattern, fill);
@@ -244,7 +251,6 @@ void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uin
   SelectTextStyle();
   // At the row's top, as DrawItems puts it.
   if (CurrentItem != nullptr) DrawItemText(CurrentItem->Text, RowY, ink);
-  ShowMouseIfHidden();
 }
 
 // The bar is the list's focus mark: Focused tells whether it is shown.
@@ -262,26 +268,26 @@ void ListBox::DrawCurrent(std::uint8_t dotted) {
 void ListBox::DrawScrollBar() {
   const auto [x1, y1, x2, y2] = Bounds;
   const Word top = WordAdd(y1, 2), right = WordSub(x2, 2), bottom = WordSub(y2, 2);
-  if (MouseInside()) HideMouse();
-  SetFillStyle(FillPattern, WindowColor);
-  Bar(TextRight, top, right, bottom);
-  // A sunken trough: dark at the top and left, light at the bottom and right.
-  DrawEdges(TextRight, top, right, bottom, ShadowColor, LightColor);
-  ShowMouseIfHidden();
+  {
+    const PointerHidden hidden(Bounds);
+    SetFillStyle(FillPattern, WindowColor);
+    Bar(TextRight, top, right, bottom);
+    // A sunken trough: dark at the top and left, light at the bottom and right.
+    DrawEdges(TextRight, top, right, bottom, ShadowColor, LightColor);
+  }
   DrawUpButton(0);
   DrawDownButton(0);
 }
 
 void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) const {
   const auto [left, top, right, bottom] = r;
-  if (PointerIn(r)) HideMouse();
+  const PointerHidden hidden(r);
   DrawEdges(left, top, right, bottom, state == 0 ? LightColor : ShadowColor,
             state == 0 ? ShadowColor : LightColor);
   SetColor(ShadowColor);
   SetTextStyle(DefaultFont, VertDir, 0);
   OutTextXY(WordAdd(Half(WordAdd(left, right)), 4), WordSub(Half(WordAdd(top, bottom)), 3),
             std::string_view(&glyph, 1));
-  ShowMouseIfHidden();
 }
 
 bool ListBox::PressArrowButton(const Rect& r, char glyph) {
@@ -315,6 +321,8 @@ bool ListBox::PickAtMouse() {
 }
 
 void ListBox::LineDown() {
+  GUIKIT_EXPECT(CurrentItem != nullptr && TopItem != nullptr,
+                "a current item and a top row to move down from");
   if (CurrentItem->Next == nullptr) return;
   // The highlight goes down a row while the current item is not on the last
   // one; there the list scrolls.
@@ -331,6 +339,8 @@ void ListBox::LineDown() {
 }
 
 void ListBox::LineUp() {
+  GUIKIT_EXPECT(CurrentItem != nullptr && TopItem != nullptr,
+                "a current item and a top row to move up from");
   if (CurrentItem != TopItem) {
     DrawCurrent(0);
     CurrentItem = CurrentItem->Prev;
@@ -366,7 +376,7 @@ std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
     Handled = 1;
     return ClickCommand;
   }
-  return 0;
+  return LeftButton;
 }
 
 std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {
@@ -382,10 +392,10 @@ std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {
 std::uint8_t ListBox::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
   Handled = 0;
   // A list box that is not shown (after its window closed) reacts to nothing.
-  if (Shown == 0 || Phase != 0) return 0;
+  if (Shown == 0 || Phase != EventPhase) return 0;
   if (ExtendedEvent == 1) {
     if (Code == LeftButton) return HandleClick(Handled);
-    if (Code != DownKey && Code != UpKey) return 0;
+    if (Code != DownKey && Code != UpKey) return Code;
     if (CurrentItem != nullptr) {
       if (Code == DownKey) LineDown();
       if (Code == UpKey) LineUp();
@@ -394,7 +404,7 @@ std::uint8_t ListBox::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::ui
     return MoveCommand;
   }
   if (Code == TabKey) return HandleTab(Handled);
-  return 0;
+  return Code;
 }
 
 }  // namespace guikit

@@ -94,6 +94,8 @@ class ListBox : public Control {
   void PlaceCurrentRow(bool first_layout);
 
   void DrawFrame();
+  // The face and the edges, without the rows and the scroll bar.
+  void DrawFrameLines();
   void DrawItems();
   // The current row on the selection bar.
   void DrawSelection();

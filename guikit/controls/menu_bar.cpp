@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guikit/core/memory.h"
+#include "guikit/core/pointer_hidden.h"
 #include "guikit/core/press_tracker.h"
 
 namespace guikit {
@@ -103,15 +104,14 @@ void MenuBar::Init(Group* owner, SubMenu* menus) {
 void MenuBar::Draw() {
   Layout();
   if (Shown == 0) return;
-  HideMouse();
+  const PointerHidden hidden;
   if (SaveUnderMoved()) RetakeSaveUnder();
   DrawFrame();
-  ShowMouse();
 }
 
 void MenuBar::DrawFrame() {
   const auto [x1, y1, x2, y2] = Bounds;
-  HideMouse();
+  const PointerHidden hidden;
   SetFillStyle(FillPattern, FillColor);
   Bar(x1, y1, x2, y2);
   SetLineStyle(SolidLn, 0, NormWidth);
@@ -139,7 +139,6 @@ void MenuBar::DrawFrame() {
     OutTextXY(x, y, e->Text);
     x = WordAdd(WordAdd(x, static_cast<Word>(TextWidth(e->Text))), kCaptionGap);
   }
-  ShowMouse();
 }
 
 Rect MenuBar::EntryRect() const {
@@ -151,9 +150,10 @@ bool MenuBar::MouseInEntry() const {
 }
 
 std::uint8_t MenuBar::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
-  if (Phase != 0) return 0;
   Handled = 0;
-  if (Shown != 1 || Disabled != 0 || Code != LeftButton || ExtendedEvent != 1) return Code;
+  if (Shown != 1 || Phase != EventPhase) return 0;
+  // The bar follows a press on an entry but hands every event back.
+  if (Disabled != 0 || Code != LeftButton || ExtendedEvent != 1) return Code;
   // The click walk: each entry's box in turn, from the bar's left edge; a box
   // is one pixel wider than the caption's step. The boxes stay inside the
   // bar, and inside its side edges when it has them; a box with no room left
@@ -195,17 +195,15 @@ bool MenuBar::TrackPress() {
 
 void MenuBar::DrawEntryPressed() {
   const auto [left, right, top, bottom] = EntryBox;
-  if (MouseInEntry()) HideMouse();
+  const PointerHidden hidden(EntryRect());
   DrawEdges(left, top, right, bottom, ShadowColor, LightColor);
-  ShowMouseIfHidden();
 }
 
 void MenuBar::EraseEntryBox() {
   const auto [left, right, top, bottom] = EntryBox;
-  if (MouseInEntry()) HideMouse();
+  const PointerHidden hidden(EntryRect());
   SetColor(FillColor);
   Rectangle(left, top, right, bottom);
-  ShowMouseIfHidden();
 }
 
 void MenuBar::SelectEntry() {

@@ -23,10 +23,15 @@ void MessageBox::Run(std::string_view title, std::string_view text, Group* owner
   }
 }
 
+// Escape and the button's command close the box.
 std::uint8_t MessageBox::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
-  Window::HandleEvent(Phase, Code, Handled);
-  if ((Phase == 0 && Code == EscapeKey) || (Phase == 1 && Code == kOkCommand)) Done(0);
-  return 0;
+  const std::uint8_t result = Window::HandleEvent(Phase, Code, Handled);
+  if ((Phase == EventPhase && Code == EscapeKey) || (Phase == ResultPhase && Code == kOkCommand)) {
+    Handled = Phase == EventPhase ? 1 : 0;
+    Done(0);
+    return 0;
+  }
+  return result;
 }
 
 }  // namespace guikit

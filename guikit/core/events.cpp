@@ -26,14 +26,25 @@ void ResetMouse() {
   Mouse().Reset();
 }
 
+ExtendedEventFlag::operator std::uint8_t() const {
+  return platform::TheMachine().extended_event;
+}
+
+const ExtendedEventFlag& ExtendedEventFlag::operator=(std::uint8_t extended) const {
+  platform::TheMachine().extended_event = extended;
+  return *this;
+}
+
+PointerShownReading::operator std::uint8_t() const {
+  return Mouse().PointerShown() ? 1 : 0;
+}
+
 void ShowMouse() {
   Mouse().Show();
-  MouseVisible = 1;
 }
 
 void HideMouse() {
   Mouse().Hide();
-  MouseVisible = 0;
 }
 
 void ReadMouseButton(std::uint8_t& b) {

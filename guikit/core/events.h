@@ -39,11 +39,19 @@ inline constexpr EventCode PgDnKey = 209;
 inline constexpr EventCode InsKey = 210;
 inline constexpr EventCode DelKey = 211;
 
-// 1 when the last code came from the mouse or an extended key, 0 for a plain
-// character. Written only by ReadEvent.
-inline std::uint8_t ExtendedEvent = 0;
-// 1 after ShowMouse, 0 after HideMouse.
-inline std::uint8_t MouseVisible = 0;
+// Reads 1 when the last code came from the mouse or an extended key, 0 for a
+// plain character. Written by ReadEvent; the machine keeps it.
+struct ExtendedEventFlag {
+  operator std::uint8_t() const;
+  const ExtendedEventFlag& operator=(std::uint8_t extended) const;
+};
+inline constexpr ExtendedEventFlag ExtendedEvent{};
+// Reads 1 while the pointer is shown and 0 while it is hidden, as the mouse
+// driver's count of hides says; it keeps no state of its own.
+struct PointerShownReading {
+  operator std::uint8_t() const;
+};
+inline constexpr PointerShownReading MouseVisible{};
 
 void ResetMouse();
 void ShowMouse();

@@ -1,5 +1,6 @@
 #include "guikit/core/view.h"
 
+#include "guikit/machine/expect.h"
 #include "guikit/machine/machine.h"
 
 namespace guikit {
@@ -111,46 +112,60 @@ void Group::DrawChildren() {
   drawing_children_ = false;
 }
 
+// The next child is read before a child ends: Done may clear the child.
 void Group::DoneChildren() {
   while (First != nullptr) {
-    View* child = First;
+    View* const child = First;
+    View* const next = child->Next;
     child->Done(0);
-    First = child->Next;
+    GUIKIT_EXPECT(First == child, "a child's Done leaves its group's chain as it was");
+    First = next;
   }
 }
 
 // The focus mark follows Current: whatever a step did, at its end only
 // Current may show the mark, and it shows it when the Current view of the
 // step's start did (a click that moves the focus carries the mark along).
+// Every hide of the pointer a step makes is undone within it.
 std::uint8_t Group::Execute() {
   if (Active == 0) return 0;
   const EventCode code = ReadEvent();
+  [[maybe_unused]] const int hide_level =
+      platform::kChecksOn ? platform::TheMachine().mouse.HideLevel() : 0;
   const bool marked = Current != nullptr && Current->HasFocusMark();
   Step(code);
   FollowFocus(marked);
+  GUIKIT_EXPECT(platform::TheMachine().mouse.HideLevel() == hide_level,
+                "a step of the event loop shows the pointer as often as it hides it");
   return code;
 }
 
 void Group::Step(EventCode code) {
   std::uint8_t handled = 0;
-  HandleEvent(0, code, handled);
+  HandleEvent(EventPhase, code, handled);
   if (Current == nullptr) {
     Current = First;
     return;
   }
-  std::uint8_t r = Current->HandleEvent(0, code, handled);
+  std::uint8_t r = Current->HandleEvent(EventPhase, code, handled);
   if (handled != 0) {
-    HandleEvent(1, r, handled);
+    HandleEvent(ResultPhase, r, handled);
     return;
   }
   if (code == TabKey) {
     SelectNext();
     if (Current == nullptr) Current = First;
     if (Current == nullptr) return;
-    r = Current->HandleEvent(0, TabKey, handled);
-    while (r == 0 && handled == 0 && Current != nullptr) {
+    // The walk stops at the first view that takes the Tab or hands it back
+    // as a stop of the walk.
+    auto passed_over = [this, &r, &handled] {
+      return handled == 0 && (r == 0 || Current->SkippedByTab());
+    };
+    r = Current->HandleEvent(EventPhase, TabKey, handled);
+    while (passed_over()) {
       SelectNext();
-      if (Current != nullptr) r = Current->HandleEvent(0, TabKey, handled);
+      if (Current == nullptr) break;
+      r = Current->HandleEvent(EventPhase, TabKey, handled);
     }
     return;
   }
@@ -161,10 +176,10 @@ void Group::Step(EventCode code) {
   // Only the mouse's left button is a click: a plain character 133 is not.
   if (code == LeftButton && ExtendedEvent == 1) {
     for (View* child = First; child != nullptr; child = child->Next) {
-      r = child->HandleEvent(0, LeftButton, handled);
+      r = child->HandleEvent(EventPhase, LeftButton, handled);
       if (handled != 0) {
         if (r == 0) Current = child;
-        HandleEvent(1, r, handled);
+        HandleEvent(ResultPhase, r, handled);
         break;
       }
     }

@@ -46,6 +46,13 @@ struct Rect {
   constexpr bool Contains(Word x, Word y) const { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
 };
 
+// The two phases of HandleEvent. In EventPhase a view is offered an event:
+// the group itself first, then its Current view, then the Tab or the click
+// walk. In ResultPhase the group gets the result of the child that took the
+// event (Code is then that result, a command number or 0).
+inline constexpr std::uint8_t EventPhase = 0;
+inline constexpr std::uint8_t ResultPhase = 1;
+
 // Whether the pixel under the mouse pointer lies on the rectangle. Every hit
 // test of the toolkit asks this.
 bool PointerIn(const Rect& r);
@@ -63,9 +70,17 @@ class View {
   // Destructor of the toolkit: ends the view; free != 0 also gives its
   // memory back to the heap.
   virtual void Done(std::uint8_t free);
-  // Offers an event. A view that consumes it sets Handled to 1 and returns
-  // its result byte (a command number for its owner, or 0).
+  // Offers an event; every call writes Handled. In EventPhase a view that
+  // takes the event sets Handled to 1 and returns its result (a command
+  // number for its owner, or 0); a control that does not take it sets 0 and
+  // hands the code back unchanged (a control that is not shown takes no part
+  // and returns 0). A result in ResultPhase is for the owner: a control sets
+  // Handled to 0 and returns 0. This default takes nothing and returns 0.
   virtual std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled);
+  // Whether the Tab walk passes over the view when it hands a Tab back:
+  // true for a view that takes no input at all. A view that returns 0 for a
+  // Tab it does not take is passed over too.
+  virtual bool SkippedByTab() const { return false; }
   // Paints the view.
   virtual void Draw() = 0;
 

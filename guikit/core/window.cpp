@@ -4,15 +4,11 @@
 #include <cstdint>
 
 #include "guikit/core/clipped_text.h"
+#include "guikit/core/pointer_hidden.h"
 #include "guikit/core/press_tracker.h"
 
 namespace guikit {
 namespace {
-
-// The pointer rule's second half: show the pointer again if a drawing hid it.
-void ShowMouseIfHidden() {
-  if (MouseVisible == 0) ShowMouse();
-}
 
 constexpr std::uint32_t kSplitArea = 87000;
 // The narrowest window that holds its title bar: three pixels of frame left
@@ -114,15 +110,16 @@ void Window::PlaceTitle() {
 }
 
 void Window::DrawTitleBar() {
-  HideMouse();
-  SetFillStyle(FillPattern, TitleBarColor);
-  Bar(WordSub(TitleLeft, 1), TitleTop, TitleRight, TitleBottom);
-  SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
-  // A character is drawn only when it ends before TitleRight - 1.
-  OutTextClipped(WordAdd(TitleLeft, 1), TitleTextY, Title,
-                 {TitleLeft, TitleTop, WordSub(TitleRight, 2), TitleBottom}, DefaultTextStyle.Color,
-                 ShadowColor);
-  ShowMouse();
+  {
+    const PointerHidden hidden;
+    SetFillStyle(FillPattern, TitleBarColor);
+    Bar(WordSub(TitleLeft, 1), TitleTop, TitleRight, TitleBottom);
+    SetTextStyle(DefaultTextStyle.Font, DefaultTextStyle.Direction, DefaultTextStyle.CharSize);
+    // A character is drawn only when it ends before TitleRight - 1.
+    OutTextClipped(WordAdd(TitleLeft, 1), TitleTextY, Title,
+                   {TitleLeft, TitleTop, WordSub(TitleRight, 2), TitleBottom},
+                   DefaultTextStyle.Color, ShadowColor);
+  }
   // The bar covered the black lines round it: they go back on.
   DrawTitleLines();
 }
@@ -146,31 +143,34 @@ void Window::Init(Integer x, Integer y, std::string_view title) {
   Layout();
   Group::Init(Left, Top, Right, Bottom);
   Shown = 1;
-  if (MouseInWindow()) HideMouse();
-  TakeSaveUnder();
-  ShowMouseIfHidden();
+  {
+    const PointerHidden hidden(WindowRect());
+    TakeSaveUnder();
+  }
   Draw();
 }
 
 void Window::Draw() {
   Layout();
   if (Shown == 0) return;
-  HideMouse();
-  if (Save.Area() != Rect{Left, Top, Right, Bottom}) {
-    PutBackSaveUnder();
-    TakeSaveUnder();
+  {
+    const PointerHidden hidden;
+    if (Save.Area() != Rect{Left, Top, Right, Bottom}) {
+      PutBackSaveUnder();
+      TakeSaveUnder();
+    }
   }
-  ShowMouse();
   DrawFrame();
   DrawChildren();
 }
 
 void Window::DrawFrame() {
-  HideMouse();
-  SetFillStyle(FillPattern, BodyColor);
-  Bar(Left, Top, Right, Bottom);
-  DrawEdges(Left, Top, Right, Bottom, LightColor, ShadowColor);
-  ShowMouse();
+  {
+    const PointerHidden hidden;
+    SetFillStyle(FillPattern, BodyColor);
+    Bar(Left, Top, Right, Bottom);
+    DrawEdges(Left, Top, Right, Bottom, LightColor, ShadowColor);
+  }
   DrawTitleBar();
   DrawTitleLines();
   DrawCloseBox(0);
@@ -178,17 +178,16 @@ void Window::DrawFrame() {
 }
 
 void Window::DrawTitleLines() {
-  if (MouseInTitleBar()) HideMouse();
+  const PointerHidden hidden(TitleBarRect());
   SetColor(LineColor);
   Line(TitleLeft, TitleBottom, WordSub(Right, 2), TitleBottom);
   Line(WordAdd(Left, 2), TitleTop, WordSub(Right, 2), TitleTop);
   Line(TitleRight, TitleTop, TitleRight, TitleBottom);
-  ShowMouseIfHidden();
 }
 
 void Window::DrawCloseBox(std::uint8_t state) {
   if (Shown == 0) return;
-  if (MouseInCloseBox()) HideMouse();
+  const PointerHidden hidden(CloseBox());
   const std::uint8_t first = state == 0 ? LightColor : ShadowColor;
   const std::uint8_t second = state == 0 ? ShadowColor : LightColor;
   const Word left = WordAdd(TitleRight, 2), right = WordSub(Right, 2);
@@ -201,22 +200,28 @@ void Window::DrawCloseBox(std::uint8_t state) {
   SetTextStyle(0, 0, DefaultTextStyle.CharSize);
   SetColor(InkColor);
   OutTextXY(static_cast<Word>((right + left) / 2 - TextWidth("X") / 2), TitleTextY, "x");
-  ShowMouseIfHidden();
 }
 
 void Window::DrawInnerFrame() {
-  if (MouseInWindow()) HideMouse();
+  const PointerHidden hidden(WindowRect());
   SetColor(LineColor);
   Rectangle(WordAdd(Left, 1), WordAdd(Top, 1), WordSub(Right, 2), WordSub(Bottom, 2));
-  ShowMouseIfHidden();
+}
+
+Rect Window::WindowRect() const {
+  return {Left, Top, Right, Bottom};
+}
+
+Rect Window::TitleBarRect() const {
+  return {Left, Top, TitleRight, TitleBottom};
 }
 
 bool Window::MouseInWindow() const {
-  return PointerIn({Left, Top, Right, Bottom});
+  return PointerIn(WindowRect());
 }
 
 bool Window::MouseInTitleBar() const {
-  return PointerIn({Left, Top, TitleRight, TitleBottom});
+  return PointerIn(TitleBarRect());
 }
 
 Rect Window::CloseBox() const {
@@ -227,17 +232,23 @@ bool Window::MouseInCloseBox() const {
   return PointerIn(CloseBox());
 }
 
-std::uint8_t Window::HandleEvent(std::uint8_t /*Phase*/, std::uint8_t Code,
-                                 std::uint8_t& /*Handled*/) {
-  if (ExtendedEvent != 1 || Code != LeftButton) return 0;
+// The window takes a click on its title bar (a drag) or on its close box.
+std::uint8_t Window::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
+  Handled = 0;
+  if (Phase != EventPhase) return 0;
+  if (ExtendedEvent != 1 || Code != LeftButton) return Code;
   if (MouseInTitleBar()) {
+    Handled = 1;
     StartDrag();
     while (MouseButtons() == 1) {
       DragTo(MouseX(), MouseY());
       WaitTurn();
     }
-  } else if (MouseInCloseBox() && TrackCloseBox()) {
-    Done(0);
+  } else if (MouseInCloseBox()) {
+    Handled = 1;
+    if (TrackCloseBox()) Done(0);
+  } else {
+    return Code;
   }
   return 0;
 }
@@ -272,10 +283,9 @@ void Window::MoveTo(Word x, Word y) {
 void Window::Done(std::uint8_t free) {
   if (Shown != 0) {
     Group::Done(0);
-    if (MouseInWindow()) HideMouse();
+    const PointerHidden hidden(WindowRect());
     PutBackSaveUnder();
     Shown = 0;
-    ShowMouseIfHidden();
   }
   ReleaseMemory(free);
 }

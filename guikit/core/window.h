@@ -67,6 +67,8 @@ class Window : public Group {
   // Follows a press on the close box; true when it was let go over it.
   bool TrackCloseBox();
   Rect CloseBox() const;
+  Rect WindowRect() const;
+  Rect TitleBarRect() const;
   void StartDrag();
   void DragTo(Word x, Word y);
 };

@@ -32,6 +32,9 @@ class Machine {
 
   // The video mode: text until the graphics mode is switched on.
   bool graphics_mode = false;
+  // The kind of the last event read from the mouse and the keyboard: 1 for
+  // the mouse or an extended key, 0 for a plain character.
+  std::uint8_t extended_event = 0;
 
   Driver& driver() { return *driver_; }
 

@@ -25,6 +25,9 @@ class Mouse {
   void SetYRange(int min, int max);
 
   bool PointerShown() const { return hide_count_ == 0; }
+  // How many shows it takes to bring the pointer back: the only record of
+  // whether it is hidden.
+  int HideLevel() const { return hide_count_; }
 
   // What a driver reports: the host pointer moved (kept inside the range), a
   // button went down or up.

@@ -581,7 +581,7 @@ TEST(DropDownMenu, LeavesEveryOtherEventToTheOthers) {
   std::uint8_t handled = 7;
   testing::PointAt(50, 52);
   EXPECT_EQ(s.bar.HandleEvent(1, LeftButton, handled), 0);
-  EXPECT_EQ(handled, 7);
+  EXPECT_EQ(handled, 0);
   EXPECT_EQ(s.bar.Open, nullptr);
 }
 

@@ -659,8 +659,8 @@ TEST_F(InputLine, APhaseOneCallChangesNothing) {
   InitWideLine("ABC");
   ExtendedEvent = 0;
   std::uint8_t handled = 5;
-  line.HandleEvent(1, 'x', handled);
-  EXPECT_EQ(handled, 5);
+  EXPECT_EQ(line.HandleEvent(1, 'x', handled), 0);
+  EXPECT_EQ(handled, 0);
   EXPECT_EQ(std::string(line.GetText().View()), "ABC");
   EXPECT_EQ(line.CursorPos, 1);
 }

@@ -435,7 +435,7 @@ TEST(Label, NeverConsumesAnEvent) {
       ADD_FAILURE() << e.what << ": waited for input";
     }
     EXPECT_EQ(handled, 0) << e.what;
-    EXPECT_EQ(result, 0) << e.what;
+    EXPECT_EQ(result, e.code) << e.what;  // handed back unchanged
     HoldLeft(false);
   }
   EXPECT_TRUE(SameScreen(before, Screen()));

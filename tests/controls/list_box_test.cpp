@@ -707,7 +707,7 @@ TEST_F(ListBoxTest, APressWhosePointerLeavesTheButtonCountsForNothing) {
     return std::pair{b.TextLeft + 10, b.Bounds.y1 + 3 + 45 + 3};
   };
   const Case cases[] = {
-      {"the down button to the trough", false, trough, 3, 0, 0, 1},
+      {"the down button to the trough", false, trough, 3, 0, LeftButton, 1},
       {"the up button to the down button", true, down_button, 4, 1, kMove, 2},
       {"the down button to an item", false, fourth_row, 4, 1, kClick, 1},
       {"the down button to nowhere: it stays", false, nullptr, 4, 1, kMove, 1},
@@ -785,7 +785,7 @@ TEST_F(ListBoxTest, AClickPicksTheRowUnderThePointerAndNothingBetweenRows) {
     std::uint8_t handled = kUnset;
     const std::uint8_t result = box.HandleEvent(0, LeftButton, handled);
     const bool picked = c.want_index != 1;
-    EXPECT_EQ(result, picked ? kClick : 0);
+    EXPECT_EQ(result, picked ? kClick : LeftButton);  // a click not taken comes back
     EXPECT_EQ(handled, picked ? 1 : 0);
     EXPECT_EQ(box.GetIndex(), c.want_index);
     EXPECT_EQ(machine.input().StepsLeft(), 0u);  // it waited for the release
@@ -809,7 +809,7 @@ TEST_F(ListBoxTest, AClickRightOfTheTextWithoutAScrollBarPicksNothing) {
   Open(Chain({"Monitor", "Teclado", "Memoria"}));
   Keys(DownKey, 1);
   std::uint8_t handled = kUnset;
-  EXPECT_EQ(ClickAt(list.Bounds.x2 - 1, Row(2) + 3, handled), 0);
+  EXPECT_EQ(ClickAt(list.Bounds.x2 - 1, Row(2) + 3, handled), LeftButton);
   EXPECT_EQ(handled, 0);
   EXPECT_EQ(list.GetIndex(), 2);
   EXPECT_EQ(BarRows(), std::vector<int>{1});
@@ -932,7 +932,7 @@ TEST_F(ListBoxTest, PlainCharactersAndOtherExtendedCodesPassOver) {
       {'a', 0}, {EnterKey, 0}, {DownKey, 0}, {LeftButton, 0}, {MoveDown, 1}, {HomeKey, 1}};
   for (const auto& [code, extended] : events) {
     std::uint8_t handled = kUnset;
-    EXPECT_EQ(Offer(code, extended, handled), 0) << int{code};
+    EXPECT_EQ(Offer(code, extended, handled), code) << int{code};
     EXPECT_EQ(handled, 0) << int{code};
   }
   EXPECT_EQ(list.GetIndex(), 1);

@@ -462,7 +462,7 @@ TEST(MenuBar, LetsOtherEventsPassWithoutDrawing) {
       {"a click on a disabled s.bar", 0, LeftButton, 1, 1, 0},
       {"a pointer move", 0, MoveRight, 1, 0, 0},
       {"the right button", 0, RightButton, 1, 0, 0},
-      {"phase 1", 1, LeftButton, 1, 0, 7},  // Handled is left as it was
+      {"phase 1", 1, LeftButton, 1, 0, 0},
   };
   s.InitBar();
   s.ClickEntry(1);

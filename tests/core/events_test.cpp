@@ -177,7 +177,7 @@ TEST(MouseOperations, MouseVisibleFollowsShowAndHide) {
   HideMouse();
   EXPECT_EQ(MouseVisible, 0);
   ShowMouse();
-  EXPECT_EQ(MouseVisible, 1);  // the flag says shown, the driver still counts one hide
+  EXPECT_EQ(MouseVisible, 0);  // one hide is still to be undone
   EXPECT_FALSE(fm.machine().mouse.PointerShown());
   ShowMouse();
   EXPECT_TRUE(fm.machine().mouse.PointerShown());

@@ -5,6 +5,7 @@
 
 #include "guikit/core/startup.h"
 #include "guikit/core/view.h"
+#include "guikit/machine/expect.h"
 #include "support/fake_input.h"
 
 namespace guikit {
@@ -372,6 +373,45 @@ TEST_F(ExecuteTest, DeleteMakesThePredecessorCurrent) {
   group.Delete(&b);
   EXPECT_EQ(group.GetCurrent(), &c);
   EXPECT_EQ(c.Next, &a);
+}
+
+}  // namespace
+}  // namespace guikit
+
+namespace guikit {
+namespace {
+
+// A child that hides the pointer on a key and, when told to, shows it again.
+class Hider : public View {
+ public:
+  explicit Hider(bool shows) : shows_(shows) {}
+  std::uint8_t HandleEvent(std::uint8_t, std::uint8_t Code, std::uint8_t& Handled) override {
+    Handled = 0;
+    HideMouse();
+    if (shows_) ShowMouse();
+    return Code;
+  }
+  void Draw() override {}
+
+ private:
+  bool shows_;
+};
+
+TEST_F(ExecuteTest, AStepThatShowsThePointerAsOftenAsItHidesItPasses) {
+  Hider balanced(true);
+  group.Insert(&balanced);
+  StepOnKey('h');
+  EXPECT_TRUE(fm.machine().mouse.PointerShown());
+}
+
+TEST_F(ExecuteTest, AStepThatLeavesThePointerHiddenIsReportedInTheCheckingBuilds) {
+  if (!platform::kChecksOn) GTEST_SKIP() << "this build does not check invariants";
+  Hider unbalanced(false);
+  group.Insert(&unbalanced);
+  fm.Key('h');
+  EXPECT_DEATH(group.Execute(),
+               "view\\.cpp:[0-9]+: broken invariant: a step of the event loop shows the pointer "
+               "as often as it hides it");
 }
 
 }  // namespace
