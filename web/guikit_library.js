@@ -41,7 +41,8 @@ mergeInto(LibraryManager.library, {
     return event.kind;
   },
 
-  // Waits for the next input or ms milliseconds, whichever comes first.
+  // Waits for the next input or ms milliseconds, whichever comes first;
+  // with ms < 0, for the next input alone.
   guikit_page_wait: function (ms) {
     return Asyncify.handleSleep(function (wakeUp) {
       guikitPage.driver.Wait(ms, function () { wakeUp(0); });

@@ -1,7 +1,7 @@
 // The page around one guikit program: the two stacked canvases (the screen,
-// and the pointer above it), the hidden text field that takes the keyboard,
-// the console strip, the queue of input for the canvas driver, and the line
-// that tells how the program ended.
+// and the pointer above it) in the frame that goes full screen, the hidden
+// text field that takes the keyboard, the console strip, the queue of input
+// for the canvas driver, and the line that tells how the program ended.
 'use strict';
 
 (function () {
@@ -11,6 +11,11 @@
   // Kinds of input as the canvas driver reads them.
   const Kind = { kMove: 1, kButton: 2, kKeyDown: 3, kKeyUp: 4, kText: 5, kFocusLost: 6 };
   const kButtons = { left: 0, right: 1, middle: 2 };
+  // How to serve the pages, as the README says.
+  const kServeCommand =
+    'tools/setup.sh web && web/build.sh && python3 -m http.server -d build-web/web 8000';
+  // How far a finger may move and still tap (CSS pixels).
+  const kTapSlop = 10;
 
   const page = {
     program: '',
@@ -23,6 +28,10 @@
     wake: null,       // ends the driver's wait
     readLine: null,   // answers the console's wait for a line
     composing: false, // an input method is composing text in the field
+    waits: 0,         // the driver's waits for input, for the tests
+    notOurs: new Set(), // codes of keys held whose press the program did not get
+    touchFrom: null,  // where a finger touched the picture
+    box: null,        // where the picture is, from PictureBox
     screen: null, pointer: null, keys: null, status: null, consoleText: null,
     consoleForm: null, consoleInput: null, pointerShape: null, pointerAt: null,
   };
@@ -56,6 +65,12 @@
     document.body.classList.add('ended');
     if (page.pointer) page.pointer.getContext('2d').clearRect(0, 0, kWidth, kHeight);
     OfferFinalShot();
+    // The same address again starts the program anew.
+    const again = document.createElement('a');
+    again.id = 'run-again';
+    again.href = location.href;
+    again.textContent = 'run again';
+    page.status.append(' \u2014 ', again);
   }
 
   // The final shot asked for in the address lands in the program's
@@ -95,24 +110,55 @@
     keys.setSelectionRange(0, 1);
   }
 
+  // A key pressed and let go, as an on-screen keyboard's editing gives it.
+  function PushKey(code) {
+    Push({ kind: Kind.kKeyDown, a: 0, b: 0, text: code });
+    Push({ kind: Kind.kKeyUp, text: code });
+  }
+
+  // Keys go to the program while it runs, but for the browser's own (which
+  // reach the browser and not the program) and, in full screen, Escape,
+  // which leaves full screen. Once the program has ended, no key is
+  // stopped.
   function InstallInput() {
     const keys = page.keys;
     let buttons = 0;
 
     keys.addEventListener('keydown', (e) => {
-      if (input.KeepFromBrowser(e)) e.preventDefault();
+      if (page.ended) return;
+      if (input.BrowserKey(e)) {
+        page.notOurs.add(e.code);
+        return;
+      }
+      if (e.key === 'Escape' && document.fullscreenElement) {
+        e.preventDefault();
+        page.notOurs.add(e.code);
+        document.exitFullscreen().catch(() => {});
+        return;
+      }
+      // A key with no code comes from an on-screen keyboard or an input
+      // method; what it does arrives through the text field.
       if (e.isComposing || !e.code) return;
+      if (input.KeepFromBrowser(e)) e.preventDefault();
       const flags = (e.repeat ? 1 : 0) | (e.getModifierState('NumLock') ? 2 : 0);
       const letter = input.LayoutLetter(e);
       Push({ kind: Kind.kKeyDown, a: flags, b: letter ? letter.charCodeAt(0) : 0, text: e.code });
     });
     keys.addEventListener('keyup', (e) => {
+      if (page.notOurs.delete(e.code)) return;
       if (e.code) Push({ kind: Kind.kKeyUp, text: e.code });
     });
     keys.addEventListener('beforeinput', (e) => {
+      if (page.ended) return;
       if (e.inputType === 'insertText' && e.data && !e.isComposing) {
         e.preventDefault();
         PushText(e.data);
+      } else if (e.inputType === 'deleteContentBackward' && !e.isComposing) {
+        e.preventDefault();
+        PushKey('Backspace');
+      } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
+        e.preventDefault();
+        PushKey('Enter');
       } else if (e.inputType !== 'insertCompositionText' && e.cancelable) {
         e.preventDefault();
       }
@@ -138,19 +184,39 @@
       }
       buttons = e.buttons;
     }
+    // The mouse takes the keyboard when it presses; a finger when it lifts
+    // from a tap, in the tap's user activation, so that a phone brings up
+    // its on-screen keyboard (a drag does not).
     surface.addEventListener('pointerdown', (e) => {
       e.preventDefault();
       surface.setPointerCapture(e.pointerId);
-      if (!page.readLine) keys.focus({ preventScroll: true });
+      if (e.pointerType === 'mouse') {
+        if (!page.readLine) keys.focus({ preventScroll: true });
+      } else {
+        page.touchFrom = { x: e.clientX, y: e.clientY };
+      }
       Pointer(e);
     });
     surface.addEventListener('pointermove', Pointer);
-    surface.addEventListener('pointerup', Pointer);
+    surface.addEventListener('pointerup', (e) => {
+      Pointer(e);
+      const from = page.touchFrom;
+      page.touchFrom = null;
+      if (e.pointerType === 'mouse' || !from || page.readLine || page.ended) return;
+      if (Math.hypot(e.clientX - from.x, e.clientY - from.y) > kTapSlop) return;
+      // A field that has the focus already brings the keyboard back only
+      // when it takes the focus anew.
+      if (document.activeElement === keys) keys.blur();
+      keys.focus({ preventScroll: true });
+    });
     surface.addEventListener('pointercancel', () => {
       buttons = 0;
+      page.touchFrom = null;
       Push({ kind: Kind.kFocusLost });
     });
-    surface.addEventListener('contextmenu', (e) => e.preventDefault());
+    surface.addEventListener('contextmenu', (e) => {
+      if (!page.ended) e.preventDefault();
+    });
     // Keys and buttons held count as let go when the keyboard goes elsewhere
     // (the console's prompt takes it while the program waits for a line).
     keys.addEventListener('blur', () => {
@@ -164,20 +230,38 @@
     });
   }
 
-  // The picture at the largest whole number of device pixels a pixel that
-  // fits the window, so that every pixel shows the same size; where even one
-  // does not fit, as large as fits.
+  // Where the picture goes (input.PictureBox): in full screen, centred on
+  // black at the largest whole scale that fits, as in the window; on the
+  // page, across the top with room below for the status line and the
+  // console where the window is tall enough; on a screen in portrait,
+  // spanning the width.
   function FitScreen() {
+    const frame = document.getElementById('frame');
     const stack = document.getElementById('stack');
-    if (document.fullscreenElement === stack) {
-      stack.style.width = '';
-      return;
-    }
     const ratio = window.devicePixelRatio || 1;
-    const room = Math.min(window.innerWidth - 24, ((window.innerHeight - 120) * kWidth) / kHeight);
-    const whole = Math.floor((room * ratio) / kWidth);
-    const width = whole >= 1 ? (whole * kWidth) / ratio : Math.max(room, 160);
-    stack.style.width = width + 'px';
+    const full = document.fullscreenElement === frame;
+    let area, options = {};
+    if (full) {
+      area = { left: 0, top: 0, width: frame.clientWidth, height: frame.clientHeight };
+      options.centre = true;
+    } else {
+      const width = document.documentElement.clientWidth, height = window.innerHeight;
+      if (height > width) {
+        // Room above for the keyboard's outline.
+        area = { left: 0, top: 4, width, height: height - 4 };
+        options.spanWidth = true;
+      } else {
+        area = { left: 12, top: 12, width: width - 24, height: height - (height >= 600 ? 120 : 24) };
+      }
+    }
+    const box = input.PictureBox(area, ratio, kWidth, kHeight, options);
+    stack.style.left = box.left + 'px';
+    stack.style.top = box.top + 'px';
+    stack.style.width = box.width + 'px';
+    stack.style.height = box.height + 'px';
+    stack.classList.toggle('smooth', box.smooth);
+    frame.style.height = full ? '' : box.top + box.height + 'px';
+    page.box = box;
   }
 
   function WatchSize() {
@@ -199,6 +283,7 @@
     page.program = program;
     document.title = program;
     const stack = document.getElementById('stack');
+    page.frame = document.getElementById('frame');
     page.screen = document.getElementById('screen');
     page.pointer = document.getElementById('pointer');
     page.keys = document.getElementById('keys');
@@ -232,9 +317,9 @@
   // The driver's side, called from the program's JS library.
   const driver = {
     ToggleFullscreen() {
-      const stack = document.getElementById('stack');
+      const frame = document.getElementById('frame');
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-      else if (stack.requestFullscreen) stack.requestFullscreen().catch(() => {});
+      else if (frame.requestFullscreen) frame.requestFullscreen().catch(() => {});
     },
     // True when the page has its canvases.
     OpenScreen() {
@@ -267,9 +352,11 @@
     Next() {
       return page.queue.shift() || null;
     },
-    // Calls done at the next input, or after ms.
+    // Calls done at the next input, or after ms (with ms < 0, at the next
+    // input alone).
     Wait(ms, done) {
       page.waiting = true;
+      page.waits++;
       let timer = null;
       const finish = () => {
         page.waiting = false;
@@ -281,7 +368,7 @@
         setTimeout(finish, 0);
         return;
       }
-      timer = setTimeout(finish, ms);
+      if (ms >= 0) timer = setTimeout(finish, ms);
       page.wake = finish;
     },
     // Shows the console's prompt and calls done with the line typed there.
@@ -305,8 +392,20 @@
     driver,
     Settled,
     state: page,
-    // Sets the page up for program and gives the emscripten Module.
+    // Sets the page up for program and gives the emscripten Module. Opened
+    // from disk, the page cannot fetch its program: it says how to serve it
+    // and loads nothing.
     Start(program) {
+      if (location.protocol === 'file:') {
+        page.program = program;
+        page.status = document.getElementById('status');
+        document.body.classList.add('ended');
+        SetStatus(`${program}: this page must be served over HTTP; opened from disk it cannot ` +
+                  `load its program. From the repository: ${kServeCommand}, then open ` +
+                  `http://localhost:8000/${program}.html (the README's "In the browser").`);
+        globalThis.Module = { thisProgram: program, instantiateWasm: () => ({}) };
+        return;
+      }
       Build(program);
       globalThis.Module = {
         thisProgram: program,

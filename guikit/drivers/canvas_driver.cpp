@@ -30,16 +30,22 @@ void guikit_page_pointer_shape(const std::uint8_t* rgba, int width, int height);
 void guikit_page_present(const std::uint8_t* rgba, int first, int count);
 void guikit_page_pointer(int x, int y, int shown);
 int guikit_page_next(int* numbers, char* text, int size);
-void guikit_page_wait(int ms);
+void guikit_page_wait(int ms);  // ms < 0: until the next input
 void guikit_page_toggle_fullscreen();
 }
 
 namespace guikit::platform {
 namespace {
 
-// How long a waiting step sleeps when no event comes: it only sets how often
-// a waiting program's loop turns.
-constexpr int kIdleWaitMs = 500;
+// A waiting step's deadline while a mouse button is held, so that a program
+// repeating an action under a held button goes on; otherwise the step waits
+// for the next page event alone.
+constexpr int kHeldButtonWaitMs = 10;
+constexpr int kNoDeadline = -1;
+
+// How long an idle step sleeps before the screen is open: there is no page
+// input to wait for.
+constexpr int kNoScreenWaitMs = 500;
 
 // The kinds of page input, as web/page.js numbers them.
 enum PageInput : int {
@@ -117,15 +123,15 @@ bool CanvasDriver::OpenScreen() {
 
 void CanvasDriver::Idle() {
   if (!open_) {
-    emscripten_sleep(kIdleWaitMs);
+    emscripten_sleep(kNoScreenWaitMs);
     return;
   }
   if (!input_.HasQueued()) TakePageInput();
   if (HandOn()) return;
   // Nothing new: the program is about to wait. The frame goes out, and the
-  // browser has its turn until the next event or the deadline.
+  // browser has its turn until the next event.
   if (FramePending()) Present();
-  guikit_page_wait(kIdleWaitMs);
+  guikit_page_wait(machine().mouse.Buttons() != 0 ? kHeldButtonWaitMs : kNoDeadline);
   TakePageInput();
   HandOn();
 }

@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 
 import { LaunchChromium, ServeWebBuild } from './browser_support.mjs';
 import {
-  Differences, DocScript, kPalette, kPrograms, LeftOut, NativeShots, ParseScript,
+  Differences, DocScript, kPalette, kPrograms, kWebBuild, LeftOut, NativeShots, ParseScript,
   ReadIndexedPng, RemoveDir, TempDir,
 } from './support.mjs';
 
@@ -354,5 +354,337 @@ test('the index lists the seven programs with their pictures', async () => {
     assert.equal(item.image, `pictures/${item.href.replace('.html', '.png')}`);
     assert.equal(item.loaded, 640);
   }
+  await page.close();
+});
+
+// The screen canvas's box in CSS pixels.
+async function ScreenBox(page) {
+  return page.$eval('#screen', (e) => {
+    const r = e.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+}
+
+// A screenshot of the page as the device shows it, read back as RGB
+// numbers by device pixel: { width, height, At(x, y) }.
+async function DevicePixels(page) {
+  const base64 = await page.screenshot({ encoding: 'base64' });
+  const read = await page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = new Array(canvas.width * canvas.height);
+    for (let i = 0; i < rgb.length; ++i) rgb[i] = (data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2];
+    return { width: canvas.width, height: canvas.height, rgb };
+  }, base64);
+  return { ...read, At: (x, y) => read.rgb[y * read.width + x] };
+}
+
+async function AltEnter(page) {
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+}
+
+test('full screen shows the picture at the largest whole scale that fits, centred on black', async () => {
+  const cases = [
+    [{ width: 1920, height: 1080, deviceScaleFactor: 1 }, { left: 320, top: 60, width: 1280, height: 960 }],
+    [{ width: 1366, height: 768, deviceScaleFactor: 1 }, { left: 363, top: 144, width: 640, height: 480 }],
+    // Three device pixels a pixel at 1.5.
+    [{ width: 1920, height: 1080, deviceScaleFactor: 1.5 }, { left: 320, top: 60, width: 1280, height: 960 }],
+  ];
+  for (const [viewport, expected] of cases) {
+    const page = await Open('windemo', viewport);
+    await AltEnter(page);
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await Settle(page);
+    const box = await ScreenBox(page);
+    for (const side of ['left', 'top', 'width', 'height']) {
+      assert.ok(Math.abs(box[side] - expected[side]) < 0.05,
+                `${JSON.stringify(viewport)}: ${JSON.stringify(box)}`);
+    }
+    const pixels = await DevicePixels(page);
+    const ratio = viewport.deviceScaleFactor;
+    // Black around the picture, on every side, and the picture's corner
+    // pixel (the desktop's pattern) where the picture begins.
+    const screen = await Screen(page);
+    const left = Math.round(expected.left * ratio), top = Math.round(expected.top * ratio);
+    const right = Math.round((expected.left + expected.width) * ratio);
+    const bottom = Math.round((expected.top + expected.height) * ratio);
+    for (const [x, y] of [[left - 1, top + 5], [right, top + 5], [left + 5, top - 1], [left + 5, bottom],
+                          [0, 0], [pixels.width - 1, pixels.height - 1]]) {
+      assert.equal(pixels.At(x, y), 0, `${JSON.stringify(viewport)}: device pixel ${x},${y}`);
+    }
+    assert.equal(pixels.At(left, top), kPalette[screen.pixels[0]]);
+    assert.equal(pixels.At(right - 1, bottom - 1), kPalette[screen.pixels[640 * 480 - 1]]);
+    await page.close();
+  }
+});
+
+test('Escape in full screen leaves full screen and reaches the program only after', async () => {
+  const page = await Open('windemo', { width: 1366, height: 768, deviceScaleFactor: 1 });
+  const windowed = await ScreenBox(page);
+  await AltEnter(page);
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  await Settle(page);
+  assert.equal(await page.evaluate(() => guikitPage.state.ended), false);
+  assert.deepEqual(await ScreenBox(page), windowed);
+  // Out of full screen, Escape is windemo's again: it ends.
+  await page.keyboard.press('Escape');
+  assert.equal(await Ended(page), 'windemo: exit 0');
+  await page.close();
+});
+
+// A key press dispatched on the keyboard's field, as the browser would;
+// gives whether the page stopped it.
+async function Prevented(page, key, code, modifiers = {}) {
+  return page.$eval('#keys', (field, key, code, modifiers) => {
+    const down = new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true, ...modifiers });
+    field.dispatchEvent(down);
+    field.dispatchEvent(new KeyboardEvent('keyup', { key, code, bubbles: true, cancelable: true, ...modifiers }));
+    return down.defaultPrevented;
+  }, key, code, modifiers);
+}
+
+test('the browser keeps its keys while the program has the keyboard, and every key once it has ended', async () => {
+  const ctrl = { ctrlKey: true };
+  const browserKeys = [
+    ['F5', 'F5', {}], ['r', 'KeyR', ctrl], ['l', 'KeyL', ctrl], ['f', 'KeyF', ctrl], ['w', 'KeyW', ctrl],
+    ['=', 'Equal', ctrl], ['-', 'Minus', ctrl], ['0', 'Digit0', ctrl], ['F12', 'F12', {}],
+    ['I', 'KeyI', { ctrlKey: true, shiftKey: true }], ['Tab', 'Tab', ctrl], ['PageUp', 'PageUp', ctrl],
+    ['PageDown', 'PageDown', ctrl],
+  ];
+  const programKeys = [
+    ['Tab', 'Tab', {}], ['Tab', 'Tab', { shiftKey: true }], ['Backspace', 'Backspace', {}],
+    ['ArrowUp', 'ArrowUp', {}], ['F1', 'F1', {}], ['F10', 'F10', {}], ['x', 'KeyX', { altKey: true }],
+  ];
+  const page = await Open('windemo', kViewports[0]);
+  for (const [key, code, modifiers] of browserKeys) {
+    assert.equal(await Prevented(page, key, code, modifiers), false, `${JSON.stringify(modifiers)} ${key}`);
+  }
+  for (const [key, code, modifiers] of programKeys) {
+    assert.equal(await Prevented(page, key, code, modifiers), true, `${JSON.stringify(modifiers)} ${key}`);
+  }
+  assert.equal(await page.evaluate(() => guikitPage.state.ended), false);
+  // Escape is the program's: it ends windemo.
+  assert.equal(await Prevented(page, 'Escape', 'Escape'), true);
+  assert.equal(await Ended(page), 'windemo: exit 0');
+  for (const [key, code, modifiers] of [...programKeys, ['Escape', 'Escape', {}], ['Enter', 'Enter', {}]]) {
+    assert.equal(await Prevented(page, key, code, modifiers), false, `after the end: ${key}`);
+  }
+  await page.close();
+});
+
+test('a waiting program does not wake in 10 s without events, and wakes at the next one', async () => {
+  const page = await Open('agenda', kViewports[0]);
+  const before = await page.evaluate(() => guikitPage.state.waits);
+  await new Promise((done) => setTimeout(done, 10000));
+  const after = await page.evaluate(() => ({ waits: guikitPage.state.waits, waiting: guikitPage.state.waiting }));
+  assert.deepEqual(after, { waits: before, waiting: true });
+  const at = await PagePoint(page, 300, 300);
+  await page.mouse.move(at.x, at.y);
+  await Settle(page);
+  assert.ok((await page.evaluate(() => guikitPage.state.waits)) > before);
+  await page.close();
+});
+
+test('opened from disk, the page says it must be served over HTTP and how', async () => {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`file://${join(kWebBuild, 'web', 'agenda.html')}`);
+  const status = await page.$eval('#status', (e) => e.textContent);
+  assert.match(status, /^agenda: this page must be served over HTTP/);
+  assert.ok(status.includes('tools/setup.sh web && web/build.sh && python3 -m http.server -d build-web/web 8000'),
+            status);
+  assert.ok(status.includes('http://localhost:8000/agenda.html'), status);
+  assert.equal(await page.$eval('#stack', (e) => e.hidden), true);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('on a phone the picture spans the width in portrait, smoothed below one device pixel a pixel', async () => {
+  const phone = { width: 390, height: 844, isMobile: true, hasTouch: true };
+  const cases = [
+    // ratio, box in device pixels, image rendering
+    [3, { left: 0, top: 12, width: 1168, height: 876 }, 'pixelated'],
+    [1, { left: 1, top: 4, width: 388, height: 291 }, 'auto'],
+  ];
+  for (const [ratio, expected, rendering] of cases) {
+    const page = await Open('agenda', { ...phone, deviceScaleFactor: ratio });
+    const box = await ScreenBox(page);
+    for (const side of ['left', 'top', 'width', 'height']) {
+      assert.ok(Math.abs(box[side] * ratio - expected[side]) < 0.1, `ratio ${ratio}: ${JSON.stringify(box)}`);
+    }
+    assert.equal(await page.$eval('#screen', (e) => getComputedStyle(e).imageRendering), rendering);
+    await page.close();
+  }
+});
+
+test('at ratio 1.5 the picture starts on a whole device pixel and its edge columns are not blended', async () => {
+  for (const viewport of [{ width: 1366, height: 768, deviceScaleFactor: 1.5 }, kViewports[1]]) {
+    const page = await Open('windemo', viewport);
+    const box = await ScreenBox(page);
+    const left = box.left * 1.5, top = box.top * 1.5;
+    assert.equal(left, Math.round(left), `left at ${left} device pixels`);
+    assert.equal(top, Math.round(top), `top at ${top} device pixels`);
+    // Two device pixels a pixel: each of the picture's edge columns shows
+    // as two device columns of its own colours, down the whole picture.
+    const screen = await Screen(page);
+    const pixels = await DevicePixels(page);
+    const right = left + 1280;
+    for (let y = 0; y < 960; ++y) {
+      const row = Math.floor(y / 2) * 640;
+      for (const [x, column] of [[left, 0], [left + 1, 0], [right - 2, 639], [right - 1, 639]]) {
+        const seen = pixels.At(x, top + y), want = kPalette[screen.pixels[row + column]];
+        if (seen !== want) assert.fail(`${JSON.stringify(viewport)}: device ${x},${top + y} is #${seen.toString(16)}, not #${want.toString(16)}`);
+      }
+    }
+    await page.close();
+  }
+});
+
+// Touch events at CSS points, as puppeteer's touch emulation sends them
+// (through the protocol, to keep fractions of a CSS pixel).
+async function TouchDrag(page, from, to, steps) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [from] });
+  for (let i = 1; i <= steps; ++i) {
+    const x = from.x + ((to.x - from.x) * i) / steps, y = from.y + ((to.y - from.y) * i) / steps;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+test('windemo on a phone: a finger dragging the title bar moves the window by as far, to the pixel', async () => {
+  const script = 'move 60 15\npress\nmove 180 95\nrelease\nshot dragged.png\nkey Esc\n';
+  const expected = NativeShots('windemo', script);
+  const page = await Open('windemo', kPhone);
+  await page.$eval('#keys', (field) => {
+    window.focusCount = 0;
+    field.addEventListener('focus', () => { window.focusCount++; });
+  });
+  await TouchDrag(page, await PagePoint(page, 60, 15), await PagePoint(page, 180, 95), 12);
+  await Settle(page);
+  const difference = Differences(await Screen(page), expected.shots['dragged.png']);
+  assert.equal(difference.count, 0, JSON.stringify(difference.first));
+  // A drag is no tap: the keyboard field was not focused anew (which would
+  // bring up a phone's keyboard).
+  assert.equal(await page.evaluate(() => window.focusCount), 0);
+  // A tap is a click: on the close box, it ends windemo.
+  const box = await PagePoint(page, 270, 95);
+  await page.touchscreen.tap(box.x, box.y);
+  assert.equal(await Ended(page), 'windemo: exit 0');
+  await page.close();
+});
+
+test('agenda on a phone: touching the input line takes the keyboard, and the on-screen keyboard\'s text arrives', async () => {
+  // The keyboard's word, composed and committed, a letter too many taken
+  // back by its Backspace.
+  const expected = NativeShots('agenda', 'click 200 75\ntype hola\nshot typed.png\nclick 200 188\n');
+  const page = await Open('agenda', kPhone);
+  await page.$eval('#keys', (field) => {
+    window.focusedInGesture = null;
+    field.addEventListener('focus', () => { window.focusedInGesture = navigator.userActivation.isActive; });
+  });
+  const at = await PagePoint(page, 200, 75);
+  await page.touchscreen.tap(at.x, at.y);
+  await Settle(page);
+  // A phone brings up its keyboard for an editable field focused in a
+  // user's gesture.
+  const focus = await page.evaluate(() => {
+    const field = document.activeElement;
+    return { id: field.id, gesture: window.focusedInGesture, readOnly: field.readOnly,
+             inputMode: field.inputMode };
+  });
+  assert.deepEqual(focus, { id: 'keys', gesture: true, readOnly: false, inputMode: '' });
+  const cdp = await page.createCDPSession();
+  for (const text of ['h', 'ho', 'hol', 'hola', 'holaa']) {
+    await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+  }
+  await cdp.send('Input.insertText', { text: 'holaa' });
+  // The on-screen Backspace: a key with no code, whose deletion the field
+  // reports.
+  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Unidentified', code: '', windowsVirtualKeyCode: 8 });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Unidentified', code: '', windowsVirtualKeyCode: 8 });
+  await Settle(page);
+  const difference = Differences(await Screen(page), expected.shots['typed.png']);
+  assert.equal(difference.count, 0, JSON.stringify(difference.first));
+  await page.close();
+});
+
+test('an outline shows the keyboard\'s owner: gone after a click outside, back after a click on the picture', async () => {
+  const page = await Open('windemo', kViewports[0]);
+  const Outline = async () => {
+    const box = await ScreenBox(page);
+    const pixels = await DevicePixels(page);
+    // Two CSS pixels above the picture's top, in the middle.
+    return pixels.At(Math.round(box.left + box.width / 2), Math.round(box.top) - 2);
+  };
+  assert.equal(await Outline(), 0x55ffff);
+  const status = await page.$eval('#status', (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.left + 2, y: r.top + r.height / 2 };
+  });
+  await page.mouse.click(status.x, status.y);
+  await Settle(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), '');
+  assert.equal(await Outline(), 0x202020);
+  const at = await PagePoint(page, 400, 300);
+  await page.mouse.click(at.x, at.y);
+  await Settle(page);
+  assert.equal(await Outline(), 0x55ffff);
+  // The keyboard is the program's again: Escape ends windemo.
+  await page.keyboard.press('Escape');
+  assert.equal(await Ended(page), 'windemo: exit 0');
+  await page.close();
+});
+
+test('after the program ends, the page offers to run it again at the same address', async () => {
+  const page = await Open('buttondemo', kViewports[0], '?GUIKIT_HEAP=100000');
+  await page.keyboard.press('Escape');
+  assert.equal(await Ended(page), 'buttondemo: exit 0');
+  const link = await page.$eval('#run-again', (a) => ({ href: a.href, text: a.textContent }));
+  assert.deepEqual(link, { href: page.url(), text: 'run again' });
+  await Promise.all([page.waitForNavigation(), page.click('#run-again')]);
+  await Settle(page);
+  assert.equal(page.url(), `${origin}/buttondemo.html?GUIKIT_HEAP=100000`);
+  assert.equal(await page.evaluate(() => guikitPage.state.ended), false);
+  assert.equal(await page.$eval('#status', (e) => e.textContent), 'buttondemo: running');
+  await page.close();
+});
+
+test('a normal load fails no request and logs no error, on the index and every program\'s page', async () => {
+  for (const path of ['/', ...kPrograms.map((p) => `/${p}.html`)]) {
+    const page = await browser.newPage();
+    const failures = [];
+    page.on('requestfailed', (request) => failures.push(`failed ${request.url()}`));
+    page.on('response', (response) => {
+      if (response.status() >= 400) failures.push(`${response.status()} ${response.url()}`);
+    });
+    page.on('console', (message) => {
+      if (message.type() === 'error') failures.push(`console: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => failures.push(`error: ${error.message}`));
+    await page.goto(`${origin}${path}`, { waitUntil: 'networkidle0' });
+    assert.deepEqual(failures, [], path);
+    assert.match(await page.$eval('link[rel=icon]', (e) => e.getAttribute('href')), /^data:image\/svg\+xml,/);
+    await page.close();
+  }
+  const page = await browser.newPage();
+  await page.goto(`${origin}/index.html`);
+  const intro = await page.$eval('main > p', (e) => e.textContent);
+  assert.doesNotMatch(intro, /\b(one|two|three|four|five|six|eight|nine|ten|\d+) small programs/i);
   await page.close();
 });

@@ -1,6 +1,7 @@
 // The page's handling of browser events before the driver sees them, by
-// tables: which key presses the browser must not act on, the layout's letter
-// on a key, picture pixels under CSS points, button changes.
+// tables: which key presses belong to the browser and which it must not act
+// on, the layout's letter on a key, picture pixels under CSS points, button
+// changes, and where the picture goes on the page.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
@@ -13,16 +14,28 @@ function Key(key, code, modifiers = {}) {
            getModifierState(name) { return name === 'AltGraph' && this.altGraph; } };
 }
 
-test('named PC keys and Ctrl or Alt combinations are kept from the browser, typing is not', () => {
+test('named PC keys and Ctrl or Alt combinations are kept from the browser, typing and the browser\'s keys are not', () => {
   const cases = [
     [Key('Tab', 'Tab'), true],
+    [Key('Tab', 'Tab', { shiftKey: true }), true],
     [Key('Backspace', 'Backspace'), true],
-    [Key('F5', 'F5'), true],
+    [Key('Enter', 'Enter'), true],
+    [Key('F1', 'F1'), true],
+    [Key('F10', 'F10'), true],
     [Key('ArrowLeft', 'ArrowLeft'), true],
+    [Key('PageDown', 'PageDown'), true],
     [Key('Escape', 'Escape'), true],
     [Key('Alt', 'AltLeft', { altKey: true }), true],
     [Key('q', 'KeyQ', { altKey: true }), true],
-    [Key('f', 'KeyF', { ctrlKey: true }), true],
+    [Key('d', 'KeyD', { altKey: true }), true],
+    [Key('ArrowLeft', 'ArrowLeft', { altKey: true }), true],
+    [Key('s', 'KeyS', { ctrlKey: true }), true],
+    [Key('r', 'KeyR', { ctrlKey: true, altKey: true }), true],
+    // The browser's own keys.
+    [Key('F5', 'F5'), false],
+    [Key('F12', 'F12'), false],
+    [Key('f', 'KeyF', { ctrlKey: true }), false],
+    [Key('r', 'KeyR', { ctrlKey: true }), false],
     [Key('a', 'KeyA'), false],
     [Key('A', 'KeyA', { shiftKey: true }), false],
     [Key(' ', 'Space'), false],
@@ -34,6 +47,52 @@ test('named PC keys and Ctrl or Alt combinations are kept from the browser, typi
   ];
   for (const [event, kept] of cases) {
     assert.equal(input.KeepFromBrowser(event), kept, `${event.key} ${event.code}`);
+  }
+});
+
+test('reload, zoom, developer tools, the address bar, find, tabs and closing belong to the browser', () => {
+  const ctrl = { ctrlKey: true };
+  const ctrlShift = { ctrlKey: true, shiftKey: true };
+  const cases = [
+    [Key('F5', 'F5'), true],
+    [Key('F5', 'F5', ctrl), true],
+    [Key('F11', 'F11'), true],
+    [Key('F12', 'F12'), true],
+    [Key('r', 'KeyR', ctrl), true],
+    [Key('R', 'KeyR', ctrlShift), true],
+    [Key('=', 'Equal', ctrl), true],
+    [Key('+', 'Equal', ctrlShift), true],
+    [Key('-', 'Minus', ctrl), true],
+    [Key('0', 'Digit0', ctrl), true],
+    [Key('+', 'NumpadAdd', ctrl), true],
+    [Key('I', 'KeyI', ctrlShift), true],
+    [Key('J', 'KeyJ', ctrlShift), true],
+    [Key('l', 'KeyL', ctrl), true],
+    [Key('f', 'KeyF', ctrl), true],
+    [Key('Tab', 'Tab', ctrl), true],
+    [Key('Tab', 'Tab', ctrlShift), true],
+    [Key('PageUp', 'PageUp', ctrl), true],
+    [Key('PageDown', 'PageDown', ctrl), true],
+    [Key('w', 'KeyW', ctrl), true],
+    // The layout's letter counts: Ctrl with the key that types r.
+    [Key('r', 'KeyO', ctrl), true],
+    // The program's.
+    [Key('F1', 'F1'), false],
+    [Key('F10', 'F10'), false],
+    [Key('i', 'KeyI', ctrl), false],
+    [Key('L', 'KeyL', ctrlShift), false],
+    [Key('x', 'KeyX', ctrl), false],
+    [Key('r', 'KeyR'), false],
+    [Key('d', 'KeyD', { altKey: true }), false],
+    [Key('Tab', 'Tab'), false],
+    [Key('Escape', 'Escape'), false],
+    [Key('PageDown', 'PageDown'), false],
+    [Key('r', 'KeyR', { ctrlKey: true, altKey: true }), false],
+    [Key('@', 'KeyQ', { ctrlKey: true, altKey: true, altGraph: true }), false],
+  ];
+  for (const [event, browser] of cases) {
+    assert.equal(input.BrowserKey(event), browser,
+                 `${event.ctrlKey ? 'Ctrl+' : ''}${event.shiftKey ? 'Shift+' : ''}${event.altKey ? 'Alt+' : ''}${event.key} ${event.code}`);
   }
 });
 
@@ -70,5 +129,58 @@ test('button changes come in the order left, right, middle', () => {
   ];
   for (const [before, after, changes] of cases) {
     assert.deepEqual(input.ButtonChanges(before, after), changes, `${before} -> ${after}`);
+  }
+});
+
+test('edges snap to a whole device pixel that the layout holds exactly', () => {
+  const cases = [
+    // css, ratio, snapped
+    [12, 1, 12],
+    [12.4, 1, 12],
+    [73.3, 1.5, 74], // 110 device pixels: 73.33 is not a 1/64 of a CSS pixel; 111 is
+    [256.33, 1.5, 256],
+    [0.333, 3, 0],
+    [10, 2, 10],
+    [10.25, 2, 10.5],
+  ];
+  for (const [css, ratio, snapped] of cases) {
+    const at = input.SnapToDevice(css, ratio);
+    assert.equal(at, snapped, `${css} at ${ratio}`);
+    assert.equal(Number.isInteger(at * ratio) && Number.isInteger(at * 64), true);
+  }
+});
+
+test('the picture takes the largest whole scale that fits, spans a portrait screen, and smooths below one', () => {
+  const cases = [
+    // area, ratio, options, box { left, top, width, height, scale, smooth }
+    // Full screen at 1920x1080 and 1366x768: centred, twice and once.
+    [[0, 0, 1920, 1080], 1, { centre: true }, [320, 60, 1280, 960, 2, false]],
+    [[0, 0, 1366, 768], 1, { centre: true }, [363, 144, 640, 480, 1, false]],
+    // Full screen at 1.5: 2880x1620 device pixels hold 3 a pixel.
+    [[0, 0, 1920, 1080], 1.5, { centre: true }, [320, 60, 1280, 960, 3, false]],
+    // Full screen smaller than the picture: as large as fits.
+    [[0, 0, 400, 300], 1, { centre: true }, [0, 0, 400, 300, 0.625, true]],
+    // On the page: across the top, the left edge on a whole device pixel.
+    [[12, 12, 1361, 980], 1, {}, [53, 12, 1280, 960, 2, false]],
+    [[12, 12, 1327, 648], 1.5, {}, [248, 12, 1280 / 1.5, 640, 2, false]],
+    [[12, 12, 961, 680], 1.5, {}, [66, 12, 1280 / 1.5, 640, 2, false]],
+    // A phone in portrait: spans the width (1168 of 1170 device pixels at
+    // ratio 3, a width that divides by 4), smoothed below one device pixel.
+    [[0, 4, 390, 840], 3, { spanWidth: true }, [0, 4, 1168 / 3, 292, 1.825, false]],
+    [[0, 4, 390, 840], 1, { spanWidth: true }, [1, 4, 388, 291, 388 / 640, true]],
+    // A tall screen with room for two device pixels a pixel keeps them.
+    [[0, 4, 768, 1020], 2, { spanWidth: true }, [64, 4, 640, 480, 2, false]],
+    // A phone on its side: twice, its whole height.
+    [[12, 12, 820, 366], 3, {}, [209, 12, 1280 / 3, 320, 2, false]],
+  ];
+  for (const [[left, top, width, height], ratio, options, expected] of cases) {
+    const box = input.PictureBox({ left, top, width, height }, ratio, 640, 480, options);
+    const seen = [box.left, box.top, box.width, box.height, box.scale, box.smooth];
+    for (let i = 0; i < 4; ++i) {
+      assert.ok(Math.abs(seen[i] - expected[i]) < 1e-9,
+                `${JSON.stringify([left, top, width, height, ratio, options])}: ${JSON.stringify(seen)}`);
+    }
+    assert.equal(box.scale, expected[4]);
+    assert.equal(box.smooth, expected[5]);
   }
 });

@@ -1,7 +1,8 @@
 // Measures the web build: each program's wasm and JS, raw and gzipped; the
 // time from navigation to the first frame on the screen canvas; and the main
 // thread's busy time of a page whose program waits, beside a blank page's,
-// over the same while. Usage: node measure.mjs [SECONDS]
+// over the same while, with the times the waiting program woke. Usage:
+// node measure.mjs [SECONDS]
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -54,19 +55,21 @@ async function BusyMs(url, settle) {
   await cdp.send('Performance.enable');
   const Task = async () => (await cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
-  const before = await Task();
+  const Waits = () => (settle ? page.evaluate(() => guikitPage.state.waits) : 0);
+  const before = await Task(), waitsBefore = await Waits();
   await new Promise((done) => setTimeout(done, seconds * 1000));
-  const busy = (await Task()) - before;
+  const busy = (await Task()) - before, wakeUps = (await Waits()) - waitsBefore;
   await page.close();
-  return busy * 1000;
+  return { busy: busy * 1000, wakeUps };
 }
 
 console.log(`\nmain thread busy over ${seconds} s of waiting`);
-const blank = await BusyMs(`${origin}/blank.html`, false);
+const blank = (await BusyMs(`${origin}/blank.html`, false)).busy;
 console.log(`blank page  ${blank.toFixed(1)} ms (${((blank / (seconds * 10))).toFixed(3)} % of a core)`);
 for (const program of ['windemo', 'agenda']) {
-  const busy = await BusyMs(`${origin}/${program}.html`, true);
-  console.log(`${program.padEnd(10)}  ${busy.toFixed(1)} ms (${((busy / (seconds * 10))).toFixed(3)} % of a core)`);
+  const { busy, wakeUps } = await BusyMs(`${origin}/${program}.html`, true);
+  console.log(`${program.padEnd(10)}  ${busy.toFixed(1)} ms (${((busy / (seconds * 10))).toFixed(3)} % of a core), ` +
+              `${wakeUps} wake-ups`);
 }
 await chromium.close();
 site.close();
