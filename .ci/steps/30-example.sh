@@ -29,7 +29,9 @@ if git rev-parse --git-dir > /dev/null 2>&1 && ! git diff --quiet -- docs/pictur
 fi
 
 echo "-- pkg-config"
-export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
+# The libraries' folder is the multiarch one on Debian (lib/x86_64-linux-gnu).
+PKG_CONFIG_PATH=$(dirname "$(find "$work/prefix" -name guikit.pc)")
+export PKG_CONFIG_PATH
 pkg-config --exists --print-errors guikit
 # shellcheck disable=SC2046 # the flags are meant to split into words
 g++ -std=c++20 -o "$work/notes-pc" examples/notes.cpp $(pkg-config --cflags --libs guikit)
@@ -58,13 +60,13 @@ done
 cmake --build "$work/embed/build" -j"$jobs"
 examples/run_notes.sh "$work/embed/build/notes"
 
-echo "-- the Debian package"
+echo "-- the Debian packages"
 (cd build-example && cpack -G DEB)
-deb=$(ls build-example/guikit_*.deb)
-dpkg-deb --info "$deb"
+debs=(build-example/guikit*.deb)
+for deb in "${debs[@]}"; do dpkg-deb --info "$deb"; done
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -q "./$deb"
-trap 'apt-get remove -y -q guikit > /dev/null; rm -rf "$work"' EXIT
+apt-get install -y -q "${debs[@]/#/./}"
+trap 'apt-get remove --purge -y -q guikit guikit-dev > /dev/null; rm -rf "$work"' EXIT
 cmake -S examples -B "$work/by-deb"
 cmake --build "$work/by-deb" -j"$jobs"
 examples/run_notes.sh "$work/by-deb/notes"

@@ -234,6 +234,10 @@ import ctypes, ctypes.util, subprocess, sys, time
 
 window, command = int(sys.argv[1]), sys.argv[2:]
 if ctypes.util.find_library("Xdamage") is None:
+    # Nothing to count with, but the command still runs: the checks after
+    # this one rely on what it did.
+    subprocess.run(command, check=True)
+    time.sleep(0.5)
     print("libXdamage is not installed", file=sys.stderr)
     sys.exit(3)
 x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
@@ -322,9 +326,10 @@ wait_for_end() {
   done
 }
 
-# Counts the frames presented while a command runs: sets frames, or leaves
-# it empty when the X library to watch them is missing (Debian: libxdamage1),
-# which CI's window step installs and requires (GUIKIT_SMOKE_FRAMES=required).
+# Runs a command and counts the frames presented while it runs: sets frames,
+# or leaves it empty when the X library to watch them is missing (Debian:
+# libxdamage1, which tools/setup.sh tests installs and CI's window step
+# requires with GUIKIT_SMOKE_FRAMES=required). The command runs either way.
 count_frames() {
   local rc
   frames=$(python3 "$work/damage.py" "$wid" "$@")

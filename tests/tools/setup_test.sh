@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 stubs=$work/bin
 mkdir "$stubs"
-ln -s "$(command -v env)" "$stubs/env"
+for tool in env mktemp rm date sleep; do ln -s "$(command -v "$tool")" "$stubs/$tool"; done
 db=$work/installed
 log=$work/log
 : > "$db"
@@ -28,12 +28,35 @@ done < "$FAKE_DB"
 echo "dpkg-query: no packages found matching $package" >&2
 exit 1
 STUB
+# apt-get notes its command line; "install" adds the packages named. With
+# FAKE_BUSY=N, another apt holds the lock for the first N tries of each
+# command: update fails at once, install waits as apt's lock timeout has it.
 cat > "$stubs/apt-get" << 'STUB'
 #!/bin/sh
 echo "apt-get $*" >> "$FAKE_LOG"
-if [ "$1" = install ]; then
+command=
+for word; do
+  case $word in update | install) command=$word ;; esac
+done
+tries=$FAKE_LOG.$command
+echo x >> "$tries"
+count=0
+while read -r _; do count=$((count + 1)); done < "$tries"
+if [ "$count" -le "${FAKE_BUSY:-0}" ]; then
+  if [ "$command" = update ]; then
+    echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 42 (apt-get)"
+    echo "E: Unable to lock directory /var/lib/apt/lists/"
+    exit 100
+  fi
+  for _ in 1 2 3; do
+    echo "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 42 (apt-get)..."
+  done
+fi
+if [ "$command" = install ]; then
+  skip=
   for word; do
-    case $word in install | -*) ;; *) echo "$word" >> "$FAKE_DB" ;; esac
+    if [ -n "$skip" ]; then skip=; continue; fi
+    case $word in -o) skip=1 ;; install | -*) ;; *) echo "$word" >> "$FAKE_DB" ;; esac
   done
 fi
 STUB
@@ -49,7 +72,8 @@ STUB
 chmod +x "$stubs"/*
 
 programs_packages="cmake make g++ pkg-config libpng-dev libsdl2-dev"
-test_packages="libgtest-dev libbenchmark-dev xvfb xdotool python3"
+test_packages="libgtest-dev libbenchmark-dev xvfb xdotool python3 libxdamage1"
+web_packages="cmake make g++ emscripten nodejs npm chromium python3"
 
 # Fills the fake database with the packages given.
 installed() { printf '%s\n' "$@" > "$db"; }
@@ -57,7 +81,8 @@ installed() { printf '%s\n' "$@" > "$db"; }
 run_setup() {
   local uid=$1
   shift
-  out=$(PATH=$stubs FAKE_DB=$db FAKE_LOG=$log FAKE_UID=$uid /bin/sh "$setup" "$@" 2>&1)
+  out=$(PATH=$stubs FAKE_DB=$db FAKE_LOG=$log FAKE_UID=$uid GUIKIT_APT_LOCK_WAIT=${lock_wait:-300} \
+    FAKE_BUSY=${busy:-0} /bin/sh "$setup" "$@" 2>&1)
   code=$?
 }
 failures=0
@@ -70,6 +95,7 @@ expect() {  # expect DESCRIPTION ACTUAL WANTED
   fi
 }
 no_commands() { expect "$1: the commands run" "$(cat "$log")" ""; }
+apt_get="apt-get -o DPkg::Lock::Timeout=300"
 
 # shellcheck disable=SC2086 # package lists split into words
 case $case_name in
@@ -94,8 +120,8 @@ case $case_name in
     run_setup 0 tests
     expect "exit code of the first run" "$code" 0
     expect "commands of the first run" "$(cat "$log")" \
-      "apt-get update -q
-apt-get install -y -q libgtest-dev xdotool"
+      "$apt_get update -q
+$apt_get install -y -q libgtest-dev xdotool libxdamage1"
     : > "$log"
     run_setup 0 tests
     expect "exit code of the second run" "$code" 0
@@ -107,9 +133,9 @@ apt-get install -y -q libgtest-dev xdotool"
     expect "exit code" "$code" 0
     expect "commands" "$(cat "$log")" \
       "sudo as user 1000
-apt-get update -q
+$apt_get update -q
 sudo as user 1000
-apt-get install -y -q cmake libsdl2-dev"
+$apt_get install -y -q cmake libsdl2-dev"
     ;;
   a-user-without-sudo-is-told-what-to-install)
     rm "$stubs/sudo"
@@ -125,7 +151,37 @@ setup.sh: not root and no sudo; as root run: apt-get install libpng-dev"
     run_setup 0 everything
     expect "exit code" "$code" 2
     no_commands "an unknown mode"
-    expect "message" "$out" 'setup.sh: unknown mode "everything"; use programs or tests'
+    expect "message" "$out" 'setup.sh: unknown mode "everything"; use programs, tests or web'
+    ;;
+  the-web-mode-installs-what-builds-and-tests-the-page)
+    installed cmake make g++ python3
+    run_setup 0 web
+    expect "exit code" "$code" 0
+    expect "commands" "$(cat "$log")" \
+      "$apt_get update -q
+$apt_get install -y -q emscripten nodejs npm chromium"
+    ;;
+  a-busy-apt-is-waited-for-and-told-once)
+    installed $programs_packages
+    busy=2 run_setup 0 tests
+    expect "exit code" "$code" 0
+    expect "commands" "$(cat "$log")" \
+      "$apt_get update -q
+$apt_get update -q
+$apt_get update -q
+$apt_get install -y -q $test_packages"
+    expect "told once" "$(grep -c waiting <<< "$out")" 1
+    expect "the message" "$(grep waiting <<< "$out")" \
+      "setup.sh: another apt is running and holds the package lock; waiting up to 300 s for it"
+    expect "apt's own lock lines are not shown" "$(grep -c "Could not get lock" <<< "$out")" 0
+    ;;
+  an-apt-busy-for-too-long-ends-with-its-code)
+    installed $programs_packages
+    busy=100 lock_wait=3 run_setup 0 tests
+    expect "exit code" "$code" 100
+    expect "the last message" "$(tail -n 1 <<< "$out")" \
+      "setup.sh: apt was still busy after 3 s; try again later"
+    expect "nothing was installed" "$(grep -c install "$log")" 0
     ;;
   *)
     echo "FAIL: unknown case $case_name"
