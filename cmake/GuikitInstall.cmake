@@ -14,10 +14,11 @@ install(TARGETS guikit_guikit guikit_toolkit guikit_drivers guikit_session guiki
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # A stripped install (cmake --install --strip, and the packages) keeps the
 # static libraries' symbols and drops their debugging sections, as Debian's
-# own packages of static libraries do.
+# own packages of static libraries do. Release builds have none, and their
+# objects may be link-time-optimisation ones, which strip cannot read.
 foreach(library guikit_guikit guikit_toolkit guikit_drivers guikit_session guikit_machine)
   install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
+    if(CMAKE_INSTALL_DO_STRIP AND NOT CMAKE_INSTALL_CONFIG_NAME MATCHES \"^(Release|MinSizeRel)$\")
       execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${library}>\"
         COMMAND_ERROR_IS_FATAL ANY)
