@@ -20,6 +20,9 @@ constexpr Word kOutlineGap = 2;
 // it, and the outline and one pixel right of it.
 constexpr Word kRowExtra = kCaptionLeft + kOutlineGap;
 constexpr Word kSpaceKey = ' ';
+// The ink of a disabled control: dark grey, which reads as greyed out on the
+// window's light grey, as the drop-down menu's items that cannot be picked.
+constexpr std::uint8_t kDisabledColor = 8;
 
 }  // namespace
 
@@ -83,16 +86,18 @@ void ChoiceControl::DrawRow(Word row) {
   SelectTextStyle();
   const std::string_view caption = RowCaption(row);
   const Word x = WordAdd(r.x1, kCaptionLeft), y = WordAdd(r.y1, kCaptionTop);
-  const Word ink = Disabled != 0 ? DisabledColor : Style.Color;
+  const Word ink = Disabled != 0 ? kDisabledColor : Style.Color;
   // Characters end before the outline's column.
   const int drawn =
       OutTextClipped(x, y, caption, {r.x1, r.y1, WordSub(r.x2, kOutlineGap), r.y2}, ink);
   if (Focused == 0 || row != FocusRow()) return;
+  // Round the characters drawn, kOutlineGap pixels out.
+  const auto shown = static_cast<std::size_t>(drawn);
+  const Word width = static_cast<Word>(TextWidth(caption.substr(0, shown)));
+  const Word height = static_cast<Word>(TextHeight(caption));
   const Rect outline{WordSub(x, kOutlineGap), WordSub(y, kOutlineGap),
-                     WordAdd(x, WordAdd(static_cast<Word>(TextWidth(
-                                            caption.substr(0, static_cast<std::size_t>(drawn)))),
-                                        kOutlineGap - 1)),
-                     WordAdd(y, WordAdd(static_cast<Word>(TextHeight(caption)), kOutlineGap - 1))};
+                     WordAdd(x, WordAdd(width, kOutlineGap - 1)),
+                     WordAdd(y, WordAdd(height, kOutlineGap - 1))};
   if (outline.x2 > r.x2 || outline.y2 > r.y2) return;
   // In the caption's colour, dotted as the list box's outline.
   SetColor(ink);
@@ -114,7 +119,7 @@ bool ChoiceControl::TrackRowPress(Word row) {
 }
 
 ChoiceControl::MarkColors ChoiceControl::MarkColorsFor(bool pressed) const {
-  if (Disabled != 0) return {DisabledColor, ButtonColor, DisabledColor};
+  if (Disabled != 0) return {kDisabledColor, ButtonColor, kDisabledColor};
   return {LineColor, pressed ? ButtonColor : FieldColor, FieldTextColor};
 }
 

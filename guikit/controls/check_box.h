@@ -16,10 +16,6 @@
 
 namespace guikit {
 
-// The ink of a disabled control: dark grey, which reads as greyed out on the
-// window's light grey.
-inline constexpr std::uint8_t DisabledColor = 8;
-
 class ChoiceControl : public Control {
  public:
   void Draw() override;
