@@ -89,7 +89,8 @@ class CheckBox : public ChoiceControl {
   // 1 checks the box (any value but 0 does), 0 clears it; a shown box
   // repaints its mark. No command is handed out.
   void SetChecked(std::uint8_t checked);
-  // Replaces the caption and repaints; the size stays as it was laid out.
+  // Replaces the caption and repaints its row, cut to the rectangle; the
+  // next Draw lays the size out again, as a button's does.
   void SetCaption(std::string_view text);
 
   String Caption;
