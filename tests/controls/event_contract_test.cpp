@@ -7,12 +7,14 @@
 #include <functional>
 
 #include "guikit/controls/button.h"
+#include "guikit/controls/check_box.h"
 #include "guikit/controls/drop_down_menu.h"
 #include "guikit/controls/input_line.h"
 #include "guikit/controls/label.h"
 #include "guikit/controls/list_box.h"
 #include "guikit/controls/menu_bar.h"
 #include "guikit/controls/message_box.h"
+#include "guikit/controls/radio_group.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
 #include "support/fake_input.h"
@@ -44,6 +46,8 @@ struct Scene {
   MenuBar menu_bar;
   DropDownMenu drop_down;
   MessageBox message_box;
+  CheckBox check_box;
+  RadioGroup radio_group;
 };
 
 SubMenu* OneMenu() {
@@ -86,6 +90,16 @@ const Subject kSubjects[] = {
      [](Scene& s) -> View& {
        s.drop_down.Init(&s.window, OneMenu());
        return s.drop_down;
+     }},
+    {"CheckBox", true,
+     [](Scene& s) -> View& {
+       s.check_box.Init(10, 100, "Sonido", 4, &s.window);
+       return s.check_box;
+     }},
+    {"RadioGroup", true,
+     [](Scene& s) -> View& {
+       s.radio_group.Init(10, 120, {"Uno", "Dos", "Tres"}, 6, &s.window);
+       return s.radio_group;
      }},
     {"MessageBox", false,
      [](Scene& s) -> View& {
