@@ -285,9 +285,15 @@ int Recorder::Finish(int code, const Framebuffer& screen) {
       replayed_trailing_ && code == kScriptEndedExitCode && now_ > allowed + *replayed_trailing_;
   if (ran_out) trailing = *replayed_trailing_;
   WriteWait(trailing);
-  // A session the window's closing ended, like a replay that ran out, ends
-  // in a replay when the script runs out.
-  if (host_closed_ || ran_out) {
+  // A session the window's closing or a signal ended, like a replay that ran
+  // out, ends in a replay when the script runs out.
+  const int signal = EndingSignal();
+  if (signal != 0) {
+    WriteLine("# the session ended by signal " + std::to_string(signal) + " with " + ProgramName() +
+              " still running; replayed, the");
+    WriteLine("# script runs out and " + ProgramName() + " ends with exit code " +
+              std::to_string(kScriptEndedExitCode));
+  } else if (host_closed_ || ran_out) {
     WriteLine("# the session ended with " + ProgramName() + " still running; replayed, the");
     WriteLine("# script runs out and " + ProgramName() + " ends with exit code " +
               std::to_string(kScriptEndedExitCode));
