@@ -1,6 +1,8 @@
 #include "guikit/session/recorder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -87,15 +89,32 @@ Recorder::Recorder(std::string path, const std::vector<std::string>& header)
 
   // A file grown past the size limit should fail its write, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  file_ = std::fopen(path_.c_str(), "wb");
-  if (file_ == nullptr) {
+  // Only a regular file (or a link to one) takes a recording, as only one
+  // takes a shot: a pipe nobody reads would hold the program at its first
+  // line, a device would swallow it, and neither has a folder for the
+  // pictures. Opened without waiting, so that a pipe cannot hold it here.
+  struct stat info {};
+  if (stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    refusal_ = "cannot write the recording " + ShownPath(path_) + ": it is not a regular file";
+    return;
+  }
+  const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
     Fail(std::strerror(errno));
     return;
   }
-  // Pictures go beside a recording in a file of its own; a recording sent
-  // to a device or a pipe has no folder of its own to put them in.
-  struct stat info {};
-  pictures_beside_ = fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    refusal_ = "cannot write the recording " + ShownPath(path_) + ": it is not a regular file";
+    return;
+  }
+  if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      (file_ = fdopen(fd, "wb")) == nullptr) {
+    Fail(std::strerror(errno));
+    close(fd);
+    return;
+  }
+  pictures_beside_ = true;
   for (const std::string& line : header)
     WriteLine(line.empty() ? "#" : "# " + line);
 }
