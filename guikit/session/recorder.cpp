@@ -246,18 +246,21 @@ void Recorder::FlushPending() {
   if (first.kind == Kind::kMove && pending_.size() == 3) {
     WriteLine(ClickLine(first.x, first.y, pending_[1].action.button));
   } else if (IsTyped(first) && pending_.size() > 1) {
-    // A space at the end of a line is easily lost; it gets a line of its own.
-    const bool space_last = pending_.back().action.key.ch == ' ';
-    const std::size_t typed = pending_.size() - (space_last ? 1 : 0);
+    // Blanks at the end of a line are easily lost (an editor that trims
+    // lines), so trailing spaces get a "key Space" line each.
+    std::size_t typed = pending_.size();
+    while (typed > 0 && pending_[typed - 1].action.key.ch == ' ')
+      --typed;
     if (typed == 1) {
       WriteLine(KeyLine(first.key));
-    } else {
+    } else if (typed > 1) {
       std::string line = "type ";
       for (std::size_t i = 0; i < typed; ++i)
         line += *TypedText(pending_[i].action.key);
       WriteLine(line);
     }
-    if (space_last) WriteLine(KeyLine(pending_.back().action.key));
+    for (std::size_t i = typed; i < pending_.size(); ++i)
+      WriteLine(KeyLine(pending_[i].action.key));
   } else {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
       if (i > 0) WriteWait(pending_[i].wait);

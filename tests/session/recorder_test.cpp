@@ -221,6 +221,38 @@ TEST(Recorder, ActionsThatComeTogetherAreHandedOnTheSpacingApartAndWrittenAsClic
   EXPECT_EQ(live.exit_code, 0);
 }
 
+// No line of a recording ends in a blank, so that an editor that trims lines
+// cannot change it: typed spaces at the end of a run are written as keys.
+TEST(Recorder, TypedSpacesAtTheEndOfARunAreWrittenAsKeysAndNoLineEndsInABlank) {
+  struct Case {
+    std::string typed;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"ab ", "type ab\nkey Space\n"},
+      {"ab  ", "type ab\nkey Space\nkey Space\n"},
+      {"a  ", "key a\nkey Space\nkey Space\n"},
+      {"   ", "key Space\nkey Space\nkey Space\n"},
+      {" a b", "type  a b\n"},
+      {"a b ", "type a b\nkey Space\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<PacedHost::Arrival> arrivals;
+    for (char ch : c.typed)
+      arrivals.push_back({1, Key(static_cast<std::uint8_t>(ch))});
+    arrivals.push_back({500, Key('q')});
+    const Recorded live = RecordLive(arrivals, {});
+    const std::size_t q = live.text.find("wait ");
+    ASSERT_NE(q, std::string::npos) << live.text;
+    EXPECT_EQ(live.text.substr(0, q), "# a test\n" + c.lines) << "typed \"" << c.typed << "\"";
+    std::istringstream lines(live.text);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_NE(line.back(), ' ') << "typed \"" << c.typed << "\": " << live.text;
+    // Replayed, the program reads the same keys at the same times.
+    EXPECT_EQ(Replay(live.text, {}).seen, live.seen) << c.typed;
+  }
+}
+
 TEST(Recorder, AnActionThatCameLateWaitsUntilTheStepItCameAt) {
   const Recorded live = RecordLive({{1, Move(10, 20)},
                                     {30, Button(Kind::kPress, MouseButton::kRight)},
