@@ -333,6 +333,50 @@ TEST(Recorder, AReplayOfARecordingSeesWhatTheSessionSawAndRecordsTheSameFile) {
   EXPECT_NE(live.text.find("type hello there\n"), std::string::npos) << live.text;
 }
 
+// Over a grid of programs (when they start reading keys, how long they delay
+// a step while the button is held, how long their list is) and sessions
+// (keys and moves coming while the button is held and after), a recording
+// replayed sees what the session saw, and recorded again it is the same
+// file: every wait comes out as it was written, delays and all.
+TEST(Recorder, RecordReplayRecordGivesTheSameScriptOverAGridOfProgramsAndSessions) {
+  const std::uint64_t reads_keys_from[] = {0, 17, 45, 160};
+  const std::uint32_t delays[] = {0, 1, 2, 7, 25};
+  const int list_lines[] = {0, 1, 3, 1 << 30};
+  const std::uint64_t key_times[] = {3, 14, 33};
+  int cases = 0;
+  for (std::uint64_t reads : reads_keys_from) {
+    for (std::uint32_t delay : delays) {
+      for (int lines : list_lines) {
+        for (std::uint64_t key_at : key_times) {
+          const Behaviour behaviour{
+              .reads_keys_from = reads, .repeat_delay = delay, .list_lines = lines};
+          const std::vector<PacedHost::Arrival> arrivals = {{1, Move(40, 40)},
+                                                            {2, Button(Kind::kPress)},
+                                                            {key_at, Key('a')},
+                                                            {key_at + 1, Key('b')},
+                                                            {key_at + 2, Move(41, 41)},
+                                                            {90, Button(Kind::kRelease)},
+                                                            {93, Key('c')},
+                                                            {95, Key('d')},
+                                                            {230, Key('q')}};
+          const std::string what = "reads from " + std::to_string(reads) + ", delay " +
+                                   std::to_string(delay) + ", lines " + std::to_string(lines) +
+                                   ", key at " + std::to_string(key_at);
+          const Recorded live = RecordLive(arrivals, behaviour);
+          ASSERT_NE(live.seen.back().find(" key 113"), std::string::npos) << what << live.text;
+          const Recorded replay = Replay(live.text, behaviour);
+          EXPECT_EQ(replay.seen, live.seen) << what << "\n" << live.text;
+          EXPECT_EQ(replay.text, live.text) << what;
+          const Recorded again = Replay(replay.text, behaviour);
+          EXPECT_EQ(again.text, live.text) << what;
+          ++cases;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(cases, 4 * 5 * 4 * 3);
+}
+
 // The window driver's way: host events into the host input, handed on while
 // recording at the recorder's pace.
 class LiveHost : public Driver {
