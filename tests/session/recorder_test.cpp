@@ -293,7 +293,7 @@ TEST(Recorder, DelaysCountAsTheReplayCountsThem) {
 
 TEST(Recorder, AButtonHeldAtTheEndOfAListIsReleasedInTheReplayAtTheStepItWasReleasedAt) {
   // Held down, the list scrolls two lines and is at its end; the program
-  // then only delays 7 ms a step, and the replay skips those steps. The
+  // then only delays 7 ms a step, and the replay steps through them. The
   // release came at 300, in the delay after the step at 297.
   const Behaviour at_end{.repeat_delay = 7, .list_lines = 2};
   const Recorded live = RecordLive(
