@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -55,13 +56,28 @@ std::optional<int> NotedExitCode(const std::string& text) {
   return code;
 }
 
+// Why a picture that could not be read is not one: missing, not a PNG at
+// all, or a PNG that does not hold a picture the replay writes.
+std::string Unreadable(const fs::path& path, const std::string& missing) {
+  std::error_code error;
+  if (!fs::exists(path, error)) return missing + path.string();
+  if (!fs::is_regular_file(path, error)) return path.string() + " is not a file";
+  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+  char start[sizeof kSignature - 1] = {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(start, sizeof start) || std::memcmp(start, kSignature, sizeof start) != 0) {
+    return path.string() + " is not a PNG picture";
+  }
+  return path.string() + " is a PNG picture that cannot be read";
+}
+
 // Compares two pictures; an empty string when they are the same, otherwise
 // what differs first.
 std::string Difference(const fs::path& expected, const fs::path& actual) {
   const std::optional<IndexedImage> want = guikit::platform::ReadPng(expected.string());
-  if (!want) return "no expected picture " + expected.string();
+  if (!want) return Unreadable(expected, "no expected picture ");
   const std::optional<IndexedImage> got = guikit::platform::ReadPng(actual.string());
-  if (!got) return "the replay wrote no picture " + actual.string();
+  if (!got) return Unreadable(actual, "the replay wrote no picture ");
   if (want->width != got->width || want->height != got->height) {
     return "the replay's picture is " + std::to_string(got->width) + "x" +
            std::to_string(got->height) + ", the expected one " + std::to_string(want->width) + "x" +

@@ -1,5 +1,7 @@
 #include "guikit/core/program.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <string>
 
@@ -12,6 +14,31 @@
 #include "guikit/session/script.h"
 
 namespace guikit {
+namespace {
+
+extern "C" void OnEndingSignal(int signal) {
+  platform::NoteEndingSignal(signal);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the program as its own end does: the
+// handler only notes the signal, and the program's next idle step or delay
+// ends it with 128 + the signal's number, through the final shot and the
+// recording's end. No restart of what the signal cut short: a wait for
+// Enter ends at once. A signal the program was started to ignore (nohup, a
+// background job's SIGINT) stays ignored.
+void CatchEndingSignals() {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+}  // namespace
 
 int RunProgram(void (*entry)()) {
   platform::Settings settings;
@@ -27,6 +54,7 @@ int RunProgram(void (*entry)()) {
     return platform::kBadScriptExitCode;
   }
   platform::Machine machine(std::move(driver), settings.heap_size);
+  CatchEndingSignals();
   if (recorder != nullptr && settings.driver == "headless") {
     recorder->FollowClock([&machine] { return machine.NowMs(); });
   }

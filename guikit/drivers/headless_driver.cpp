@@ -26,6 +26,10 @@ HeadlessDriver::HeadlessDriver(Script script, Recorder* recorder)
 bool HeadlessDriver::NothingChanged() {
   Machine& m = machine();
   bool same = !std::exchange(busy_, false);
+  // A program that follows a held button (a list arrow that repeats, a
+  // drag) or goes round a delay acts on the time that passes, even when
+  // nothing shows it: each of its steps must come, one millisecond apart.
+  if (std::exchange(delayed_, false) || m.mouse.Buttons() != 0) same = false;
   auto update = [&same](auto& seen, auto now) {
     if (seen != now) seen = now, same = false;
   };
@@ -65,9 +69,9 @@ std::uint64_t HeadlessDriver::NextDeadline() const {
 // Each idle step is one millisecond. The next action is due a spacing after
 // the one before it was applied, plus the waits written before it; once the
 // script has run out, the program has a last while to end by itself. A
-// program that did nothing over its last few steps only waits: it would do
-// the same at every step until something new comes, so the clock moves
-// straight to that moment.
+// program that did nothing over its last few steps, with no button held and
+// no delay, only waits: it would do the same at every step until something
+// new comes, so the clock moves straight to that moment.
 void HeadlessDriver::Idle() {
   Advance();
   WatchRows();
@@ -111,7 +115,9 @@ void HeadlessDriver::Advance() {
     return;
   }
   ++next_;
-  busy_ = true;
+  // A shot changes nothing the program sees, so it leaves the count of quiet
+  // steps alone: with or without it, the program runs the same.
+  busy_ = action.kind != ScriptAction::Kind::kShot;
   Apply(action);
   if (recorder_ != nullptr) recorder_->Applied(action, machine().screen);
   due_ = AddCapped(now_, next_ < actions.size() ? kActionSpacingMs + actions[next_].wait_ms

@@ -19,10 +19,13 @@ class HeadlessDriver : public Driver {
 
   bool OpenScreen() override { return true; }
   void Idle() override;
-  // A delay is time the program takes, not a change: a program that goes
-  // round the same delay again and again (a button held on a scroll arrow)
-  // only waits as well.
-  void Delay(std::uint32_t ms) override { now_ += ms; }
+  // A delay is time the program takes: while one runs, what the program does
+  // next may depend on how long it has waited, so the step it falls in is
+  // never quiet.
+  void Delay(std::uint32_t ms) override {
+    now_ += ms;
+    delayed_ = true;
+  }
   std::uint64_t NowMs() const override { return now_; }
 
   std::size_t ActionsApplied() const { return next_; }
@@ -33,7 +36,8 @@ class HeadlessDriver : public Driver {
   void Apply(const ScriptAction& action);
   // True when nothing the program can change looks different from the last
   // step: the same pixels (however often they were drawn again), pointer,
-  // keyboard buffer and heap.
+  // keyboard buffer and heap; and nothing that makes time matter to it, a
+  // mouse button held or a delay since the last step, is going on.
   bool NothingChanged();
   // Asks the screen for the rows' before-images when the next step needs them.
   void WatchRows();
@@ -48,6 +52,7 @@ class HeadlessDriver : public Driver {
   std::uint64_t due_ = 0;  // when the next action (or the end) is due
   // What the last step saw, to tell a program that only waits.
   bool busy_ = true;
+  bool delayed_ = false;
   int quiet_steps_ = 0;
   std::size_t keys_waiting_ = 0;
   std::size_t heap_blocks_ = 0, heap_used_ = 0;

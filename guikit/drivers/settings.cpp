@@ -119,6 +119,11 @@ std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error,
   Recorder* recording = nullptr;
   if (recorder != nullptr) {
     *recorder = MakeRecorder(settings.record, headless ? settings.script : std::string());
+    if (*recorder != nullptr && !(*recorder)->Refusal().empty()) {
+      error = (*recorder)->Refusal();
+      recorder->reset();
+      return nullptr;
+    }
     recording = recorder->get();
   }
   std::unique_ptr<Driver> driver;

@@ -8,6 +8,7 @@ namespace guikit::platform {
 namespace detail {
 
 Machine* current_machine = nullptr;
+volatile std::sig_atomic_t ending_signal = 0;
 
 void NoMachine() {
   Report("no machine is running");
@@ -28,8 +29,12 @@ Machine::~Machine() {
   detail::current_machine = previous_;
 }
 
+// An ending signal that came meanwhile decides the code: the program ends
+// because of it, wherever it noticed (a wait for Enter that the signal cut
+// short ends this way too).
 void Machine::Exit(int code) {
-  throw ProgramExit{code};
+  const int signal = detail::ending_signal;
+  throw ProgramExit{signal != 0 ? 128 + signal : code};
 }
 
 }  // namespace guikit::platform

@@ -3,6 +3,7 @@
 // through TheMachine().
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,12 +39,26 @@ class Machine {
 
   Driver& driver() { return *driver_; }
 
-  // The idle step of the waiting loops.
-  void Idle() { driver_->Idle(); }
-  void Delay(std::uint32_t ms) { driver_->Delay(ms); }
+  // The idle step of the waiting loops. A program is always at one of these
+  // or in a delay while it waits, so that is where an ending signal that
+  // came ends it.
+  void Idle() {
+    EndIfSignalled();
+    driver_->Idle();
+    EndIfSignalled();
+  }
+  void Delay(std::uint32_t ms) {
+    EndIfSignalled();
+    driver_->Delay(ms);
+    EndIfSignalled();
+  }
   std::uint64_t NowMs() const { return driver_->NowMs(); }
-  // Ends the program at once.
+  // Ends the program at once, with code, or with 128 + the number of an
+  // ending signal that has come.
   [[noreturn]] void Exit(int code);
+  // Ends the program with 128 + the signal's number when an ending signal
+  // has come (NoteEndingSignal).
+  void EndIfSignalled();
 
  private:
   std::unique_ptr<Driver> driver_;
@@ -54,7 +69,26 @@ namespace detail {
 // The machine that runs now, or null.
 extern Machine* current_machine;
 [[noreturn]] void NoMachine();
+// The ending signal that came, or 0.
+extern volatile std::sig_atomic_t ending_signal;
 }  // namespace detail
+
+// Called from a signal handler (it only stores the number, which is safe
+// there): the program is to end, at its next idle step or delay, with 128 +
+// the signal's number, writing its final shot and closing its recording on
+// the way out. The first signal counts.
+inline void NoteEndingSignal(int signal) noexcept {
+  if (detail::ending_signal == 0) detail::ending_signal = signal;
+}
+// The ending signal that came, or 0.
+inline int EndingSignal() noexcept {
+  return detail::ending_signal;
+}
+
+inline void Machine::EndIfSignalled() {
+  if (detail::ending_signal != 0) [[unlikely]]
+    Exit(0);
+}
 
 // The machine that runs now. Building a Machine makes it the current one;
 // destroying it puts the previous one back. Every toolkit call goes through

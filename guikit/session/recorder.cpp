@@ -1,6 +1,8 @@
 #include "guikit/session/recorder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -87,15 +89,32 @@ Recorder::Recorder(std::string path, const std::vector<std::string>& header)
 
   // A file grown past the size limit should fail its write, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  file_ = std::fopen(path_.c_str(), "wb");
-  if (file_ == nullptr) {
+  // Only a regular file (or a link to one) takes a recording, as only one
+  // takes a shot: a pipe nobody reads would hold the program at its first
+  // line, a device would swallow it, and neither has a folder for the
+  // pictures. Opened without waiting, so that a pipe cannot hold it here.
+  struct stat info {};
+  if (stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    refusal_ = "cannot write the recording " + ShownPath(path_) + ": it is not a regular file";
+    return;
+  }
+  const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
     Fail(std::strerror(errno));
     return;
   }
-  // Pictures go beside a recording in a file of its own; a recording sent
-  // to a device or a pipe has no folder of its own to put them in.
-  struct stat info {};
-  pictures_beside_ = fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    refusal_ = "cannot write the recording " + ShownPath(path_) + ": it is not a regular file";
+    return;
+  }
+  if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      (file_ = fdopen(fd, "wb")) == nullptr) {
+    Fail(std::strerror(errno));
+    close(fd);
+    return;
+  }
+  pictures_beside_ = true;
   for (const std::string& line : header)
     WriteLine(line.empty() ? "#" : "# " + line);
 }
@@ -227,18 +246,21 @@ void Recorder::FlushPending() {
   if (first.kind == Kind::kMove && pending_.size() == 3) {
     WriteLine(ClickLine(first.x, first.y, pending_[1].action.button));
   } else if (IsTyped(first) && pending_.size() > 1) {
-    // A space at the end of a line is easily lost; it gets a line of its own.
-    const bool space_last = pending_.back().action.key.ch == ' ';
-    const std::size_t typed = pending_.size() - (space_last ? 1 : 0);
+    // Blanks at the end of a line are easily lost (an editor that trims
+    // lines), so trailing spaces get a "key Space" line each.
+    std::size_t typed = pending_.size();
+    while (typed > 0 && pending_[typed - 1].action.key.ch == ' ')
+      --typed;
     if (typed == 1) {
       WriteLine(KeyLine(first.key));
-    } else {
+    } else if (typed > 1) {
       std::string line = "type ";
       for (std::size_t i = 0; i < typed; ++i)
         line += *TypedText(pending_[i].action.key);
       WriteLine(line);
     }
-    if (space_last) WriteLine(KeyLine(pending_.back().action.key));
+    for (std::size_t i = typed; i < pending_.size(); ++i)
+      WriteLine(KeyLine(pending_[i].action.key));
   } else {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
       if (i > 0) WriteWait(pending_[i].wait);
@@ -285,9 +307,15 @@ int Recorder::Finish(int code, const Framebuffer& screen) {
       replayed_trailing_ && code == kScriptEndedExitCode && now_ > allowed + *replayed_trailing_;
   if (ran_out) trailing = *replayed_trailing_;
   WriteWait(trailing);
-  // A session the window's closing ended, like a replay that ran out, ends
-  // in a replay when the script runs out.
-  if (host_closed_ || ran_out) {
+  // A session the window's closing or a signal ended, like a replay that ran
+  // out, ends in a replay when the script runs out.
+  const int signal = EndingSignal();
+  if (signal != 0) {
+    WriteLine("# the session ended by signal " + std::to_string(signal) + " with " + ProgramName() +
+              " still running; replayed, the");
+    WriteLine("# script runs out and " + ProgramName() + " ends with exit code " +
+              std::to_string(kScriptEndedExitCode));
+  } else if (host_closed_ || ran_out) {
     WriteLine("# the session ended with " + ProgramName() + " still running; replayed, the");
     WriteLine("# script runs out and " + ProgramName() + " ends with exit code " +
               std::to_string(kScriptEndedExitCode));

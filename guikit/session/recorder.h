@@ -31,7 +31,8 @@ class Recorder {
  public:
   // Writes to path; header lines become the first comments. A file that
   // cannot be opened is reported at once; the session still runs, and
-  // Finish gives the bad-recording exit code.
+  // Finish gives the bad-recording exit code. Something there that is not a
+  // regular file is refused (Refusal), and the session must not start.
   Recorder(std::string path, const std::vector<std::string>& header);
   ~Recorder();
   Recorder(const Recorder&) = delete;
@@ -71,6 +72,10 @@ class Recorder {
   // be written, code otherwise.
   int Finish(int code, const Framebuffer& screen);
 
+  // Why the recording was refused (its path leads to something that is not a
+  // regular file), with nothing written; empty when it was not.
+  const std::string& Refusal() const { return refusal_; }
+
   std::uint64_t NowMs() const { return now_; }
   // The picture files beside the recording: "<stem>-N.png", "<stem>-final.png".
   std::string ShotName(int n) const;
@@ -99,6 +104,7 @@ class Recorder {
   std::FILE* file_ = nullptr;
   bool pictures_beside_ = false;  // a regular file was opened
   bool failed_ = false;
+  std::string refusal_;
 
   std::uint64_t now_ = 0;
   bool started_ = false;

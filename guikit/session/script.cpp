@@ -158,6 +158,8 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
   if (verb == "shot") {
     const std::string_view file = Trim(rest);
     if (file.empty()) return "expected \"shot FILE\" with the file to write the screen to";
+    // Scripts are UTF-8 text, and so are the names they give.
+    if (!DecodeUtf8(file)) return "the file name of the shot is not valid UTF-8";
     Add(ScriptAction::Kind::kShot).file = std::string(file);
     return {};
   }
@@ -350,6 +352,36 @@ std::size_t ActionsIn(std::string_view text) {
   return count;
 }
 
+// The line of the first press whose button (or a button pressed after it
+// while it is down) stays held longer than kMaxHeldMs on the replay's
+// schedule: each next action the spacing and its waits later, and once the
+// script has run out, the while the program is given to end.
+std::optional<int> HeldTooLong(const Script& script) {
+  const std::vector<ScriptAction>& actions = script.actions;
+  unsigned held = 0;
+  int pressed_at = 0;
+  std::uint64_t since = 0;
+  // Adds a span to the time held; true when it goes past the bound.
+  auto past_bound = [&since](std::uint64_t spacing, std::uint64_t wait) {
+    since += spacing;
+    if (wait > kMaxHeldMs || since + wait > kMaxHeldMs) return true;
+    since += wait;
+    return false;
+  };
+  for (const ScriptAction& action : actions) {
+    if (held != 0 && past_bound(kActionSpacingMs, action.wait_ms)) return pressed_at;
+    const auto bit = static_cast<unsigned>(action.button);
+    if (action.kind == ScriptAction::Kind::kPress) {
+      if (held == 0) pressed_at = action.line, since = 0;
+      held |= bit;
+    } else if (action.kind == ScriptAction::Kind::kRelease) {
+      held &= ~bit;
+    }
+  }
+  if (held != 0 && past_bound(kAfterScriptMs, script.trailing_wait_ms)) return pressed_at;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Script> ParseScript(std::string_view text, std::string& error) {
@@ -377,6 +409,14 @@ std::optional<Script> ParseScript(std::string_view text, std::string& error) {
     }
   }
   script.trailing_wait_ms = pending_wait;
+  if (const auto line = HeldTooLong(script)) {
+    error = "line " + std::to_string(*line) +
+            ": the mouse button pressed here stays held for longer than " +
+            std::to_string(kMaxHeldMs) +
+            " ms; a replay steps through every millisecond of a held button, so release it "
+            "sooner";
+    return std::nullopt;
+  }
   return script;
 }
 

@@ -79,5 +79,11 @@ inline constexpr std::uint32_t kStuckMs = 10000;
 // Idle steps in a row in which nothing changed, after which the program
 // counts as only waiting and the clock moves on to what is due next.
 inline constexpr int kQuietSteps = 3;
+// The longest a script may keep a mouse button held, from its press to the
+// release of the last button down. While a button is held the clock never
+// moves on by itself (the program may be repeating an action for as long),
+// so the replay steps through every millisecond of it; a script that holds
+// one longer is refused rather than cut short.
+inline constexpr std::uint64_t kMaxHeldMs = 600000;
 
 }  // namespace guikit::platform

@@ -190,21 +190,126 @@ TEST(HeadlessDriver, AReleaseComesWhileAKeyWaitsUnderAHeldButton) {
 }
 
 TEST(HeadlessDriver, AReplayStuckBehindAKeyNobodyReadsEndsWithCode3NamingItsLine) {
-  auto m = MachineWith("press\nkey a\n\n# the program never reads a\nkey b\n");
-  ::testing::internal::CaptureStderr();
-  std::optional<int> code;
-  std::uint64_t key_b_due = 0;
-  for (int i = 0; i < 100 && !code; ++i) {
-    if (m->keyboard.Waiting() == 1 && key_b_due == 0) key_b_due = m->NowMs() + kActionSpacingMs;
-    code = ExitOnIdle(*m);
+  // With nothing held the program only waits, and the clock moves straight
+  // to the moment the replay gives up; with a button held every millisecond
+  // of it is a step.
+  struct Case {
+    const char* first_line;
+    int steps_allowed;
+  };
+  for (const Case& c : {Case{"", 100}, Case{"press", static_cast<int>(kStuckMs) + 100}}) {
+    auto m =
+        MachineWith(std::string(c.first_line) + "\nkey a\n\n# the program never reads a\nkey b\n");
+    ::testing::internal::CaptureStderr();
+    std::optional<int> code;
+    std::uint64_t key_b_due = 0;
+    int steps = 0;
+    for (; steps < c.steps_allowed && !code; ++steps) {
+      if (m->keyboard.Waiting() == 1 && key_b_due == 0) key_b_due = m->NowMs() + kActionSpacingMs;
+      code = ExitOnIdle(*m);
+    }
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, std::optional(kScriptEndedExitCode)) << c.first_line;
+    EXPECT_NE(message.find("script line 5: "), std::string::npos) << message;
+    EXPECT_NE(message.find("stuck"), std::string::npos) << message;
+    // Held back ten seconds of the virtual clock.
+    EXPECT_EQ(m->NowMs(), key_b_due + kStuckMs + 1) << c.first_line;
+    EXPECT_EQ(m->keyboard.Waiting(), 1u);
+    if (*c.first_line == 0) {
+      EXPECT_LT(steps, 20);
+    } else {
+      EXPECT_GT(steps, static_cast<int>(kStuckMs));
+    }
   }
-  const std::string message = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(code, std::optional(kScriptEndedExitCode));
-  EXPECT_NE(message.find("script line 5: "), std::string::npos) << message;
-  EXPECT_NE(message.find("stuck"), std::string::npos) << message;
-  // Held back a whole minute of the virtual clock, in a few steps of the real one.
-  EXPECT_EQ(m->NowMs(), key_b_due + kStuckMs + 1);
-  EXPECT_EQ(m->keyboard.Waiting(), 1u);
+}
+
+// Steps until the mouse reaches x (or the limit), and the clock then.
+struct Reached {
+  int steps = 0;
+  std::uint64_t at = 0;
+};
+Reached StepsUntilX(Machine& m, int x, const std::function<void()>& each_step, int limit) {
+  Reached r;
+  for (; r.steps < limit && m.mouse.X() != x; ++r.steps) {
+    each_step();
+    m.Idle();
+  }
+  r.at = m.NowMs();
+  return r;
+}
+
+TEST(HeadlessDriver, TheClockNeverMovesOnByItselfWhileAButtonIsHeld) {
+  // A program that shows nothing new while the button is down, as a list
+  // scrolling through rows that look the same: every millisecond is a step.
+  for (const char* button : {"", " right", " middle"}) {
+    auto m = MachineWith(std::string("press") + button + "\nwait 3000\nrelease" + button +
+                         "\nmove 9 9\n");
+    const Reached released = StepsUntilX(
+        *m, 9, [] {}, 10000);
+    EXPECT_EQ(released.at, 1u + kActionSpacingMs + 3000u + kActionSpacingMs) << button;
+    // Held from the first step to the release: 3010 steps; then a few to notice
+    // the quiet before the move.
+    EXPECT_GE(released.steps, 3011) << button;
+    EXPECT_LT(released.steps, 3011 + kQuietSteps + 3) << button;
+  }
+}
+
+TEST(HeadlessDriver, TheClockNeverMovesOnByItselfWhileTheProgramDelays) {
+  // A program that goes round a delay each step and draws nothing.
+  auto m = MachineWith("move 1 1\nwait 3000\nmove 2 2\n");
+  const Reached moved = StepsUntilX(
+      *m, 2, [&] { m->Delay(5); }, 10000);
+  // 6 ms a step: the first at 6, the move due a spacing and the wait after
+  // it, at 3016, so it comes at the first step from then on.
+  EXPECT_EQ(moved.at, 3018u);
+  EXPECT_EQ(moved.steps, 503);
+}
+
+TEST(HeadlessDriver, ALongWaitWithNothingHeldStillEndsAtOnceAfterAReleaseAndAShot) {
+  const std::string shot = TempPath("quiet.png");
+  auto m = MachineWith("press\nrelease\nshot " + shot + "\nwait 100000000\nmove 7 7\n");
+  const Reached moved = StepsUntilX(
+      *m, 7, [] {}, 1000);
+  EXPECT_EQ(moved.at, 1u + 3 * kActionSpacingMs + 100000000u);
+  EXPECT_LT(moved.steps, 40);
+  std::remove(shot.c_str());
+}
+
+TEST(HeadlessDriver, AShotChangesNothingThatFollows) {
+  // The same program with and without a shot while it only waits (the
+  // shot's spacing written as a wait): the next action comes at the same
+  // time, one step later: the step the shot is taken at.
+  const std::string shot = TempPath("same.png");
+  std::vector<Reached> runs;
+  for (const std::string& middle : {std::string("wait 10\n"), "shot " + shot + "\n"}) {
+    auto m = MachineWith("move 1 1\nwait 50\n" + middle + "wait 5000\nmove 9 9\n");
+    runs.push_back(StepsUntilX(
+        *m, 9, [] {}, 10000));
+  }
+  EXPECT_EQ(runs[0].at, 1u + kActionSpacingMs + 5060u);
+  EXPECT_EQ(runs[0].at, runs[1].at);
+  EXPECT_EQ(runs[1].steps, runs[0].steps + 1);
+  std::remove(shot.c_str());
+}
+
+TEST(HeadlessDriver, ARowChangedInsideARunOfRedrawnRowsIsAChange) {
+  // Each step the program draws rows 10 and 11 in one go: row 10 the same
+  // again, row 11 different. That is not a program that only waits, so
+  // every step comes.
+  auto m = MachineWith("move 1 1\nwait 2000\nmove 2 2\n");
+  int colour = 0;
+  const Reached moved = StepsUntilX(
+      *m, 2,
+      [&] {
+        m->screen.SetFillStyle(1, 4);
+        m->screen.Bar(0, 10, 639, 10);
+        colour = colour == 1 ? 2 : 1;
+        m->screen.SetFillStyle(1, colour);
+        m->screen.Bar(0, 11, 639, 11);
+      },
+      10000);
+  EXPECT_EQ(moved.at, 1u + kActionSpacingMs + 2000u);
+  EXPECT_EQ(moved.steps, 2011);
 }
 
 TEST(HeadlessDriver, WaitsAddUpBeyondThirtyTwoBitsAndCostNoSteps) {

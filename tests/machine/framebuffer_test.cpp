@@ -789,5 +789,137 @@ TEST(Framebuffer, StoresTwoPixelsAByteTheLeftOneInTheHighHalf) {
             std::string("\x01\x23\x4F\x09", 4));
 }
 
+// The fill patterns as the graphics library defines them, one byte a row,
+// bit 7 the leftmost pixel, aligned to the screen: pixel (x, y) takes the
+// fill colour where bit 7 - x mod 8 of row y mod 8 is set, black where not.
+constexpr std::uint8_t kPatternRows[12][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // empty
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // solid
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // horizontal lines
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // thin slashes
+    {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70},  // thick slashes
+    {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},  // thick backslashes
+    {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B},  // thin backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // hatch
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // cross hatch
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // interleave
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // wide dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
+};
+
+// A background that differs from pixel to pixel, so that a pixel written
+// where it should not be, or left where it should be written, shows.
+int Background(int x, int y) {
+  return (x * 7 + y * 3) % 16;
+}
+void PaintBackground(Framebuffer& fb, int y1, int y2) {
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x)
+      fb.PutPixel(x, y, Background(x, y));
+  }
+}
+
+// Bars from every left edge 0-8 to every right edge 631-639, in every
+// pattern, against a pixel-by-pixel drawing of the same bar: the row-wide
+// fills and copies of the fast paths must end where the bar ends, never a
+// pixel early or late, and leave the rows above and below alone.
+TEST(Framebuffer, BarsReachingTheScreensEdgesMatchAPixelByPixelDrawing) {
+  Framebuffer fb;
+  constexpr int kTop = 6, kBottom = 15, kColour = 13;
+  for (int pattern = 0; pattern < 12; ++pattern) {
+    for (int left = 0; left <= 8; ++left) {
+      for (int right = 631; right <= 639; ++right) {
+        PaintBackground(fb, kTop - 1, kBottom + 1);
+        fb.SetFillStyle(pattern, kColour);
+        fb.Bar(left, kTop, right, kBottom);
+        int wrong = 0;
+        std::string first;
+        for (int y = kTop - 1; y <= kBottom + 1; ++y) {
+          for (int x = 0; x < kScreenWidth; ++x) {
+            int want = Background(x, y);
+            if (x >= left && x <= right && y >= kTop && y <= kBottom) {
+              const bool set = (kPatternRows[pattern][y % 8] >> (7 - x % 8)) & 1;
+              want = set ? kColour : 0;
+            }
+            if (fb.Pixel(x, y) != want && wrong++ == 0) {
+              first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                      std::to_string(fb.Pixel(x, y)) + ", should be " + std::to_string(want);
+            }
+          }
+        }
+        EXPECT_EQ(wrong, 0) << "pattern " << pattern << ", bar " << left << "-" << right << ": "
+                            << first;
+      }
+    }
+  }
+  // The whole screen but its last column, solid: pixel 639 stays.
+  PaintBackground(fb, 0, kScreenHeight - 1);
+  fb.SetFillStyle(1, 4);
+  fb.Bar(0, 0, 638, kScreenHeight - 1);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    EXPECT_EQ(fb.Pixel(638, y), 4) << y;
+    EXPECT_EQ(fb.Pixel(639, y), Background(639, y)) << y;
+  }
+}
+
+// Every glyph at the right and left edges and in the bottom rows, against a
+// pixel-by-pixel drawing of its bits (from the font table): what lies off
+// the screen is not drawn, and nothing wraps onto the next row or the other
+// edge.
+TEST(Framebuffer, GlyphsAtTheScreensEdgesMatchAPixelByPixelDrawing) {
+  Framebuffer fb;
+  constexpr int kInk = 14, kPaper = 5;
+  constexpr int kFrom = 464;  // the rows a glyph at y 472-479 can reach, and more
+  auto paint = [&] {
+    for (int y = kFrom; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x)
+        fb.PutPixel(x, y, kPaper);
+    }
+  };
+  paint();
+  fb.SetTextStyle(0, 0, 1);
+  fb.SetColor(kInk);
+  std::vector<int> xs;
+  for (int x = 620; x <= 639; ++x)
+    xs.push_back(x);
+  for (int x = -7; x <= 0; ++x)
+    xs.push_back(x);
+  for (int code = 0; code < 256; ++code) {
+    const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(code));
+    for (int y = 472; y <= 479; ++y) {
+      for (int gx : xs) {
+        fb.OutTextXY(gx, y, std::string(1, static_cast<char>(code)));
+        int wrong = 0;
+        std::string first;
+        // The columns near both edges: the glyph's own and those a wrapped
+        // column would land on.
+        for (int py = kFrom; py < kScreenHeight; ++py) {
+          for (int px = 0; px < kScreenWidth; px = px == 15 ? 608 : px + 1) {
+            const int col = px - gx, row = py - y;
+            const bool inside = col >= 0 && col < 8 && row >= 0 && row < 8;
+            const bool set = inside && ((glyph[row] >> (7 - col)) & 1);
+            const int want = set ? kInk : kPaper;
+            if (fb.Pixel(px, py) != want && wrong++ == 0) {
+              first = "(" + std::to_string(px) + ", " + std::to_string(py) + ") is " +
+                      std::to_string(fb.Pixel(px, py)) + ", should be " + std::to_string(want);
+            }
+          }
+        }
+        ASSERT_EQ(wrong, 0) << "glyph " << code << " at (" << gx << ", " << y << "): " << first;
+        // Only the glyph's own cells need painting back.
+        for (int r = 0; r < 8; ++r) {
+          for (int c = 0; c < 8; ++c)
+            fb.PutPixel(gx + c, y + r, kPaper);
+        }
+        // And the next rows' first cells, where a wrapped column would land.
+        for (int r = 1; r <= 8; ++r) {
+          for (int c = 0; c < 8; ++c)
+            fb.PutPixel(c, y + r, kPaper);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace guikit::platform

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "guikit/drivers/basic_drivers.h"
 
@@ -55,4 +58,48 @@ TEST(Machine, ExitEndsTheProgramWithItsCode) {
 }
 
 }  // namespace
+// The code a machine's step ends the program with, or nullopt.
+template <class Step>
+std::optional<int> ExitCodeOf(Step step) {
+  try {
+    step();
+  } catch (const ProgramExit& e) {
+    return e.code;
+  }
+  return std::nullopt;
+}
+
+// An ending signal is only noted where it comes; the next idle step or
+// delay ends the program with 128 + its number, and so does an end the
+// program comes to meanwhile. The first signal counts.
+TEST(Machine, AnEndingSignalEndsTheProgramAtItsNextIdleStepOrDelay) {
+  Machine m(std::make_unique<QuietDriver>());
+  struct Case {
+    const char* where;
+    std::function<void()> step;
+  };
+  const Case cases[] = {
+      {"an idle step", [&] { m.Idle(); }},
+      {"a delay", [&] { m.Delay(100); }},
+      {"an end with its own code", [&] { m.Exit(1); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EndingSignal(), 0) << c.where;
+    EXPECT_EQ(ExitCodeOf([&] { m.Idle(); }), std::nullopt) << c.where;
+    NoteEndingSignal(SIGTERM);
+    NoteEndingSignal(SIGHUP);
+    EXPECT_EQ(EndingSignal(), SIGTERM);
+    EXPECT_EQ(ExitCodeOf(c.step), std::optional(143)) << c.where;
+    detail::ending_signal = 0;
+  }
+  NoteEndingSignal(SIGINT);
+  EXPECT_EQ(ExitCodeOf([&] { m.Delay(5); }), std::optional(130));
+  NoteEndingSignal(SIGHUP);
+  detail::ending_signal = 0;
+  NoteEndingSignal(SIGHUP);
+  EXPECT_EQ(ExitCodeOf([&] { m.Idle(); }), std::optional(129));
+  detail::ending_signal = 0;
+  EXPECT_EQ(ExitCodeOf([&] { m.Exit(3); }), std::optional(3));
+}
+
 }  // namespace guikit::platform

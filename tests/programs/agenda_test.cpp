@@ -455,6 +455,40 @@ TEST(Agenda, ShowsTheScrollBarFromTheEleventhEntryOn) {
   }
 }
 
+// Fourteen entries that look the same above a last one, and the down arrow
+// held for three seconds: each turn of the held button moves the bar a row
+// or scrolls the list by one, 100 ms a turn, so the bar reaches the last
+// entry, although the screen does not change while the list scrolls through
+// the same rows. A shot taken while the arrow is held changes nothing of it.
+TEST(Agenda, TheDownArrowHeldOverEntriesThatLookTheSameReachesTheLastOneShotOrNot) {
+  std::string fill = Click(kOnLine) + Type("z") + Click(kOnAdd);
+  for (int i = 0; i < 14; ++i)
+    fill += Type("x") + Click(kOnAdd);
+  std::vector<std::string> entries(14, "x");
+  entries.push_back("z");
+  const std::string on_arrow = Move(At(127, 190));
+  struct Case {
+    const char* what;
+    std::string hold;
+  };
+  const Case cases[] = {
+      {"held", "press\nwait 3000\nrelease\n"},
+      {"held with a shot halfway",
+       "press\nwait 1500\n" + Shot("halfway.png") + "wait 1490\nrelease\n"},
+  };
+  std::vector<IndexedImage> finals;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless("agenda", fill + on_arrow + c.hold, dir);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
+    finals.push_back(LoadShot(dir, "final.png"));
+    ExpectScreen(finals.back(), Screen().Entries(entries).Top(5).Marks(
+                                    {{0, Mark::kCleared}, {9, Mark::kSelected}}));
+  }
+  ExpectSame(finals[0], finals[1], "the final screens with and without the shot");
+}
+
 // An entry wider than the list shows only the characters that end left of
 // the text limit: twelve without the scroll bar, ten with it. The line
 // scrolls one character at a time while it is typed.

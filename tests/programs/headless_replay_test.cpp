@@ -54,21 +54,44 @@ TEST(HeadlessReplay, AnAgeLongWaitCostsNoRealTime) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 
-TEST(HeadlessReplay, AButtonHeldThroughAnAgeLongWaitCostsNoRealTime) {
-  // Each program answers the held button on every turn, drawing the same again.
-  for (const char* program : kPrograms) {
-    TempDir dir;
-    const RunResult run =
-        RunHeadless(program, "move 1 0\npress\nmove 638 49\nwait 4294967295\n", dir);
-    EXPECT_EQ(run.exit_code, 3) << program << ": " << run.err;
+// While a button is held the program may repeat an action every turn, so the
+// replay steps through every millisecond of it: a script that holds one for
+// longer than ten minutes is refused before the program starts, naming the
+// press, rather than cut short. Within the bound the hold runs to its end.
+TEST(HeadlessReplay, AButtonHeldLongerThanTheReplayCanStepThroughIsRefusedWithItsLine) {
+  struct Case {
+    const char* program;
+    const char* hold;  // each program answers the held button on every turn
+  };
+  const Case cases[] = {
+      {"windemo", "move 1 0\npress\nmove 638 49\n"},
+      {"buttondemo", "move 1 0\npress\nmove 638 49\n"},
+      {"agenda", "move 1 0\npress\nmove 638 49\n"},
+      {"listdemo", "move 1 0\npress\nmove 638 49\n"},
+      {"memdemo", "move 1 0\npress\nmove 638 49\n"},
+      {"menudemo", "move 1 0\npress\nmove 638 49\n"},
+      {"menus", "move 1 0\npress\nmove 638 49\n"},
+      // listdemo's down arrow: pressed, shown pressed for 100 ms, again and again.
+      {"listdemo", "move 193 224\npress\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* wait : {"4294967295", "598980"}) {
+      TempDir dir;
+      const RunResult run =
+          RunHeadless(c.program, std::string(c.hold) + "wait " + wait + "\n", dir);
+      if (std::string(wait) == "598980") {
+        // Held to the last millisecond allowed, and then the script runs out.
+        EXPECT_EQ(run.exit_code, 3) << c.program << ": " << run.err;
+        continue;
+      }
+      EXPECT_EQ(run.exit_code, 2) << c.program << ": " << run.err;
+      EXPECT_TRUE(Has(run.err, std::string(c.program) +
+                                   ": input.script: line 2: the mouse button pressed here stays "
+                                   "held for longer than 600000 ms"))
+          << c.program << ": " << run.err;
+      EXPECT_EQ(run.out, "") << c.program << ": refused before the program starts";
+    }
   }
-}
-
-TEST(HeadlessReplay, AButtonHeldOnAScrollArrowThroughAnAgeLongWaitCostsNoRealTime) {
-  // listdemo's down arrow: pressed, shown pressed for 100 ms, again and again.
-  TempDir dir;
-  const RunResult run = RunHeadless("listdemo", "move 193 224\npress\nwait 4294967295\n", dir);
-  EXPECT_EQ(run.exit_code, 3) << run.err;
 }
 
 TEST(HeadlessReplay, AFinalShotThatCannotBeWrittenEndsWithCode2AndAMessage) {

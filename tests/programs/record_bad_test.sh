@@ -2,9 +2,12 @@
 # A recording that cannot be written: the program says so on standard error,
 # the session runs on to its end, the final shot is still written (the same
 # screen as without the recording) and the exit code is 2. Cases: a file in a
-# folder that does not exist, a folder for a file, and a disk that fills up
-# (a file size limit, ulimit -f); what did reach the disk is the start of the
-# recording, unbroken.
+# folder that does not exist, and a disk that fills up (a file size limit,
+# ulimit -f); what did reach the disk is the start of the recording,
+# unbroken. A path that leads to something that is not a regular file (a
+# folder, a pipe with or without a reader, a device, a link to one of them)
+# is refused before the program starts: a message, exit code 2, nothing run
+# and nothing written. A link to a regular file takes the recording there.
 #
 # Usage: record_bad_test.sh BIN_DIR
 set -u
@@ -54,9 +57,41 @@ check() {  # check NAME MESSAGE CODE
 code=$(run missing "$work/no-such-folder/x.script")
 check missing "$work/no-such-folder/x.script: No such file or directory" "$code"
 
+refused() {  # refused NAME PATH: the program must not start
+  local name=$1 path=$2 code
+  code=$(timeout 10 bash -c 'cd "$1" && env GUIKIT_DRIVER=headless GUIKIT_SCRIPT=session.script \
+    GUIKIT_FINAL_SHOT="$2.png" GUIKIT_RECORD="$3" "$4/windemo" > "$2.out" 2> "$2.err"; echo $?' \
+    _ "$work" "$name" "$path" "$bin")
+  [[ $code == 2 ]] || fail "$name: exit code ${code:-none (it hung)}, not 2"
+  grep -qxF "windemo: cannot write the recording $path: it is not a regular file" "$name.err" ||
+    fail "$name: no refusal: $(cat "$name.err")"
+  [[ ! -s $name.out && ! -e $name.png ]] || fail "$name: the program ran"
+}
+
 mkdir folder.script
-code=$(run folder "$work/folder.script")
-check folder "$work/folder.script: Is a directory" "$code"
+refused folder "$work/folder.script"
+mkfifo unread.fifo
+refused fifo "$work/unread.fifo"
+ln -s unread.fifo fifo-link.script
+refused fifo-link "fifo-link.script"
+# A pipe with a reader takes nothing either.
+mkfifo read.fifo
+cat read.fifo > read.got &
+reader=$!
+refused read-fifo read.fifo
+exec 3> read.fifo && exec 3>&-  # lets the reader end
+wait "$reader"
+[[ ! -s read.got ]] || fail "read-fifo: the reader got $(cat read.got)"
+refused device /dev/null
+[[ -c /dev/null ]] || fail "device: /dev/null is no longer a device"
+
+# A link to a regular file: the recording goes to the file it leads to.
+mkdir target
+ln -s target/linked.script link.script
+[[ $(run link link.script) == 0 ]] || fail "link: the recording through a link failed"
+[[ -L link.script ]] || fail "link: the link was replaced"
+cmp -s <(grep -v '^#' target/linked.script) <(grep -v '^#' full.script) ||
+  fail "link: the recording through the link is not the recording"
 
 # 8 KiB of file at most: the final shot fits, the recording does not.
 code=$(run limited limited.script 8)

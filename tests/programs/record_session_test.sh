@@ -10,13 +10,16 @@
 #
 # Usage: record_session_test.sh BIN_DIR SESSION
 # SESSION is a program's name, or windemo_closed: a session that the
-# window's closing ends, whose replay runs out of script (exit code 3).
+# window's closing ends, whose replay runs out of script (exit code 3), or
+# agenda_held: the list's down arrow held over entries that look the same,
+# with the pointer jittering and a shot taken while it is held.
 # With RECORD_TEST_KEEP set, the session's files are kept to look at.
 set -u
 
 bin=${1:?usage: record_session_test.sh BIN_DIR SESSION}
 session=${2:?usage: record_session_test.sh BIN_DIR SESSION}
 program=${session%_closed}
+program=${program%_held}
 [[ -x $bin/$program && -x $bin/guikit-replay ]] || { echo "FAIL: no $program or guikit-replay in $bin"; exit 1; }
 bin=$(cd "$bin" && pwd)
 for tool in Xvfb xdotool python3; do
@@ -151,6 +154,24 @@ case $session in
     shot
     click 260 232  # the exit button, moved with the window
     ;;
+  agenda_held)
+    click 213 67
+    typed z
+    click 210 102
+    for _ in $(seq 14); do
+      click 213 67
+      typed x
+      click 210 102
+    done
+    hold 127 190 0.4  # the list's down arrow: the bar goes down, then the rows scroll
+    at 128 191
+    shot
+    at 127 190
+    sleep 0.3
+    let_go
+    shot
+    click 210 182  # Salir
+    ;;
   listdemo)
     hold 193 224 0.45  # the down arrow, held: it repeats
     shot
@@ -202,10 +223,10 @@ grep -q '^shot ' "$recording" || fail "the recording has no shot"
 # A drag: a press, moves, a release.
 awk '/^press/ {p = 1; m = 0} /^move/ && p {m++} /^release/ && p {if (m >= 2) d = 1; p = 0}
      END {exit !d}' "$recording" || fail "the recording has no drag"
-case $program in
+case $session in
   agenda | memdemo) grep -q '^type ' "$recording" || fail "the recording has no typed text" ;;
 esac
-if [[ $program == listdemo ]]; then
+if [[ $program == listdemo || $session == agenda_held ]]; then
   # The held arrow: its press and release far apart.
   grep -qE '^wait [0-9]{3,}$' "$recording" || fail "the recording shows no held button"
 fi

@@ -2,7 +2,8 @@
 # guikit-replay on a recorded session: unchanged it matches; with one pixel
 # of an expected picture changed it fails, names that pixel with both
 # colours and writes the replay's picture next to the expected one; with a
-# closing comment that notes another exit code it fails too.
+# closing comment that notes another exit code it fails too; --compare on a
+# file that is not a PNG says so.
 #
 # Usage: replay_tool_test.sh BIN_DIR RECORDED_DIR
 set -u
@@ -74,5 +75,17 @@ sed 's/ended with exit code 0/ended with exit code 1/' windemo.script > other.sc
 cp windemo-final.png other-final.png
 out=$("$bin/guikit-replay" "$bin/windemo" other.script 2>&1) && fail "another exit code matched: $out"
 grep -q "the replay ended with exit code 0, the recording with 1" <<< "$out" || fail "exit code: $out"
+
+# --compare on what is not a picture says what it is.
+echo "not a picture" > text.png
+head -c 100 windemo-final.png > cut.png
+for case in "text.png:text.png is not a PNG picture" "cut.png:cut.png is a PNG picture that cannot be read" \
+  "gone.png:no expected picture gone.png"; do
+  file=${case%%:*} message=${case#*:}
+  out=$("$bin/guikit-replay" --compare "$file" windemo-final.png 2>&1) && fail "$file compared: $out"
+  grep -qF "$message" <<< "$out" || fail "$file: $out"
+done
+out=$("$bin/guikit-replay" --compare windemo-final.png text.png 2>&1) && fail "text.png compared: $out"
+grep -qF "text.png is not a PNG picture" <<< "$out" || fail "text.png as the actual one: $out"
 
 echo "PASS: guikit-replay matches, names a changed pixel, keeps the actual picture, checks the exit code"

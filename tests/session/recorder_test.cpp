@@ -221,6 +221,38 @@ TEST(Recorder, ActionsThatComeTogetherAreHandedOnTheSpacingApartAndWrittenAsClic
   EXPECT_EQ(live.exit_code, 0);
 }
 
+// No line of a recording ends in a blank, so that an editor that trims lines
+// cannot change it: typed spaces at the end of a run are written as keys.
+TEST(Recorder, TypedSpacesAtTheEndOfARunAreWrittenAsKeysAndNoLineEndsInABlank) {
+  struct Case {
+    std::string typed;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"ab ", "type ab\nkey Space\n"},
+      {"ab  ", "type ab\nkey Space\nkey Space\n"},
+      {"a  ", "key a\nkey Space\nkey Space\n"},
+      {"   ", "key Space\nkey Space\nkey Space\n"},
+      {" a b", "type  a b\n"},
+      {"a b ", "type a b\nkey Space\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<PacedHost::Arrival> arrivals;
+    for (char ch : c.typed)
+      arrivals.push_back({1, Key(static_cast<std::uint8_t>(ch))});
+    arrivals.push_back({500, Key('q')});
+    const Recorded live = RecordLive(arrivals, {});
+    const std::size_t q = live.text.find("wait ");
+    ASSERT_NE(q, std::string::npos) << live.text;
+    EXPECT_EQ(live.text.substr(0, q), "# a test\n" + c.lines) << "typed \"" << c.typed << "\"";
+    std::istringstream lines(live.text);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_NE(line.back(), ' ') << "typed \"" << c.typed << "\": " << live.text;
+    // Replayed, the program reads the same keys at the same times.
+    EXPECT_EQ(Replay(live.text, {}).seen, live.seen) << c.typed;
+  }
+}
+
 TEST(Recorder, AnActionThatCameLateWaitsUntilTheStepItCameAt) {
   const Recorded live = RecordLive({{1, Move(10, 20)},
                                     {30, Button(Kind::kPress, MouseButton::kRight)},
@@ -261,7 +293,7 @@ TEST(Recorder, DelaysCountAsTheReplayCountsThem) {
 
 TEST(Recorder, AButtonHeldAtTheEndOfAListIsReleasedInTheReplayAtTheStepItWasReleasedAt) {
   // Held down, the list scrolls two lines and is at its end; the program
-  // then only delays 7 ms a step, and the replay skips those steps. The
+  // then only delays 7 ms a step, and the replay steps through them. The
   // release came at 300, in the delay after the step at 297.
   const Behaviour at_end{.repeat_delay = 7, .list_lines = 2};
   const Recorded live = RecordLive(
@@ -299,6 +331,50 @@ TEST(Recorder, AReplayOfARecordingSeesWhatTheSessionSawAndRecordsTheSameFile) {
   EXPECT_EQ(replay.seen, live.seen);
   EXPECT_EQ(replay.text, live.text);
   EXPECT_NE(live.text.find("type hello there\n"), std::string::npos) << live.text;
+}
+
+// Over a grid of programs (when they start reading keys, how long they delay
+// a step while the button is held, how long their list is) and sessions
+// (keys and moves coming while the button is held and after), a recording
+// replayed sees what the session saw, and recorded again it is the same
+// file: every wait comes out as it was written, delays and all.
+TEST(Recorder, RecordReplayRecordGivesTheSameScriptOverAGridOfProgramsAndSessions) {
+  const std::uint64_t reads_keys_from[] = {0, 17, 45, 160};
+  const std::uint32_t delays[] = {0, 1, 2, 7, 25};
+  const int list_lines[] = {0, 1, 3, 1 << 30};
+  const std::uint64_t key_times[] = {3, 14, 33};
+  int cases = 0;
+  for (std::uint64_t reads : reads_keys_from) {
+    for (std::uint32_t delay : delays) {
+      for (int lines : list_lines) {
+        for (std::uint64_t key_at : key_times) {
+          const Behaviour behaviour{
+              .reads_keys_from = reads, .repeat_delay = delay, .list_lines = lines};
+          const std::vector<PacedHost::Arrival> arrivals = {{1, Move(40, 40)},
+                                                            {2, Button(Kind::kPress)},
+                                                            {key_at, Key('a')},
+                                                            {key_at + 1, Key('b')},
+                                                            {key_at + 2, Move(41, 41)},
+                                                            {90, Button(Kind::kRelease)},
+                                                            {93, Key('c')},
+                                                            {95, Key('d')},
+                                                            {230, Key('q')}};
+          const std::string what = "reads from " + std::to_string(reads) + ", delay " +
+                                   std::to_string(delay) + ", lines " + std::to_string(lines) +
+                                   ", key at " + std::to_string(key_at);
+          const Recorded live = RecordLive(arrivals, behaviour);
+          ASSERT_NE(live.seen.back().find(" key 113"), std::string::npos) << what << live.text;
+          const Recorded replay = Replay(live.text, behaviour);
+          EXPECT_EQ(replay.seen, live.seen) << what << "\n" << live.text;
+          EXPECT_EQ(replay.text, live.text) << what;
+          const Recorded again = Replay(replay.text, behaviour);
+          EXPECT_EQ(again.text, live.text) << what;
+          ++cases;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(cases, 4 * 5 * 4 * 3);
 }
 
 // The window driver's way: host events into the host input, handed on while

@@ -225,6 +225,8 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
       "wait 1s",
       "shot",
       "shot   ",
+      "shot \xFF\xFE.png",  // a file name that is not UTF-8
+      "shot a\xC3.png",
       "jump 1 2",
       "Move 1 2",
       "movex 1 2",
@@ -233,6 +235,56 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
     const std::string error = ErrorOf(std::string("move 1 1\n# fine\n\n") + bad + "\nmove 2 2\n");
     EXPECT_EQ(error.rfind("line 4: ", 0), 0u) << bad << " -> " << error;
     EXPECT_GT(error.size(), std::string("line 4: ").size()) << bad;
+  }
+}
+
+TEST(Script, AShotNamesItsFileInUtf8) {
+  EXPECT_NE(ErrorOf("shot \xFF\xFE.png").find("not valid UTF-8"), std::string::npos);
+  EXPECT_EQ(Parse("shot \xC3\xA9t\xC3\xA9.png\n").actions[0].file, "\xC3\xA9t\xC3\xA9.png");
+}
+
+// A button may be held for 600000 ms of the replay's schedule, from its
+// press to the release of the last button down: 10 ms from one action to
+// the next plus the waits before it, and 1000 ms once the script has run out
+// plus the waits after it.
+TEST(Script, RefusesAButtonHeldLongerThanTenMinutesNamingTheLineOfItsPress) {
+  struct Case {
+    std::string script;
+    int refused_line;  // 0: accepted
+  };
+  const Case cases[] = {
+      {"move 1 1\npress\nwait 599990\nrelease\n", 0},
+      {"move 1 1\npress\nwait 599991\nrelease\n", 2},
+      {"move 1 1\npress right\nwait 599991\nrelease right\n", 2},
+      {"move 1 1\npress\nmove 2 2\nwait 599980\nrelease\n", 0},
+      {"move 1 1\npress\nmove 2 2\nwait 599981\nrelease\n", 2},
+      // A second button pressed while the first is down keeps the hold going.
+      {"press\nwait 300000\npress right\nrelease\nwait 299970\nrelease right\n", 0},
+      {"press\nwait 300000\npress right\nrelease\nwait 299971\nrelease right\n", 1},
+      // Released in between: two holds, each within the bound.
+      {"press\nwait 599990\nrelease\npress\nwait 599990\nrelease\n", 0},
+      {"press\nwait 599990\nrelease\nwait 5\npress\nwait 599991\nrelease\n", 5},
+      // Still held when the script runs out.
+      {"press\nwait 599000\n", 0},
+      {"press\nwait 599001\n", 1},
+      {"click 5 5\nwait 4294967295\n", 0},
+      {"press\nwait 9007199254740992\nrelease\n", 1},
+      {"press middle\nrelease middle\nwait 9007199254740992\nmove 1 1\n", 0},
+      {"press middle\nrelease\nwait 9007199254740992\nmove 1 1\n", 1},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const bool accepted = ParseScript(c.script, error).has_value();
+    EXPECT_EQ(accepted, c.refused_line == 0) << c.script;
+    if (c.refused_line == 0) {
+      EXPECT_EQ(error, "") << c.script;
+    } else {
+      EXPECT_EQ(error, "line " + std::to_string(c.refused_line) +
+                           ": the mouse button pressed here stays held for longer than 600000 "
+                           "ms; a replay steps through every millisecond of a held button, so "
+                           "release it sooner")
+          << c.script;
+    }
   }
 }
 
