@@ -17,6 +17,13 @@ namespace guikit {
 namespace {
 
 extern "C" void OnEndingSignal(int signal) {
+  // A second one ends the program at once, as the signal does by default: a
+  // program busy in a loop of its own never reaches an idle step.
+  if (platform::EndingSignal() != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
   platform::NoteEndingSignal(signal);
 }
 

@@ -1,5 +1,7 @@
 #include "guikit/machine/machine.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "guikit/machine/diagnostics.h"
@@ -9,6 +11,7 @@ namespace detail {
 
 Machine* current_machine = nullptr;
 volatile std::sig_atomic_t ending_signal = 0;
+volatile std::sig_atomic_t signal_wake_fd = -1;
 
 void NoMachine() {
   Report("no machine is running");
@@ -16,6 +19,16 @@ void NoMachine() {
 }
 
 }  // namespace detail
+
+void NoteEndingSignal(int signal) noexcept {
+  if (detail::ending_signal == 0) detail::ending_signal = signal;
+  const int fd = detail::signal_wake_fd;
+  if (fd >= 0) {
+    const char byte = 1;
+    // A full pipe already holds a wake-up; nothing more is needed.
+    [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
+  }
+}
 
 Machine::Machine(std::unique_ptr<Driver> driver, std::size_t heap_size)
     : heap(heap_size ? heap_size : kDefaultHeapSize),

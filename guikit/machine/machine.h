@@ -71,14 +71,21 @@ extern Machine* current_machine;
 [[noreturn]] void NoMachine();
 // The ending signal that came, or 0.
 extern volatile std::sig_atomic_t ending_signal;
+// Where an ending signal wakes a driver that waits for its host, or -1.
+extern volatile std::sig_atomic_t signal_wake_fd;
 }  // namespace detail
 
-// Called from a signal handler (it only stores the number, which is safe
-// there): the program is to end, at its next idle step or delay, with 128 +
-// the signal's number, writing its final shot and closing its recording on
-// the way out. The first signal counts.
-inline void NoteEndingSignal(int signal) noexcept {
-  if (detail::ending_signal == 0) detail::ending_signal = signal;
+// Called from a signal handler (it only stores the number and writes a byte
+// to the wake-up, both safe there): the program is to end, at its next idle
+// step or delay, with 128 + the signal's number, writing its final shot and
+// closing its recording on the way out. The first signal counts.
+void NoteEndingSignal(int signal) noexcept;
+// Called by a driver that may wait for its host for good (the window waits
+// for the next host event): the write end of a pipe that an ending signal
+// writes one byte to, so that the wait ends; -1 when the driver stops
+// waiting that way.
+inline void SetSignalWake(int fd) noexcept {
+  detail::signal_wake_fd = fd;
 }
 // The ending signal that came, or 0.
 inline int EndingSignal() noexcept {

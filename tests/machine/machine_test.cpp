@@ -1,6 +1,7 @@
 #include "guikit/machine/machine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <functional>
@@ -100,6 +101,22 @@ TEST(Machine, AnEndingSignalEndsTheProgramAtItsNextIdleStepOrDelay) {
   EXPECT_EQ(ExitCodeOf([&] { m.Idle(); }), std::optional(129));
   detail::ending_signal = 0;
   EXPECT_EQ(ExitCodeOf([&] { m.Exit(3); }), std::optional(3));
+}
+
+TEST(Machine, AnEndingSignalWakesTheDriverThatWaitsOnItsWakeUp) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  SetSignalWake(ends[1]);
+  NoteEndingSignal(SIGTERM);
+  NoteEndingSignal(SIGINT);  // each signal wakes; only the first decides the code
+  SetSignalWake(-1);
+  NoteEndingSignal(SIGHUP);  // no wake-up any more
+  close(ends[1]);
+  char bytes[8];
+  EXPECT_EQ(read(ends[0], bytes, sizeof bytes), 2);
+  close(ends[0]);
+  EXPECT_EQ(EndingSignal(), SIGTERM);
+  detail::ending_signal = 0;
 }
 
 }  // namespace guikit::platform
