@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "guikit/machine/cxx20.h"
+
 namespace guikit {
 
 // Milliseconds on the machine's clock since the program started: real time

@@ -7,6 +7,7 @@
 
 #include "guikit/core/pstring.h"
 #include "guikit/machine/cp437_table.h"
+#include "guikit/machine/cxx20.h"
 
 namespace guikit {
 
