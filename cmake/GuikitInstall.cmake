@@ -24,12 +24,18 @@ foreach(library guikit_guikit guikit_toolkit guikit_drivers guikit_session guiki
         COMMAND_ERROR_IS_FATAL ANY)
     endif()" COMPONENT dev)
 endforeach()
-# The window driver's own pieces (drivers/sdl/) are no part of the interface
-# and need SDL2's headers: they stay out.
+# The headers a program is written with: the machine (a program may call
+# TheMachine()), the session files (scripts and pictures for its tests), the
+# core and the controls, and of the drivers only the settings and the
+# headless driver (a test of one's own runs a program on it). The drivers'
+# insides (the window, browser and host pieces) are no part of the interface.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/guikit
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev
   FILES_MATCHING PATTERN "*.h"
-  REGEX "/guikit/drivers/sdl$" EXCLUDE)
+  REGEX "/guikit/drivers$" EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/guikit/drivers/headless_driver.h
+              ${PROJECT_SOURCE_DIR}/guikit/drivers/settings.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/guikit/drivers COMPONENT dev)
 foreach(program windemo buttondemo agenda listdemo memdemo menudemo menus)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)

@@ -2,18 +2,22 @@
 // picture it takes with the one recorded beside the script.
 //
 //   guikit-replay PROGRAM SCRIPT [WORK_DIR]
+//   guikit-replay --accept PROGRAM SCRIPT [WORK_DIR]
 //   guikit-replay --compare EXPECTED ACTUAL
 //
 // The program runs in WORK_DIR (by default SCRIPT's name with ".replay" in
 // the current directory), where its shots and its output (output.txt) land. Each shot the script
 // names, and the final screen ("<stem>-final.png"), is compared with the picture of that name
-// beside the script; for each that differs, the first differing pixel is reported and the replay's
-// picture is written next to the expected one as "<name>.actual.png". The exit code the recording
+// beside the script; for each that differs, the number of differing pixels, the box around them
+// and the first of them are reported, and the replay's picture is kept in WORK_DIR as
+// "<name>.actual.png" (WORK_DIR is emptied at each run). --accept replays the same way and copies
+// each picture that differs over the expected one. The exit code the recording
 // noted in its closing comment ("... with exit code N") must come again; without one, 0. Exit code:
 // 0 when everything matches, 1 when not, 2 on bad use.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,8 +75,34 @@ std::string Unreadable(const fs::path& path, const std::string& missing) {
   return path.string() + " is a PNG picture that cannot be read";
 }
 
+// What differs between two pictures of the same size: how many pixels, the
+// box around them and the first of them; an empty string when none does.
+std::string PixelDifference(const IndexedImage& want, const IndexedImage& got) {
+  long count = 0;
+  int left = want.width, top = want.height, right = -1, bottom = -1;
+  std::string first;
+  for (int y = 0; y < want.height; ++y) {
+    for (int x = 0; x < want.width; ++x) {
+      if (want.At(x, y) == got.At(x, y)) continue;
+      if (count++ == 0) {
+        first = "first difference at pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                "): colour " + std::to_string(want.At(x, y)) + " expected, " +
+                std::to_string(got.At(x, y)) + " in the replay";
+      }
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (count == 0) return {};
+  return std::to_string(count) + (count == 1 ? " pixel differs" : " pixels differ") +
+         ", all within (" + std::to_string(left) + ", " + std::to_string(top) + ")-(" +
+         std::to_string(right) + ", " + std::to_string(bottom) + "); " + first;
+}
+
 // Compares two pictures; an empty string when they are the same, otherwise
-// what differs first.
+// what differs.
 std::string Difference(const fs::path& expected, const fs::path& actual) {
   const std::optional<IndexedImage> want = guikit::platform::ReadPng(expected.string());
   if (!want) return Unreadable(expected, "no expected picture ");
@@ -83,16 +113,7 @@ std::string Difference(const fs::path& expected, const fs::path& actual) {
            std::to_string(got->height) + ", the expected one " + std::to_string(want->width) + "x" +
            std::to_string(want->height);
   }
-  for (int y = 0; y < want->height; ++y) {
-    for (int x = 0; x < want->width; ++x) {
-      if (want->At(x, y) != got->At(x, y)) {
-        return "first difference at pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-               "): colour " + std::to_string(want->At(x, y)) + " expected, " +
-               std::to_string(got->At(x, y)) + " in the replay";
-      }
-    }
-  }
-  return {};
+  return PixelDifference(*want, *got);
 }
 
 // Runs the program headless on the script in dir; its exit code, or -1 when
@@ -119,6 +140,19 @@ int RunHeadless(const std::string& program, const fs::path& script, const fs::pa
   return WEXITSTATUS(status);
 }
 
+// Copies the replay's picture over the expected one when they differ; true
+// when it did.
+bool AcceptPicture(const fs::path& expected, const fs::path& actual) {
+  if (!fs::exists(actual) || Difference(expected, actual).empty()) return false;
+  std::error_code failed;
+  if (!fs::copy_file(actual, expected, fs::copy_options::overwrite_existing, failed)) {
+    std::cout << expected.string() << ": cannot write it: " << failed.message() << "\n";
+    return false;
+  }
+  std::cout << expected.string() << ": accepted the replay's picture\n";
+  return true;
+}
+
 int Compare(const fs::path& expected, const fs::path& actual) {
   const std::string difference = Difference(expected, actual);
   if (difference.empty()) return 0;
@@ -126,7 +160,33 @@ int Compare(const fs::path& expected, const fs::path& actual) {
   return 1;
 }
 
-int Replay(const std::string& program, const fs::path& script, fs::path work) {
+// Keeps the replay's picture that differs, in the work folder of the build
+// tree (never beside the expected one, in the source tree), as
+// "<name>.actual.png". The work folder is emptied at each replay, so a
+// picture kept there is gone once the test passes again.
+void KeepActual(const fs::path& actual) {
+  if (!fs::exists(actual)) return;
+  fs::path kept = actual;
+  kept.replace_extension(".actual.png");
+  std::error_code failed;
+  if (fs::copy_file(actual, kept, fs::copy_options::overwrite_existing, failed)) {
+    std::cout << "  the replay's picture: " << kept.string() << "\n";
+  } else {
+    std::cout << "  the replay's picture: " << actual.string() << "\n";
+  }
+}
+
+// The command that makes the replay's pictures the expected ones, to be
+// pasted as it is printed.
+std::string AcceptCommand(const std::string& program, const fs::path& script,
+                          const fs::path& work) {
+  std::error_code failed;
+  fs::path self = fs::read_symlink("/proc/self/exe", failed);
+  if (failed) self = "guikit-replay";
+  return self.string() + " --accept " + program + " " + script.string() + " " + work.string();
+}
+
+int Replay(const std::string& program, const fs::path& script, fs::path work, bool accept = false) {
   const std::optional<std::string> text = ReadFile(script);
   if (!text) {
     std::cerr << "guikit-replay: cannot read " << script << "\n";
@@ -168,23 +228,44 @@ int Replay(const std::string& program, const fs::path& script, fs::path work) {
     result = 1;
   }
   const fs::path beside = script.parent_path();
+  int accepted = 0;
   for (const std::string& name : pictures) {
     const fs::path expected = beside / name, actual = work / name;
+    if (accept) {
+      if (AcceptPicture(expected, actual)) ++accepted;
+      continue;
+    }
     if (Compare(expected, actual) == 0) continue;
     result = 1;
-    fs::path kept = expected;
-    kept.replace_extension(".actual.png");
-    if (fs::exists(actual) &&
-        fs::copy_file(actual, kept, fs::copy_options::overwrite_existing, failed)) {
-      std::cout << "  the replay's picture: " << kept.string() << "\n";
-    } else if (fs::exists(actual)) {
-      std::cout << "  the replay's picture: " << actual.string() << "\n";
-    }
+    KeepActual(actual);
   }
-  if (result == 0) {
+  if (accept) {
+    std::cout << script.string() << ": " << accepted << " of " << pictures.size()
+              << " pictures accepted\n";
+  } else if (result == 0) {
     std::cout << script.string() << ": the pictures match (" << pictures.size() << ")\n";
+  } else {
+    std::cout << "  to take the replay's pictures as the expected ones: "
+              << AcceptCommand(program, script, work) << "\n";
   }
   return result;
+}
+
+// Replays the script and copies each picture of the replay that differs
+// from the expected one (or has none) over it, beside the script. The exit
+// code is checked as in a replay.
+int Accept(const std::string& program, const fs::path& script, const fs::path& work) {
+  return Replay(program, script, work, true);
+}
+
+// guikit-replay --accept PROGRAM SCRIPT [WORK_DIR]; nothing for other
+// arguments.
+std::optional<int> AcceptFromArguments(const std::vector<std::string>& args) {
+  if ((args.size() != 3 && args.size() != 4) || args[0] != "--accept") return std::nullopt;
+  const fs::path script = fs::absolute(args[2]);
+  const fs::path work =
+      args.size() == 4 ? fs::absolute(args[3]) : fs::absolute(script.stem().string() + ".replay");
+  return Accept(fs::absolute(args[1]).string(), script, work);
 }
 
 }  // namespace
@@ -192,6 +273,7 @@ int Replay(const std::string& program, const fs::path& script, fs::path work) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "--compare") return Compare(args[1], args[2]);
+  if (const std::optional<int> accepted = AcceptFromArguments(args)) return *accepted;
   if (args.size() == 2 || args.size() == 3) {
     const fs::path script = fs::absolute(args[1]);
     const fs::path work =
@@ -199,6 +281,7 @@ int main(int argc, char** argv) {
     return Replay(fs::absolute(args[0]).string(), script, work);
   }
   std::cerr << "usage: guikit-replay PROGRAM SCRIPT [WORK_DIR]\n"
+               "       guikit-replay --accept PROGRAM SCRIPT [WORK_DIR]\n"
                "       guikit-replay --compare EXPECTED ACTUAL\n";
   return 2;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The replay test function from the installed package: the example outside
 # the main build, built against an install tree, runs its recorded session
-# with ctest; and a picture changed behind its back makes that test fail
-# with the first differing pixel.
+# with ctest; a picture changed behind its back makes that test fail with
+# the differing pixels counted, keeps the replay's picture in the build tree
+# (not beside the script) until the test passes again, and the command the
+# failure prints takes the replay's pictures back.
 set -euo pipefail
 source .ci/lib.sh
 ci_need g++ cmake make pkg-config libpng-dev libsdl2-dev
@@ -23,6 +25,13 @@ if ctest --test-dir "$work/notes" --output-on-failure > "$work/changed.log" 2>&1
   echo "a changed picture went unnoticed" >&2
   exit 1
 fi
-grep -q "notes-2.png: first difference at pixel" "$work/changed.log"
-test -f "$work/examples/recorded/notes-2.actual.png"
+grep -q "notes-2.png: [0-9]* pixels differ, all within (.*); first difference at pixel" "$work/changed.log"
+actual=$(find "$work/notes" -name notes-2.actual.png)
+test -n "$actual"
+test -z "$(find "$work/examples" -name '*.actual.png')"
+accept=$(sed -n 's/.*to take the replay.s pictures as the expected ones: //p' "$work/changed.log")
+$accept
+ctest --test-dir "$work/notes" --output-on-failure
+test ! -e "$actual"
+cmp "$work/examples/recorded/notes-2.png" examples/recorded/notes-2.png
 echo "the replay test works from the installed package"

@@ -18,7 +18,7 @@ class LabelsWindow : public guikit::Window {
     Grid.FillColor = 15;
     Grid.SetWidth(180);
     Grid.SetHeight(43);
-    Grid.Init(10, 36, guikit::FromUtf8("¡Sí! Rows of cells; the text wraps."), this);
+    Grid.Init(10, 36, guikit::Cp437(u8"¡Sí! Rows of cells; the text wraps."), this);
     Insert(&Grid);
     Insert(&Line);
   }

@@ -18,7 +18,7 @@ SubMenu* BuildMenus() {
   MenuItem* edit = MenuItem::Init("Cut", 0, MenuItem::Init("Paste", 0, nullptr));
   MenuItem* help = MenuItem::Init("About", 0, nullptr);
   SubMenu* help_menu = SubMenu::Init("Help", help, nullptr);
-  SubMenu* edit_menu = SubMenu::Init(guikit::FromUtf8("Édition"), edit, help_menu);
+  SubMenu* edit_menu = SubMenu::Init(guikit::Cp437(u8"Édition"), edit, help_menu);
   return SubMenu::Init("File", file, edit_menu);
 }
 

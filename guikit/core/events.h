@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "guikit/core/graphics.h"
+#include "guikit/machine/cxx20.h"
 
 namespace guikit {
 

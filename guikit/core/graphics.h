@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "guikit/machine/cxx20.h"
+
 namespace guikit {
 
 using Integer = std::int16_t;

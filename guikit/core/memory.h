@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <new>
 
+#include "guikit/machine/cxx20.h"
 #include "guikit/machine/heap.h"
 
 namespace guikit {

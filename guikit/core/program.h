@@ -3,6 +3,8 @@
 // Returning from ProgramMain ends the program with exit code 0.
 #pragma once
 
+#include "guikit/machine/cxx20.h"
+
 namespace guikit {
 
 // The program's own start code; every program defines it.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "guikit/machine/cxx20.h"
+
 namespace guikit {
 
 class String {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include "guikit/machine/cxx20.h"
+
 namespace guikit::platform {
 
 inline constexpr int kScreenWidth = 640;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "guikit/machine/console.h"
+#include "guikit/machine/cxx20.h"
 #include "guikit/machine/driver.h"
 #include "guikit/machine/framebuffer.h"
 #include "guikit/machine/heap.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "guikit/machine/cxx20.h"
 #include "guikit/machine/framebuffer.h"
 
 namespace guikit::platform {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "guikit/machine/cxx20.h"
 #include "guikit/machine/keyboard.h"
 #include "guikit/machine/mouse.h"
 

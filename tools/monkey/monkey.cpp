@@ -7,8 +7,15 @@
 //   monkey --bin build-sanitize/bin [--count N] [--seed S] [--programs a,b]
 //          [--jobs J] [--timeout SEC] [--out DIR] [--actions N] [--quiet]
 //   monkey --bin build-sanitize/bin --replay FILE --programs NAME [--heap BYTES]
+//   monkey --program PATH [--window LEFT,TOP,RIGHT,BOTTOM] [--escape-leaves-window] [...]
 //
 // --quiet leaves out the details of each failure, not its seed.
+//
+// --program runs any guikit program instead of the seven: its main window is
+// what differs from the bare desktop on its first screen (or the box that
+// --window gives), and the same checks apply, the bare desktop after its
+// window closed included. --escape-leaves-window tells that Escape ends the
+// program with its window still drawn.
 //
 // The exit status is 0 when every run passed, 1 when one failed, 2 for bad
 // arguments.
@@ -30,6 +37,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,6 +171,17 @@ class ScriptMaker {
 
  private:
   void Add(std::string line) { lines_.push_back(std::move(line)); }
+  // The buttons a press left down: a script may hold one only so long (the
+  // replay steps through every millisecond of it), so long waits come only
+  // while none is.
+  void Press(const std::string& button) {
+    held_.insert(button == "" ? " left" : button);
+    Add("press" + button);
+  }
+  void Release(const std::string& button) {
+    held_.erase(button == "" ? " left" : button);
+    Add("release" + button);
+  }
   static std::string At(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
   Point Inside(const Box& b) { return {r_.Between(b.left, b.right), r_.Between(b.top, b.bottom)}; }
@@ -206,7 +225,7 @@ class ScriptMaker {
                                               {638, 478}, {1, 1},     {2000, 2000}};
     const Point to = r_.Chance(70) ? r_.Pick(kEdges) : Edge();
     Add("move " + At(from));
-    Add("press");
+    Press("");
     const int steps = r_.Between(1, 4);
     for (int i = 1; i <= steps; ++i)
       Add("move " +
@@ -216,7 +235,7 @@ class ScriptMaker {
         Add("move " +
             At({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}));
     }
-    Add("release");
+    Release("");
   }
 
   void CloseMain() {
@@ -232,9 +251,9 @@ class ScriptMaker {
     } else if (roll < 33) {
       Add("click " + At(Somewhere()) + r_.Pick(kButtons));
     } else if (roll < 40) {
-      Add("press" + r_.Pick(kButtons));
+      Press(r_.Pick(kButtons));
     } else if (roll < 47) {
-      Add("release" + r_.Pick(kButtons));
+      Release(r_.Pick(kButtons));
     } else if (roll < 65) {
       Add(Key());
     } else if (roll < 70) {
@@ -250,7 +269,8 @@ class ScriptMaker {
     } else if (roll < 86) {
       static const std::vector<long long> kWaits = {0,   1,   5,    20,    100,
                                                     250, 999, 1001, 60000, 4294967295};
-      Add("wait " + std::to_string(r_.Pick(kWaits)));
+      static const std::vector<long long> kHeldWaits = {0, 1, 5, 20, 100, 250, 999, 1001};
+      Add("wait " + std::to_string(r_.Pick(held_.empty() ? kWaits : kHeldWaits)));
     } else if (roll < 96) {
       Drag();
     } else {
@@ -261,6 +281,7 @@ class ScriptMaker {
   const ProgramFacts& p_;
   Random r_;
   std::vector<std::string> lines_;
+  std::set<std::string> held_;
 };
 
 // ------------------------------------------------------------------ running
@@ -277,6 +298,9 @@ struct Options {
   std::string replay;
   std::size_t heap = 0;
   bool quiet = false;
+  std::string program;  // --program: the path of a program of one's own
+  std::optional<Box> window;
+  bool escape_leaves_window = false;
 };
 
 enum class Verdict { kPass, kCrash, kReport, kHang, kExit, kDesktop };
@@ -352,7 +376,7 @@ bool HasEscape(const std::vector<std::string>& lines) {
 pid_t Start(const Options& o, const Case& c, const std::string& dir) {
   fs::create_directories(dir);
   { std::ofstream(dir + "/input.script", std::ios::binary) << Joined(c.lines); }
-  const std::string binary = o.bin + "/" + c.program->name;
+  const std::string binary = o.program.empty() ? o.bin + "/" + c.program->name : o.program;
   const std::string heap = std::to_string(c.heap);
   const pid_t pid = fork();
   if (pid != 0) return pid;
@@ -497,6 +521,39 @@ class Runner {
   long serial_ = 0;
 };
 
+// The box around what a program shows on its first screen beyond the bare
+// desktop: its main window, for a program the monkey does not know. It runs
+// the program on an empty script, which ends it with its first screen shot.
+std::optional<Box> FirstScreenWindow(const Options& o, const std::string& dir) {
+  Case c;
+  const pid_t pid = Start(o, c, dir);
+  if (pid < 0) return std::nullopt;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(o.timeout_s);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const auto image = guikit::platform::ReadPng(dir + "/final.png");
+  if (!image || image->width != 640 || image->height != 480) return std::nullopt;
+  Box box{640, 480, -1, -1};
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (image->At(x, y) == DesktopColour(x, y)) continue;
+      box.left = std::min(box.left, x);
+      box.top = std::min(box.top, y);
+      box.right = std::max(box.right, x);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  if (box.right < 0) return std::nullopt;
+  return box;
+}
+
 // Drops pieces of the script as long as the same kind of failure remains.
 std::vector<std::string> Shrink(Runner& runner, Case c, const Outcome& verdict, int budget) {
   std::vector<std::string> lines = c.lines;
@@ -527,10 +584,25 @@ std::vector<std::string> Split(const std::string& s, char by) {
   return parts;
 }
 
+// "LEFT,TOP,RIGHT,BOTTOM"; nothing for anything else.
+std::optional<Box> ParseBox(const std::string& text) {
+  const std::vector<std::string> parts = Split(text, ',');
+  if (parts.size() != 4) return std::nullopt;
+  int v[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto n = guikit::platform::ParseDecimal(parts[i], 0, 639);
+    if (!n) return std::nullopt;
+    v[i] = static_cast<int>(*n);
+  }
+  return Box{v[0], v[1], v[2], v[3]};
+}
+
 int Usage() {
   std::cerr << "usage: monkey --bin DIR [--count N] [--seed S] [--programs a,b] [--jobs J]\n"
                "              [--timeout SEC] [--actions N] [--out DIR] [--quiet]\n"
-               "       monkey --bin DIR --replay FILE --programs NAME [--heap BYTES]\n";
+               "       monkey --bin DIR --replay FILE --programs NAME [--heap BYTES]\n"
+               "       monkey --program PATH [--window LEFT,TOP,RIGHT,BOTTOM] "
+               "[--escape-leaves-window] [...]\n";
   return 2;
 }
 
@@ -572,17 +644,48 @@ int main(int argc, char** argv) {
       o.heap = std::stoul(value());
     else if (arg == "--quiet")
       o.quiet = true;
+    else if (arg == "--program")
+      o.program = value();
+    else if (arg == "--window") {
+      o.window = ParseBox(value());
+      if (!o.window) return Usage();
+    } else if (arg == "--escape-leaves-window")
+      o.escape_leaves_window = true;
     else
       return Usage();
   }
-  if (o.bin.empty()) return Usage();
+  if (o.bin.empty() == o.program.empty()) return Usage();  // one of them
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the table as it comes, even into a file
-  o.bin = fs::absolute(o.bin).string();
   std::vector<const ProgramFacts*> programs;
-  for (const ProgramFacts& p : Programs()) {
-    if (o.programs.empty() ||
-        std::find(o.programs.begin(), o.programs.end(), p.name) != o.programs.end())
-      programs.push_back(&p);
+  std::string own_name;
+  ProgramFacts own{};
+  if (!o.program.empty()) {
+    o.program = fs::absolute(o.program).string();
+    own_name = fs::path(o.program).filename().string();
+    if (!o.window) {
+      char pattern[] = "/tmp/guikit-monkey-first-XXXXXX";
+      if (mkdtemp(pattern) == nullptr) return Usage();
+      o.window = FirstScreenWindow(o, pattern);
+      std::error_code ignored;
+      fs::remove_all(pattern, ignored);
+      if (!o.window) {
+        std::cerr << "monkey: " << o.program
+                  << " shows no window on its first screen; give it with --window\n";
+        return 2;
+      }
+      std::cout << own_name << ": its main window (" << o.window->left << ", " << o.window->top
+                << ")-(" << o.window->right << ", " << o.window->bottom
+                << "), from its first screen\n";
+    }
+    own = {own_name.c_str(), {*o.window}, {}, o.escape_leaves_window};
+    programs.push_back(&own);
+  } else {
+    o.bin = fs::absolute(o.bin).string();
+    for (const ProgramFacts& p : Programs()) {
+      if (o.programs.empty() ||
+          std::find(o.programs.begin(), o.programs.end(), p.name) != o.programs.end())
+        programs.push_back(&p);
+    }
   }
   if (programs.empty()) return Usage();
   Runner runner(o);
@@ -610,7 +713,8 @@ int main(int argc, char** argv) {
       Case c;
       c.program = p;
       c.seed = o.seed + static_cast<std::uint64_t>(n);
-      Random roll(c.seed * 1000003u + static_cast<std::uint64_t>(p - Programs().data()));
+      const auto index = static_cast<std::uint64_t>(p == &own ? 0 : p - Programs().data());
+      Random roll(c.seed * 1000003u + index);
       c.unmappable = roll.Chance(5);
       if (roll.Chance(10)) c.heap = static_cast<std::size_t>(roll.Between(1024, 40000));
       ScriptMaker maker(*p, roll.Next());
