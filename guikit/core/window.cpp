@@ -21,9 +21,13 @@ constexpr Word kMinWidth = 24;
 // A size the program asked for that the window could not take: said once, on
 // standard error, with the place it was measured at and what was used.
 void ReportSize(const char* what, Word asked, Word used, Word x, Word y) {
+  // Before Init the window has no place yet: X is 0 only then.
+  const std::string at = x == 0 ? std::string("on the screen")
+                                : "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
   platform::Report(std::string("a window ") + what + " of " + std::to_string(asked) +
-                   " does not fit at (" + std::to_string(x) + ", " + std::to_string(y) +
-                   "); it is " + std::to_string(used) + " instead");
+                   " does not fit " + at + "; " +
+                   (used == asked ? std::string("it runs off the screen")
+                                  : "it is " + std::to_string(used) + " instead"));
 }
 
 }  // namespace
@@ -65,7 +69,8 @@ void Window::SetHeight(Word v) {
          std::uint32_t{Y} + TitleHeight + Height < max_y) {
     ++Height;
   }
-  if (v != 0 && v != Height) ReportSize("height", v, Height, X, Y);
+  // A height that is already large stays, running off the screen's bottom.
+  if (v != 0) ReportSize("height", v, Height, X, Y);
 }
 
 void Window::SetBodyColor(std::uint8_t c) {
