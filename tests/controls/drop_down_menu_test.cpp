@@ -418,17 +418,33 @@ TEST(DropDownMenu, WhereThePressIsLetGoDecidesWhatTheMenuDoes) {
   };
   const Case cases[] = {
       {"pressed on Archivo, let go on Nuevo", false, {50, 52}, {{40, 70}}, "closed", {1}},
-      {"pressed on Archivo, slid down to Salir", false, {50, 52}, {{40, 70}, {40, 100}}, "closed",
+      {"pressed on Archivo, slid down to Salir",
+       false,
+       {50, 52},
+       {{40, 70}, {40, 100}},
+       "closed",
        {3}},
-      {"pressed on Archivo, let go on the desktop", false, {50, 52}, {{40, 70}, {400, 300}},
-       "closed", {}},
-      {"pressed on Archivo, let go on the window's body", false, {50, 52}, {{200, 150}}, "closed",
+      {"pressed on Archivo, let go on the desktop",
+       false,
+       {50, 52},
+       {{40, 70}, {400, 300}},
+       "closed",
+       {}},
+      {"pressed on Archivo, let go on the window's body",
+       false,
+       {50, 52},
+       {{200, 150}},
+       "closed",
        {}},
       {"a click on Archivo", false, {50, 52}, {}, "Archivo/-", {}},
       {"a click on the open Archivo", true, {50, 52}, {}, "closed", {}},
       {"a click on Ver while Archivo is open", true, {165, 52}, {}, "Ver/-", {}},
-      {"pressed on the open Archivo, slid to Ver and back", true, {50, 52}, {{165, 52}, {50, 52}},
-       "Archivo/-", {}},
+      {"pressed on the open Archivo, slid to Ver and back",
+       true,
+       {50, 52},
+       {{165, 52}, {50, 52}},
+       "Archivo/-",
+       {}},
       {"pressed on the open Archivo, let go on Abrir", true, {50, 52}, {{40, 87}}, "closed", {2}},
   };
   for (const Case& c : cases) {
@@ -480,8 +496,10 @@ TEST(DropDownMenu, AltWithALetterOpensACaptionThatBeginsWithItInLowerCase) {
     const char* caption;
     std::uint8_t scan;
     const char* want;
-  } cases[] = {{"ver", kAltV, "ver/Opciones"}, {"Ver", kAltV, "Ver/Opciones"},
-               {"archivo", kAltA, "archivo/Opciones"}, {"zeta", kAltV, "closed"}};
+  } cases[] = {{"ver", kAltV, "ver/Opciones"},
+               {"Ver", kAltV, "Ver/Opciones"},
+               {"archivo", kAltA, "archivo/Opciones"},
+               {"zeta", kAltV, "closed"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
     FakeMachine fm;

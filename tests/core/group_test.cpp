@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "guikit/controls/button.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/view.h"
+#include "guikit/core/window.h"
 #include "guikit/machine/expect.h"
 #include "support/fake_input.h"
+#include "support/screen_facts.h"
 
 namespace guikit {
 namespace {
@@ -261,7 +264,8 @@ TEST_F(ExecuteTest, TabPastTheLastFocusableChildWrapsAndTheNextEventReachesTheFo
 TEST_F(ExecuteTest, TabNeverStopsOnAChildThatShowsNoMark) {
   struct Handing : Probe {
     using Probe::Probe;
-    std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
+    std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
+                             std::uint8_t& Handled) override {
       Probe::HandleEvent(Phase, Code, Handled);
       Handled = 0;
       return Code;  // hands every event back
@@ -506,7 +510,8 @@ TEST_F(ExecuteTest, InsertOfAChildAlreadyInAChainIsReportedAndIgnored) {
 // Current, from the Tab walk and from the click walk.
 TEST_F(ExecuteTest, AGroupThatTakesAnEventInItsOwnPhaseKeepsItFromItsChildren) {
   struct Eating : Owner {
-    std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
+    std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
+                             std::uint8_t& Handled) override {
       Owner::HandleEvent(Phase, Code, Handled);
       Handled = Phase == EventPhase && (Code == 'x' || Code == TabKey || Code == LeftButton);
       return 0;
@@ -565,6 +570,57 @@ TEST_F(ExecuteTest, AStepThatLeavesThePointerHiddenIsReportedInTheCheckingBuilds
   EXPECT_DEATH(group.Execute(),
                "view\\.cpp:[0-9]+: broken invariant: a step of the event loop shows the pointer "
                "as often as it hides it");
+}
+
+}  // namespace
+}  // namespace guikit
+
+namespace guikit {
+namespace {
+
+// An ended button is no longer on the screen: deleted afterwards it draws no
+// focus frame where it was, whether a mark was shown and whichever child it
+// is; the mark goes to the Current view after the Delete exactly when one
+// was shown.
+TEST(GroupDelete, AnEndedButtonThatIsDeletedDrawsNothingWhereItWas) {
+  for (const bool marked : {true, false}) {
+    for (int which = 0; which < 6; ++which) {
+      // Buttons 3-5: the deleted button itself was Current.
+      const bool itself = which >= 3;
+      SCOPED_TRACE(std::string(marked ? "mark shown" : "no mark") + ", button " +
+                   std::to_string(which % 3) + (itself ? ", Current" : ", not Current"));
+      testing::FakeMachine fm;
+      StartGraphics();
+      Window w;
+      w.SetWidth(300);
+      w.SetHeight(120);
+      w.Init(20, 20, "Borrar");
+      Button buttons[3];
+      for (int i = 0; i < 3; ++i) {
+        buttons[i].Init(10, static_cast<Word>(10 + 30 * i), "Boton", 1, &w);
+        w.Insert(&buttons[i]);
+      }
+      // Chain 2, 1, 0; the Current button with the mark or without.
+      Button& deleted = buttons[which % 3];
+      Button& current = itself ? deleted : buttons[(which + 1) % 3];
+      w.Current = &current;
+      if (marked) w.Select(&current);
+      deleted.Done(0);
+      const platform::IndexedImage before = testing::Snapshot(fm.screen());
+      w.Delete(&deleted);
+      View* const now = w.GetCurrent();
+      ASSERT_NE(now, nullptr);
+      EXPECT_NE(now, &deleted);
+      // An ended Current shows no mark any more, so none goes on.
+      EXPECT_EQ(now->HasFocusMark(), marked && !itself);
+      const Rect& r = deleted.Bounds;
+      for (Word y = r.y1; y <= r.y2; ++y) {
+        for (Word x = r.x1; x <= r.x2; ++x)
+          ASSERT_EQ(fm.screen().Pixel(x, y), before.At(x, y)) << x << ", " << y;
+      }
+      w.Done(0);
+    }
+  }
 }
 
 }  // namespace

@@ -290,8 +290,8 @@ TEST(Menus, ClosingTheBoxPicksNothing) {
       {"a click on the desktop", Key("Alt-E") + Click(At(300, 300))},
       {"a release on a box's edge", Click(kOnCaption[kArchivo]) + Click(At(20, 80)) + Key("Esc")},
       {"Escape with no menu open", Key("Esc")},
-      {"a second click on the open menu's caption", Click(kOnCaption[kEdicion]) +
-                                                        Click(kOnCaption[kEdicion])},
+      {"a second click on the open menu's caption",
+       Click(kOnCaption[kEdicion]) + Click(kOnCaption[kEdicion])},
       {"a press on Archivo let go on the desktop",
        Move(kOnCaption[kArchivo]) + "press\n" + Move(At(300, 300)) + "release\n"},
   };

@@ -105,8 +105,10 @@ TEST(Windemo, AHeldButtonSlidOntoTheTitleBarOrTheCloseBoxDoesNothing) {
   const std::pair<const char*, const char*> cases[] = {
       {"from the desktop onto the title bar",
        "move 300 300\npress\nmove 80 20\nwait 20\nmove 120 60\nmove 200 200\nrelease\n"},
-      {"from the body onto the title bar", "move 80 80\npress\nmove 80 20\nmove 300 300\nrelease\n"},
-      {"from the desktop onto the close box", "move 300 20\npress\nmove 150 20\nwait 20\nrelease\n"},
+      {"from the body onto the title bar",
+       "move 80 80\npress\nmove 80 20\nmove 300 300\nrelease\n"},
+      {"from the desktop onto the close box",
+       "move 300 20\npress\nmove 150 20\nwait 20\nrelease\n"},
   };
   for (const auto& [what, script] : cases) {
     SCOPED_TRACE(what);
