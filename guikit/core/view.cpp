@@ -230,12 +230,25 @@ std::uint8_t Group::Execute() {
   const EventCode code = ReadEvent();
   [[maybe_unused]] const int hide_level =
       platform::kChecksOn ? platform::TheMachine().mouse.HideLevel() : 0;
+  GUIKIT_EXPECT(First == nullptr || Current != nullptr,
+                "a group with children has a Current one, which the event reaches");
+  GUIKIT_EXPECT(OnlyCurrentMarked(), "no child but Current shows the focus mark");
   const bool marked = Current != nullptr && Current->HasFocusMark();
+  tab_landed_ = false;
   Step(code);
   FollowFocus(marked);
   GUIKIT_EXPECT(platform::TheMachine().mouse.HideLevel() == hide_level,
                 "a step of the event loop shows the pointer as often as it hides it");
+  GUIKIT_EXPECT(Active == 0 || code != TabKey || ExtendedEvent != 0 || !tab_landed_ ||
+                    (Current != nullptr && Current->HasFocusMark() && OnlyCurrentMarked()),
+                "after a Tab that gave a child the focus mark, exactly that child shows it");
   return code;
+}
+
+bool Group::OnlyCurrentMarked() const {
+  for (const View* v = First; v != nullptr; v = v->Next)
+    if (v != Current && v->HasFocusMark()) return false;
+  return true;
 }
 
 // The group's own phase comes first; when it takes the event (Handled = 1)
@@ -248,6 +261,7 @@ void Group::Step(EventCode code) {
   if (Current == nullptr) return;
   std::uint8_t r = Current->HandleEvent(EventPhase, code, handled);
   if (handled != 0) {
+    tab_landed_ = code == TabKey && Current->HasFocusMark();
     HandleEvent(ResultPhase, r, handled);
     return;
   }
@@ -288,6 +302,7 @@ void Group::WalkForward() {
     v->HandleEvent(EventPhase, TabKey, handled);
     if (handled != 0 || v->HasFocusMark()) {
       Current = v;
+      tab_landed_ = v->HasFocusMark();
       return;
     }
   } while (v != start);

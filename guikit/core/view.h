@@ -171,8 +171,12 @@ class Group : public View {
   // Ends the views adopted by the group that are still shown.
   void EndStrays();
 
+  // Whether no child but Current shows the focus mark.
+  bool OnlyCurrentMarked() const;
+
   bool drawing_children_ = false;
   bool ending_strays_ = false;
+  bool tab_landed_ = false;  // during a step: a child took the Tab
 };
 
 }  // namespace guikit
