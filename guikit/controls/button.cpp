@@ -97,7 +97,7 @@ std::uint8_t Button::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uin
   Handled = 0;
   if (Shown == 0 || Phase != EventPhase) return 0;
   if (ExtendedEvent == 1) {
-    if (Code == LeftButton && MouseInside()) {
+    if (Code == LeftButton && MouseInside() && PressBeganNow()) {
       Handled = 1;
       return TrackPress() ? Command : 0;
     }

@@ -74,6 +74,7 @@ Rect Control::CurrentOffsets() const {
 
 void Control::ShowFirstTime() {
   Shown = 1;
+  if (Owner != nullptr) Group::Adopt(Owner, this);
   {
     const PointerHidden hidden;
     TakeSaveUnder();
@@ -83,7 +84,10 @@ void Control::ShowFirstTime() {
 
 void Control::Withdraw() {
   if (Shown == 0) return;
-  {
+  Group::Forget(this);
+  if (Owner != nullptr && Owner->EndingStrays()) {
+    Save.Release();  // stale: the owner puts back what lies beneath it all
+  } else {
     const PointerHidden hidden;
     RestoreSaveUnder();
   }

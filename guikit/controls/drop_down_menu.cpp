@@ -5,6 +5,7 @@
 
 #include "guikit/core/clipped_text.h"
 #include "guikit/core/pointer_hidden.h"
+#include "guikit/core/press_tracker.h"
 #include "guikit/machine/expect.h"
 
 namespace guikit {
@@ -61,7 +62,7 @@ std::uint8_t DropDownMenu::HandleEvent(std::uint8_t Phase, std::uint8_t Code,
   if (Disabled != 0 || ExtendedEvent != 1 || Open != nullptr) return Code;
   result_ = 0;
   if (Code == LeftButton) {
-    if (CaptionUnderPointer() == nullptr) return Code;
+    if (!PressBeganNow() || CaptionUnderPointer() == nullptr) return Code;
     Handled = 1;
     FollowPress();
   } else {
@@ -87,8 +88,14 @@ std::uint8_t DropDownMenu::RunOpen() {
   return result_;
 }
 
+// A press on a caption opens its menu at once. While the button is held the
+// open menu follows the caption under the pointer and the highlight the item
+// under it. Let go on an item, it picks it; on a caption, that menu stays
+// open, unless the press was a click on the caption of the menu that was
+// already open, which closes it; anywhere else, the menu closes.
 void DropDownMenu::FollowPress() {
-  if (Open != nullptr && CaptionUnderPointer() == nullptr && !PointerInBox()) {
+  SubMenu* const pressed_on = CaptionUnderPointer();
+  if (Open != nullptr && pressed_on == nullptr && !PointerInBox()) {
     // A press outside closes the menu; its release is awaited here, so that
     // the click reaches nothing beneath.
     CloseMenu();
@@ -96,39 +103,30 @@ void DropDownMenu::FollowPress() {
       WaitTurn();
     return;
   }
-  SubMenu* outlined = nullptr;  // the caption shown pressed while no box is open
+  SubMenu* const was_open = Open;
+  bool switched = false;  // another menu opened during the press
   for (;;) {
     SubMenu* caption = CaptionUnderPointer();
-    if (Open != nullptr) {
-      if (caption != nullptr && caption != Open) {
-        OpenMenu(caption, false);
-      } else if (caption == nullptr && PointerInBox()) {
-        MenuItem* item = ItemUnderPointer();
-        MoveHighlight(Enabled(item) ? item : nullptr);
-      }
-    } else if (caption != outlined) {
-      if (outlined != nullptr) DrawFrame();
-      if (caption != nullptr) {
-        EntryBox = CaptionBox(caption);
-        DrawEntryPressed();
-      }
-      outlined = caption;
+    if (caption != nullptr && caption != Open) {
+      OpenMenu(caption, false);
+      switched = true;
+    } else if (caption == nullptr && PointerInBox()) {
+      MenuItem* item = ItemUnderPointer();
+      MoveHighlight(Enabled(item) ? item : nullptr);
     }
     if (MouseButtons() != 1) break;
     WaitTurn();
   }
-  SubMenu* caption = CaptionUnderPointer();
-  if (Open == nullptr) {
-    if (caption != nullptr) {
-      OpenMenu(caption, false);
-    } else if (outlined != nullptr) {
-      DrawFrame();
-    }
+  if (SubMenu* caption = CaptionUnderPointer(); caption != nullptr) {
+    if (caption == was_open && !switched) CloseMenu();
     return;
   }
-  if (caption != nullptr) return;
-  MenuItem* item = ItemUnderPointer();
-  if (Enabled(item)) Pick(item);
+  if (PointerInBox()) {
+    MenuItem* item = ItemUnderPointer();
+    if (Enabled(item)) Pick(item);
+    return;
+  }
+  CloseMenu();
 }
 
 void DropDownMenu::OpenKey(std::uint8_t code) {

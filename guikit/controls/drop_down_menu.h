@@ -1,12 +1,12 @@
-// A menu bar whose menus open: releasing the button on a caption, F10, or
-// Alt with a caption's first letter opens that menu's items in a raised box
-// just below the caption. While a box is open the menu reads every event
+// A menu bar whose menus open: a press on a caption, F10, or Alt with a
+// caption's first letter opens that menu's items in a raised box just below
+// the caption. While a box is open the menu reads every event
 // itself, so nothing reaches the controls beneath it; picking an item closes
 // the box and hands the item's Tag to the owner as a command, and closing it
 // any other way hands nothing. Items with a Tag of 0 are shown grey and
 // cannot be picked. The box keeps the screen beneath it in one heap block and
-// puts it back when it closes. Keys reach the bar, as any control, while it
-// is its window's Current child; clicks reach it through the click walk.
+// puts it back when it closes. F10 and the Alt keys reach the bar whatever
+// child has the focus; clicks reach it through the click walk.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,9 @@ class DropDownMenu : public MenuBar {
   // is the picked item's Tag, or 0 when nothing was picked. Every other event
   // comes back unhandled.
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
+  // F10 and Alt with a caption's letter open the menu whatever child of the
+  // window has the focus.
+  bool TakesKeysWithoutFocus() const override { return true; }
 
   SubMenu* Open = nullptr;        // the menu whose box is shown, or null
   MenuItem* Highlight = nullptr;  // the highlighted item of the open menu, or null
@@ -40,7 +43,8 @@ class DropDownMenu : public MenuBar {
   std::uint8_t RunOpen();
   // Follows the left button until it is let go: the open menu follows the
   // caption under the pointer, the highlight the item under it; letting go
-  // on an item picks it, on a caption opens that menu.
+  // on an item picks it, on a caption leaves that menu open (a click on the
+  // caption of the menu already open closes it), elsewhere closes it.
   void FollowPress();
   // One key while a menu is open.
   void OpenKey(std::uint8_t code);

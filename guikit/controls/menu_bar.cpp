@@ -153,7 +153,7 @@ std::uint8_t MenuBar::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::ui
   Handled = 0;
   if (Shown != 1 || Phase != EventPhase) return 0;
   // The bar follows a press on an entry but hands every event back.
-  if (Disabled != 0 || Code != LeftButton || ExtendedEvent != 1) return Code;
+  if (Disabled != 0 || Code != LeftButton || ExtendedEvent != 1 || !PressBeganNow()) return Code;
   // The click walk: each entry's box in turn, from the bar's left edge; a box
   // is one pixel wider than the caption's step. The boxes stay inside the
   // bar, and inside its side edges when it has them; a box with no room left

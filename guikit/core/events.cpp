@@ -160,7 +160,12 @@ bool PollOnce(EventCode& code) {
 EventCode ReadEvent() {
   for (;;) {
     EventCode code = 0;
-    if (PollOnce(code)) return code;
+    if (!PollOnce(code)) continue;
+    // A held button comes again at every event; only the first of a press
+    // is where it began.
+    if (code == LeftButton && ExtendedEvent == 1)
+      platform::TheMachine().press_began = Mouse().TakeLeftPresses() > 0 ? 1 : 0;
+    return code;
   }
 }
 

@@ -5,8 +5,18 @@
 
 #include "guikit/core/events.h"
 #include "guikit/core/view.h"
+#include "guikit/machine/machine.h"
 
 namespace guikit {
+
+// Whether the LeftButton event just read is the start of a press, not the
+// held button coming again: the button went down since the LeftButton event
+// before it. A press counts where it began, so a button held down elsewhere
+// and slid onto a title bar, a close box, a button or a menu does nothing
+// there until it is let go and pressed again.
+inline bool PressBeganNow() {
+  return platform::TheMachine().press_began != 0;
+}
 
 // Waits until the left button is let go (or another button joins it) and
 // returns whether the pointer was then over `over`. show(true) paints the

@@ -1,14 +1,55 @@
 #include "guikit/core/view.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "guikit/machine/diagnostics.h"
 #include "guikit/machine/expect.h"
 #include "guikit/machine/machine.h"
 
 namespace guikit {
+namespace {
+
+// Which group's chain links a view, and which group a shown view names as
+// its owner. Kept beside the views, not in them, so that no view grows: the
+// programs count their heap blocks. Never destroyed, so that views in static
+// storage may end after it.
+struct Link {
+  const View* view;
+  Group* group;
+};
+std::vector<Link>& Chains() {
+  static auto* links = new std::vector<Link>;
+  return *links;
+}
+std::vector<Link>& Owners() {
+  static auto* links = new std::vector<Link>;
+  return *links;
+}
+
+Group* Find(const std::vector<Link>& links, const View* v) {
+  for (const Link& l : links)
+    if (l.view == v) return l.group;
+  return nullptr;
+}
+void Erase(std::vector<Link>& links, const View* v) {
+  std::erase_if(links, [v](const Link& l) { return l.view == v; });
+}
+void EraseGroup(std::vector<Link>& links, const Group* g) {
+  std::erase_if(links, [g](const Link& l) { return l.group == g; });
+}
+
+}  // namespace
 
 // MouseX and MouseY are 1-based; the rectangles hold the 0-based pixels that
 // are drawn, so the test looks at the pixel under the pointer.
 bool PointerIn(const Rect& r) {
   return r.Contains(WordSub(MouseX(), 1), WordSub(MouseY(), 1));
+}
+
+View::~View() {
+  Erase(Chains(), this);
+  Erase(Owners(), this);
 }
 
 void View::Done(std::uint8_t free) {
@@ -25,6 +66,20 @@ void View::ReleaseMemory(std::uint8_t free) {
   if (free != 0) platform::TheMachine().heap.FreeBlock(this);
 }
 
+Group::~Group() {
+  EraseGroup(Chains(), this);
+  EraseGroup(Owners(), this);
+}
+
+void Group::Adopt(Group* owner, View* v) {
+  Erase(Owners(), v);
+  Owners().push_back({v, owner});
+}
+
+void Group::Forget(View* v) {
+  Erase(Owners(), v);
+}
+
 void Group::Init(Word x1, Word y1, Word x2, Word y2) {
   View::Init();
   Bounds = {x1, y1, x2, y2};
@@ -34,16 +89,57 @@ void Group::Init(Word x1, Word y1, Word x2, Word y2) {
 void Group::Done(std::uint8_t free) {
   if (Active != 0) {
     DoneChildren();
+    EndStrays();
     Active = 0;
   }
   ReleaseMemory(free);
 }
 
+// A view shown with this group as its owner that never went into the chain
+// (or was deleted from it) still ends with the group, so that its save-under
+// goes back to the heap.
+void Group::EndStrays() {
+  std::vector<View*> strays;
+  for (const Link& l : Owners())
+    if (l.group == this) strays.push_back(const_cast<View*>(l.view));
+  if (strays.empty()) return;
+  platform::Report(
+      "a control was initialised with a window as its owner but never inserted into it; the "
+      "window's Done ends it");
+  ending_strays_ = true;
+  for (View* v : strays) {
+    v->Done(0);
+    Erase(Owners(), v);
+  }
+  ending_strays_ = false;
+}
+
+bool Group::HasChild(const View* v) const {
+  for (const View* w = First; w != nullptr; w = w->Next)
+    if (w == v) return true;
+  return false;
+}
+
+// A child linked twice would close the chain into a loop, and one linked
+// into two chains would join them.
 void Group::Insert(View* child) {
+  if (child == nullptr) return;
+  if (HasChild(child) || Find(Chains(), child) != nullptr) {
+    platform::Report("Insert of a view that is already in a window's chain is ignored");
+    return;
+  }
   child->Next = First;
   First = child;
   Current = child;
+  Chains().push_back({child, this});
   FollowFocus(false);
+}
+
+bool Group::Select(View* v) {
+  if (v == nullptr || !HasChild(v)) return false;
+  Current = v;
+  FollowFocus(true);
+  return true;
 }
 
 void Group::Delete(View* child) {
@@ -62,6 +158,7 @@ void Group::Delete(View* child) {
     Current = p;
   }
   child->Next = nullptr;
+  Erase(Chains(), child);
   child->DropFocus();
   FollowFocus(marked);
 }
@@ -119,6 +216,7 @@ void Group::DoneChildren() {
     View* const next = child->Next;
     child->Done(0);
     GUIKIT_EXPECT(First == child, "a child's Done leaves its group's chain as it was");
+    Erase(Chains(), child);
     First = next;
   }
 }
@@ -132,41 +230,43 @@ std::uint8_t Group::Execute() {
   const EventCode code = ReadEvent();
   [[maybe_unused]] const int hide_level =
       platform::kChecksOn ? platform::TheMachine().mouse.HideLevel() : 0;
+  GUIKIT_EXPECT(First == nullptr || Current != nullptr,
+                "a group with children has a Current one, which the event reaches");
+  GUIKIT_EXPECT(OnlyCurrentMarked(), "no child but Current shows the focus mark");
   const bool marked = Current != nullptr && Current->HasFocusMark();
+  tab_landed_ = false;
   Step(code);
   FollowFocus(marked);
   GUIKIT_EXPECT(platform::TheMachine().mouse.HideLevel() == hide_level,
                 "a step of the event loop shows the pointer as often as it hides it");
+  GUIKIT_EXPECT(Active == 0 || code != TabKey || ExtendedEvent != 0 || !tab_landed_ ||
+                    (Current != nullptr && Current->HasFocusMark() && OnlyCurrentMarked()),
+                "after a Tab that gave a child the focus mark, exactly that child shows it");
   return code;
 }
 
+bool Group::OnlyCurrentMarked() const {
+  for (const View* v = First; v != nullptr; v = v->Next)
+    if (v != Current && v->HasFocusMark()) return false;
+  return true;
+}
+
+// The group's own phase comes first; when it takes the event (Handled = 1)
+// no child sees it.
 void Group::Step(EventCode code) {
   std::uint8_t handled = 0;
   HandleEvent(EventPhase, code, handled);
-  if (Current == nullptr) {
-    Current = First;
-    return;
-  }
+  if (handled != 0) return;
+  if (Current == nullptr) Current = First;
+  if (Current == nullptr) return;
   std::uint8_t r = Current->HandleEvent(EventPhase, code, handled);
   if (handled != 0) {
+    tab_landed_ = code == TabKey && Current->HasFocusMark();
     HandleEvent(ResultPhase, r, handled);
     return;
   }
   if (code == TabKey) {
-    SelectNext();
-    if (Current == nullptr) Current = First;
-    if (Current == nullptr) return;
-    // The walk stops at the first view that takes the Tab or hands it back
-    // as a stop of the walk.
-    auto passed_over = [this, &r, &handled] {
-      return handled == 0 && (r == 0 || Current->SkippedByTab());
-    };
-    r = Current->HandleEvent(EventPhase, TabKey, handled);
-    while (passed_over()) {
-      SelectNext();
-      if (Current == nullptr) break;
-      r = Current->HandleEvent(EventPhase, TabKey, handled);
-    }
+    WalkForward();
     return;
   }
   if (code == ShiftTabKey && ExtendedEvent == 1) {
@@ -183,7 +283,42 @@ void Group::Step(EventCode code) {
         break;
       }
     }
+    return;
   }
+  if (ExtendedEvent == 1 && (code < MoveUp || code > MiddleButton)) OfferKeyWithoutFocus(code);
+}
+
+// Tab, which Current did not take (it let its mark go): the walk offers it to
+// each child after Current, round from the end of the chain back to Current
+// itself, and stops at the first that takes it or shows the focus mark
+// after it. A child that hands it back without a mark (a label, a menu) is
+// passed over. When none takes it Current stays: the next event reaches it.
+void Group::WalkForward() {
+  View* const start = Current;
+  View* v = start;
+  do {
+    v = v->Next != nullptr ? v->Next : First;
+    std::uint8_t handled = 0;
+    v->HandleEvent(EventPhase, TabKey, handled);
+    if (handled != 0 || v->HasFocusMark()) {
+      Current = v;
+      tab_landed_ = v->HasFocusMark();
+      return;
+    }
+  } while (v != start);
+}
+
+bool Group::OfferKeyWithoutFocus(EventCode code) {
+  for (View* child = First; child != nullptr; child = child->Next) {
+    if (child == Current || !child->TakesKeysWithoutFocus()) continue;
+    std::uint8_t handled = 0;
+    const std::uint8_t r = child->HandleEvent(EventPhase, code, handled);
+    if (handled != 0) {
+      HandleEvent(ResultPhase, r, handled);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace guikit

@@ -63,7 +63,8 @@ class View {
   constexpr View() = default;
   View(const View&) = delete;
   View& operator=(const View&) = delete;
-  virtual ~View() = default;
+  // A view destroyed while a group still links it leaves no trace there.
+  virtual ~View();
 
   void Init() {}
 
@@ -81,6 +82,10 @@ class View {
   // true for a view that takes no input at all. A view that returns 0 for a
   // Tab it does not take is passed over too.
   virtual bool SkippedByTab() const { return false; }
+  // Whether the view is offered the extended keys that its group's Current
+  // view leaves, whatever has the focus: true for a menu, whose F10 and Alt
+  // with a letter work while another child has the focus.
+  virtual bool TakesKeysWithoutFocus() const { return false; }
   // Paints the view.
   virtual void Draw() = 0;
 
@@ -104,13 +109,33 @@ class View {
 
 class Group : public View {
  public:
+  ~Group() override;
   void Init(Word x1, Word y1, Word x2, Word y2);
+  // Ends every child, and then every view that was shown with the group as
+  // its owner but never inserted (see Adopt).
   void Done(std::uint8_t free) override;
 
+  // Puts the child at the head of the chain and gives it the focus. A child
+  // that is already in a chain (this group's or another's) is reported on
+  // standard error and left where it is.
   virtual void Insert(View* child);
   virtual void Delete(View* child);
   // One step of the event loop; 0 once the group is no longer active.
   virtual std::uint8_t Execute();
+
+  // Makes a child Current from the program: the focus mark moves to it as a
+  // Tab would move it. False, and nothing changes, when v is not a child.
+  bool Select(View* v);
+
+  // A view that names the group as its owner once it is shown: should it
+  // never go into the chain, the group's Done still ends it (its picture is
+  // stale by then, so its save-under is only given back). Forget undoes it,
+  // when the view ends by itself.
+  static void Adopt(Group* owner, View* v);
+  static void Forget(View* v);
+  // True while Done ends such a view: what it saved is no longer what lies
+  // beneath it.
+  bool EndingStrays() const { return ending_strays_; }
 
   View* GetCurrent() const { return Current; }
   void SelectNext() { Current = Current != nullptr ? Current->Next : nullptr; }
@@ -135,10 +160,23 @@ class Group : public View {
   void Step(EventCode code);
   // Shift-Tab's walk, back along the chain.
   void WalkBack();
+  // Tab's walk, forward along the chain and round from its end.
+  void WalkForward();
+  // Offers an extended key that Current left to the views that take keys
+  // whatever has the focus; true when one took it.
+  bool OfferKeyWithoutFocus(EventCode code);
   // The child before v; the last child when v is First.
   View* Previous(View* v) const;
+  bool HasChild(const View* v) const;
+  // Ends the views adopted by the group that are still shown.
+  void EndStrays();
+
+  // Whether no child but Current shows the focus mark.
+  bool OnlyCurrentMarked() const;
 
   bool drawing_children_ = false;
+  bool ending_strays_ = false;
+  bool tab_landed_ = false;  // during a step: a child took the Tab
 };
 
 }  // namespace guikit

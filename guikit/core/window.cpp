@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "guikit/core/clipped_text.h"
 #include "guikit/core/pointer_hidden.h"
 #include "guikit/core/press_tracker.h"
+#include "guikit/machine/diagnostics.h"
 
 namespace guikit {
 namespace {
@@ -15,6 +17,18 @@ constexpr std::uint32_t kSplitArea = 87000;
 // of it, one column of bar to hold when dragging, and the twenty pixels of
 // the line and the close box right of it.
 constexpr Word kMinWidth = 24;
+
+// A size the program asked for that the window could not take: said once, on
+// standard error, with the place it was measured at and what was used.
+void ReportSize(const char* what, Word asked, Word used, Word x, Word y) {
+  // Before Init the window has no place yet: X is 0 only then.
+  const std::string at = x == 0 ? std::string("on the screen")
+                                : "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  platform::Report(std::string("a window ") + what + " of " + std::to_string(asked) +
+                   " does not fit " + at + "; " +
+                   (used == asked ? std::string("it runs off the screen")
+                                  : "it is " + std::to_string(used) + " instead"));
+}
 
 }  // namespace
 
@@ -40,6 +54,7 @@ void Window::SetWidth(Word v) {
   while (Width < 100 && std::uint32_t{X} + Width < static_cast<std::uint32_t>(GetMaxX()))
     ++Width;
   Width = std::max(Width, kMinWidth);
+  if (v != 0 && v != Width) ReportSize("width", v, Width, X, Y);
 }
 
 void Window::SetHeight(Word v) {
@@ -54,6 +69,8 @@ void Window::SetHeight(Word v) {
          std::uint32_t{Y} + TitleHeight + Height < max_y) {
     ++Height;
   }
+  // A height that is already large stays, running off the screen's bottom.
+  if (v != 0) ReportSize("height", v, Height, X, Y);
 }
 
 void Window::SetBodyColor(std::uint8_t c) {
@@ -232,20 +249,22 @@ bool Window::MouseInCloseBox() const {
   return PointerIn(CloseBox());
 }
 
-// The window takes a click on its title bar (a drag) or on its close box.
+// The window follows a press on its title bar (a drag) or on its close box
+// and answers it with 0; any other event comes back as its code. Handled
+// stays 0 all the same, so that the children see that click too, as they
+// always have: a window of a program's own that sets Handled to 1 keeps an
+// event from them. A held button slid onto the title bar does nothing.
 std::uint8_t Window::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) {
   Handled = 0;
   if (Phase != EventPhase) return 0;
-  if (ExtendedEvent != 1 || Code != LeftButton) return Code;
+  if (ExtendedEvent != 1 || Code != LeftButton || !PressBeganNow()) return Code;
   if (MouseInTitleBar()) {
-    Handled = 1;
     StartDrag();
     while (MouseButtons() == 1) {
       DragTo(MouseX(), MouseY());
       WaitTurn();
     }
   } else if (MouseInCloseBox()) {
-    Handled = 1;
     if (TrackCloseBox()) Done(0);
   } else {
     return Code;

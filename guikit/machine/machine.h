@@ -37,6 +37,9 @@ class Machine {
   // The kind of the last event read from the mouse and the keyboard: 1 for
   // the mouse or an extended key, 0 for a plain character.
   std::uint8_t extended_event = 0;
+  // 1 when the left button of the last LeftButton event went down since the
+  // LeftButton event before it: a press that began there.
+  std::uint8_t press_began = 1;
 
   Driver& driver() { return *driver_; }
 

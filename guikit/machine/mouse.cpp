@@ -45,6 +45,7 @@ void Mouse::MoveTo(int x, int y) {
 
 void Mouse::SetButton(MouseButton button, bool down) {
   const auto bit = static_cast<std::uint16_t>(button);
+  if (button == MouseButton::kLeft && down && (buttons_ & bit) == 0) ++left_presses_;
   buttons_ = static_cast<std::uint16_t>(down ? (buttons_ | bit) : (buttons_ & ~bit));
 }
 

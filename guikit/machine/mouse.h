@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace guikit::platform {
 
@@ -34,6 +35,10 @@ class Mouse {
   void MoveTo(int x, int y);
   void SetButton(MouseButton button, bool down);
 
+  // Function 5 for the left button: how many times it went down since the
+  // last call, and the count starts again.
+  unsigned TakeLeftPresses() { return std::exchange(left_presses_, 0u); }
+
   // True once after anything a presented frame shows changed: position or
   // visibility of the pointer.
   bool TakePointerChanged();
@@ -44,6 +49,7 @@ class Mouse {
   int hide_count_ = 1;  // hidden until the first show after a reset
   std::uint16_t buttons_ = 0;
   bool pointer_changed_ = true;
+  unsigned left_presses_ = 0;
 };
 
 }  // namespace guikit::platform

@@ -381,11 +381,19 @@ TEST(DropDownMenu, SlidesFromMenuToMenuWithTheButtonHeld) {
   }
 }
 
-TEST(DropDownMenu, TheOutlineFollowsTheHeldPointerAlongTheBarBeforeAnyBoxOpens) {
+// A press on a caption opens its menu at once, before the release; the held
+// pointer carries the open menu along the bar.
+TEST(DropDownMenu, APressOnACaptionOpensItsMenuAtOnceAndTheMenuFollowsTheHeldPointer) {
   Scene s;
-  s.fm.Move(50, 52).Press().Move(165, 52);
+  s.fm.Move(50, 52).Press();
+  s.Note();
   s.Check([&](const Framebuffer& f) {
-    EXPECT_EQ(s.bar.Open, nullptr);
+    EXPECT_EQ(s.bar.BoxBounds(), (Rect{25, 65, 80, 110}));
+    EXPECT_TRUE(TextIs(f, 33, 70, "Nuevo", 0, 7));
+  });
+  s.fm.Move(165, 52);
+  s.Note();
+  s.Check([&](const Framebuffer& f) {
     EXPECT_TRUE(AreaIs(f, 25, 44, 88, 44, 7));  // "Archivo" plain again
     EXPECT_TRUE(AreaIs(f, 153, 44, 183, 44, 0));
     EXPECT_TRUE(AreaIs(f, 184, 44, 184, 62, 15));
@@ -393,7 +401,141 @@ TEST(DropDownMenu, TheOutlineFollowsTheHeldPointerAlongTheBarBeforeAnyBoxOpens) 
   s.fm.Release();
   s.Note().Key(27);
   s.Run();
-  EXPECT_EQ(s.notes, (Notes{"Ver/-"}));
+  EXPECT_EQ(s.notes, (Notes{"Archivo/-", "Ver/-", "Ver/-"}));
+}
+
+// Where a press that began on a caption is let go decides: an item picks
+// it, a caption leaves that menu open, anywhere else closes the menu. A
+// click on the caption of the menu already open closes it.
+TEST(DropDownMenu, WhereThePressIsLetGoDecidesWhatTheMenuDoes) {
+  struct Case {
+    const char* what;
+    bool open_first;  // Archivo opened by F10 before the press
+    std::pair<int, int> press;
+    std::vector<std::pair<int, int>> path;  // then, with the button held
+    const char* after;
+    Commands commands;
+  };
+  const Case cases[] = {
+      {"pressed on Archivo, let go on Nuevo", false, {50, 52}, {{40, 70}}, "closed", {1}},
+      {"pressed on Archivo, slid down to Salir",
+       false,
+       {50, 52},
+       {{40, 70}, {40, 100}},
+       "closed",
+       {3}},
+      {"pressed on Archivo, let go on the desktop",
+       false,
+       {50, 52},
+       {{40, 70}, {400, 300}},
+       "closed",
+       {}},
+      {"pressed on Archivo, let go on the window's body",
+       false,
+       {50, 52},
+       {{200, 150}},
+       "closed",
+       {}},
+      {"a click on Archivo", false, {50, 52}, {}, "Archivo/-", {}},
+      {"a click on the open Archivo", true, {50, 52}, {}, "closed", {}},
+      {"a click on Ver while Archivo is open", true, {165, 52}, {}, "Ver/-", {}},
+      {"pressed on the open Archivo, slid to Ver and back",
+       true,
+       {50, 52},
+       {{165, 52}, {50, 52}},
+       "Archivo/-",
+       {}},
+      {"pressed on the open Archivo, let go on Abrir", true, {50, 52}, {{40, 87}}, "closed", {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    if (c.open_first) s.Ext(kF10);
+    s.fm.Move(c.press.first, c.press.second).Press();
+    for (const auto& [x, y] : c.path)
+      s.fm.Move(x, y);
+    s.fm.Release();
+    s.Note().Key(27);
+    s.Run();
+    EXPECT_EQ(s.notes, (Notes{c.after}));
+    EXPECT_EQ(s.window.commands, c.commands);
+  }
+}
+
+// A menu that is Disabled opens on nothing: F10, Alt with a letter and a
+// click come back unhandled.
+TEST(DropDownMenu, ADisabledMenuOpensOnNeitherKeysNorClicks) {
+  const struct {
+    const char* what;
+    std::uint8_t code;
+  } cases[] = {{"F10", 196}, {"Alt-A", 158}, {"Alt-E", 146}, {"a click on Archivo", LeftButton}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    s.bar.Disabled = 1;
+    testing::PointAt(50, 52);
+    ExtendedEvent = 1;
+    std::uint8_t handled = 7;
+    EXPECT_EQ(s.bar.HandleEvent(EventPhase, c.code, handled), c.code);
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(s.bar.Open, nullptr);
+  }
+  // And through the window's loop, where the window would offer the keys.
+  Scene s;
+  s.bar.Disabled = 1;
+  s.Ext(kF10).Note().Ext(kAltE).Note();
+  s.fm.Click(50, 52);
+  s.Note();
+  s.Run();
+  EXPECT_EQ(s.notes, (Notes{"closed", "closed", "closed"}));
+}
+
+// Alt with a letter finds the caption that begins with it in either case.
+TEST(DropDownMenu, AltWithALetterOpensACaptionThatBeginsWithItInLowerCase) {
+  const struct {
+    const char* caption;
+    std::uint8_t scan;
+    const char* want;
+  } cases[] = {{"ver", kAltV, "ver/Opciones"},
+               {"Ver", kAltV, "Ver/Opciones"},
+               {"archivo", kAltA, "archivo/Opciones"},
+               {"zeta", kAltV, "closed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    FakeMachine fm;
+    StartGraphics();
+    Window window;
+    window.SetWidth(300);
+    window.SetHeight(150);
+    window.Init(20, 20, "Prueba");
+    DropDownMenu bar;
+    bar.Init(&window, SubMenu::Init(c.caption, MenuItem::Init("Opciones", 7, nullptr), nullptr));
+    window.Insert(&bar);
+    std::string state;
+    fm.Key(0, c.scan);
+    fm.input().Then([&](Machine&) {
+      state = bar.Open == nullptr ? "closed"
+                                  : std::string(bar.Open->Text.View()) + "/" +
+                                        std::string(bar.Highlight->Text.View());
+    });
+    fm.Key(27);
+    testing::RunInput(window);
+    EXPECT_EQ(state, c.want);
+    ExtendedEvent = 0;
+  }
+}
+
+// F10 and Alt with a letter open the menu while another child has the
+// focus, and the focus stays there.
+TEST(DropDownMenu, TheMenuKeysWorkWhileAnotherChildHasTheFocus) {
+  Scene s({.button = true, .button_current = true});
+  s.Ext(kF10).Note().Key(27);
+  s.Ext(kAltE).Note().Key(27);
+  s.Key(13);  // Enter still reaches the button
+  s.Run();
+  EXPECT_EQ(s.notes, (Notes{"Archivo/Nuevo", kEdicion + std::string("/Cortar")}));
+  EXPECT_EQ(s.window.Current, &s.button);
+  EXPECT_EQ(s.window.commands, (Commands{kButtonCommand}));
 }
 
 // A pick closes the box, leaves the screen as it was before the menu opened

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "guikit/controls/button.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/view.h"
+#include "guikit/core/window.h"
 #include "guikit/machine/expect.h"
 #include "support/fake_input.h"
+#include "support/screen_facts.h"
 
 namespace guikit {
 namespace {
@@ -234,7 +237,9 @@ TEST_F(ExecuteTest, TabWithASingleFocusableChildGivesItBackTheFocus) {
   EXPECT_EQ(journal, (std::vector<std::string>{"group:0:9", "T:0:9", "T:0:9"}));
 }
 
-TEST_F(ExecuteTest, TabPastTheLastFocusableChildLeavesNoFocusForOneEvent) {
+// The walk goes on round from the first child: a Tab past the last child
+// that takes the focus lands on the first one, and the next event reaches it.
+TEST_F(ExecuteTest, TabPastTheLastFocusableChildWrapsAndTheNextEventReachesTheFocus) {
   TabStop a("A");
   Probe b("B", {});  // never takes the focus
   group.Insert(&b);
@@ -242,13 +247,56 @@ TEST_F(ExecuteTest, TabPastTheLastFocusableChildLeavesNoFocusForOneEvent) {
   StepOnKey(TabKey);
   EXPECT_TRUE(a.focused);
   EXPECT_EQ(group.GetCurrent(), &a);
-  StepOnKey(TabKey);  // A lets go, B after it does not take the focus
-  EXPECT_FALSE(a.focused);
-  EXPECT_EQ(group.GetCurrent(), nullptr);
   journal.clear();
-  StepOnKey('z');  // reaches only the group, then the focus is back on First
-  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:122"}));
+  StepOnKey(TabKey);  // A lets go, B after it does not take it, A takes it again
+  EXPECT_TRUE(a.focused);
   EXPECT_EQ(group.GetCurrent(), &a);
+  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:9", "A:0:9", "B:0:9", "A:0:9"}));
+  journal.clear();
+  StepOnKey('z');
+  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:122", "A:0:122"}));
+}
+
+// A child that hands Tab back without taking it and without a mark (a menu
+// bar does) is no stop of the walk: the Tab lands on a child with the mark.
+// With no child that takes the focus at all, Tab changes nothing and the
+// next event still reaches Current.
+TEST_F(ExecuteTest, TabNeverStopsOnAChildThatShowsNoMark) {
+  struct Handing : Probe {
+    using Probe::Probe;
+    std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
+                             std::uint8_t& Handled) override {
+      Probe::HandleEvent(Phase, Code, Handled);
+      Handled = 0;
+      return Code;  // hands every event back
+    }
+  };
+  {
+    MarkStop a("A");
+    Handing menu("M", {});
+    group.Insert(&a);
+    group.Insert(&menu);  // M, A; Current M
+    StepOnKey(TabKey);
+    EXPECT_EQ(group.GetCurrent(), &a);
+    EXPECT_TRUE(a.marked);
+    StepOnKey(TabKey);  // A lets go; M shows nothing; round to A again
+    EXPECT_EQ(group.GetCurrent(), &a);
+    EXPECT_TRUE(a.marked);
+  }
+  Owner lone;
+  lone.Init(1, 1, 100, 100);
+  Handing menu("M", {});
+  Probe label("L", {});
+  lone.Insert(&label);
+  lone.Insert(&menu);  // M, L; neither takes the focus
+  journal.clear();
+  fm.Key(TabKey);
+  lone.Execute();
+  EXPECT_EQ(lone.GetCurrent(), &menu);
+  fm.Key('e');
+  lone.Execute();
+  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:9", "M:0:9", "L:0:9", "M:0:9",
+                                               "group:0:101", "M:0:101"}));
 }
 
 TEST_F(ExecuteTest, TabFromTheLastChildWrapsToTheFirst) {
@@ -375,6 +423,116 @@ TEST_F(ExecuteTest, DeleteMakesThePredecessorCurrent) {
   EXPECT_EQ(c.Next, &a);
 }
 
+// Delete: the focus leaves the deleted child (to its predecessor, or to the
+// new First when it was First), and the mark goes along exactly when the
+// Current view before showed it.
+TEST_F(ExecuteTest, DeletePassesTheMarkOnExactlyWhenOneWasShown) {
+  enum Which { kC, kB, kA };
+  struct Case {
+    const char* what;
+    Which current, deleted;
+    Which now_current;
+  };
+  const Case cases[] = {
+      {"First and Current", kC, kC, kB},
+      {"in the middle, Current before it", kC, kB, kC},
+      {"the last, Current", kA, kA, kB},
+      {"First, while the last is Current", kA, kC, kA},
+  };
+  for (const Case& c : cases) {
+    for (const bool marked : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (marked ? ", mark shown" : ", no mark"));
+      Owner g;
+      g.Init(1, 1, 100, 100);
+      MarkStop a("A"), b("B"), cc("C");
+      g.Insert(&a);
+      g.Insert(&b);
+      g.Insert(&cc);  // C, B, A
+      MarkStop* const views[] = {&cc, &b, &a};
+      g.Current = views[c.current];
+      views[c.current]->marked = marked;
+      g.Delete(views[c.deleted]);
+      EXPECT_EQ(g.GetCurrent(), views[c.now_current]);
+      for (MarkStop* v : views) {
+        EXPECT_EQ(v->marked, marked && v == views[c.now_current]) << "the mark on one of them";
+      }
+    }
+  }
+}
+
+// Select makes a child Current and moves the mark to it, as Tab would.
+TEST_F(ExecuteTest, SelectMakesAChildCurrentWithTheMark) {
+  MarkStop a("A"), b("B");
+  group.Insert(&a);
+  group.Insert(&b);  // B, A; Current B
+  EXPECT_TRUE(group.Select(&a));
+  EXPECT_EQ(group.GetCurrent(), &a);
+  EXPECT_TRUE(a.marked);
+  EXPECT_FALSE(b.marked);
+  StepOnKey(TabKey);  // Tab goes on from there
+  EXPECT_EQ(group.GetCurrent(), &b);
+  EXPECT_TRUE(b.marked);
+  MarkStop stranger("S");
+  EXPECT_FALSE(group.Select(&stranger));
+  EXPECT_FALSE(group.Select(nullptr));
+  EXPECT_EQ(group.GetCurrent(), &b);
+  EXPECT_FALSE(stranger.marked);
+}
+
+// Inserting a child that is already in a chain, this group's or another's,
+// changes nothing and says so on standard error.
+TEST_F(ExecuteTest, InsertOfAChildAlreadyInAChainIsReportedAndIgnored) {
+  Probe a("A", {}), b("B", {});
+  group.Insert(&a);
+  group.Insert(&b);  // B, A
+  Owner other;
+  other.Init(1, 1, 100, 100);
+  for (View* again : {static_cast<View*>(&a), static_cast<View*>(&b)}) {
+    for (Group* into : {static_cast<Group*>(&group), static_cast<Group*>(&other)}) {
+      ::testing::internal::CaptureStderr();
+      into->Insert(again);
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                "guikit: Insert of a view that is already in a window's chain is ignored\n");
+    }
+  }
+  EXPECT_EQ(group.First, &b);
+  EXPECT_EQ(b.Next, &a);
+  EXPECT_EQ(a.Next, nullptr);
+  EXPECT_EQ(other.First, nullptr);
+  group.DrawChildren();  // ends: the chain has no loop
+  // Once deleted, a child may go into a chain again.
+  group.Delete(&a);
+  other.Insert(&a);
+  EXPECT_EQ(other.First, &a);
+}
+
+// A group whose own phase takes an event keeps it from its children: from
+// Current, from the Tab walk and from the click walk.
+TEST_F(ExecuteTest, AGroupThatTakesAnEventInItsOwnPhaseKeepsItFromItsChildren) {
+  struct Eating : Owner {
+    std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code,
+                             std::uint8_t& Handled) override {
+      Owner::HandleEvent(Phase, Code, Handled);
+      Handled = Phase == EventPhase && (Code == 'x' || Code == TabKey || Code == LeftButton);
+      return 0;
+    }
+  };
+  Eating g;
+  g.Init(1, 1, 100, 100);
+  Probe a("A", {133}), b("B", {'y'}, 4);
+  g.Insert(&a);
+  g.Insert(&b);
+  for (const int ch : {int{'x'}, int{TabKey}, int{'y'}}) {
+    fm.Key(static_cast<std::uint8_t>(ch));
+    g.Execute();
+  }
+  fm.Press();
+  g.Execute();
+  EXPECT_EQ(journal, (std::vector<std::string>{"group:0:120", "group:0:9", "group:0:121", "B:0:121",
+                                               "group:1:4", "group:0:133"}));
+  EXPECT_EQ(g.GetCurrent(), &b);
+}
+
 }  // namespace
 }  // namespace guikit
 
@@ -412,6 +570,57 @@ TEST_F(ExecuteTest, AStepThatLeavesThePointerHiddenIsReportedInTheCheckingBuilds
   EXPECT_DEATH(group.Execute(),
                "view\\.cpp:[0-9]+: broken invariant: a step of the event loop shows the pointer "
                "as often as it hides it");
+}
+
+}  // namespace
+}  // namespace guikit
+
+namespace guikit {
+namespace {
+
+// An ended button is no longer on the screen: deleted afterwards it draws no
+// focus frame where it was, whether a mark was shown and whichever child it
+// is; the mark goes to the Current view after the Delete exactly when one
+// was shown.
+TEST(GroupDelete, AnEndedButtonThatIsDeletedDrawsNothingWhereItWas) {
+  for (const bool marked : {true, false}) {
+    for (int which = 0; which < 6; ++which) {
+      // Buttons 3-5: the deleted button itself was Current.
+      const bool itself = which >= 3;
+      SCOPED_TRACE(std::string(marked ? "mark shown" : "no mark") + ", button " +
+                   std::to_string(which % 3) + (itself ? ", Current" : ", not Current"));
+      testing::FakeMachine fm;
+      StartGraphics();
+      Window w;
+      w.SetWidth(300);
+      w.SetHeight(120);
+      w.Init(20, 20, "Borrar");
+      Button buttons[3];
+      for (int i = 0; i < 3; ++i) {
+        buttons[i].Init(10, static_cast<Word>(10 + 30 * i), "Boton", 1, &w);
+        w.Insert(&buttons[i]);
+      }
+      // Chain 2, 1, 0; the Current button with the mark or without.
+      Button& deleted = buttons[which % 3];
+      Button& current = itself ? deleted : buttons[(which + 1) % 3];
+      w.Current = &current;
+      if (marked) w.Select(&current);
+      deleted.Done(0);
+      const platform::IndexedImage before = testing::Snapshot(fm.screen());
+      w.Delete(&deleted);
+      View* const now = w.GetCurrent();
+      ASSERT_NE(now, nullptr);
+      EXPECT_NE(now, &deleted);
+      // An ended Current shows no mark any more, so none goes on.
+      EXPECT_EQ(now->HasFocusMark(), marked && !itself);
+      const Rect& r = deleted.Bounds;
+      for (Word y = r.y1; y <= r.y2; ++y) {
+        for (Word x = r.x1; x <= r.x2; ++x)
+          ASSERT_EQ(fm.screen().Pixel(x, y), before.At(x, y)) << x << ", " << y;
+      }
+      w.Done(0);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "guikit/controls/button.h"
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/machine/machine.h"
@@ -496,6 +497,75 @@ TEST_F(WindowTest, MoveToPaintsNothingBeforeDrawAndTheWindowOnceAtItsNewPlace) {
   EXPECT_FALSE(w.dirty_before_draw);
   w.Done(0);
   EXPECT_EQ(DifferenceFromDesktop(screen()).count, 0);
+}
+
+}  // namespace
+}  // namespace guikit
+
+namespace guikit {
+namespace {
+
+// A size the window cannot take where it stands is said once on standard
+// error, with the program's name, what was asked, the place and what is used.
+TEST(WindowMisuse, ASizeThatDoesNotFitIsReportedOnceAndFallsBack) {
+  struct Case {
+    const char* what;
+    Word width, height;
+    Integer x, y;
+    const char* report;
+    Word used_width, used_height;
+  };
+  const Case cases[] = {
+      {"440 wide at x 300", 440, 60, 300, 20,
+       "guikit: a window width of 440 does not fit at (300, 20); it is 100 instead\n", 100, 60},
+      {"a height of 470 at y 100, which stays", 200, 470, 10, 100,
+       "guikit: a window height of 470 does not fit at (10, 100); it runs off the screen\n", 200,
+       470},
+      {"a height of 3, too low, set before Init", 200, 3, 10, 100,
+       "guikit: a window height of 3 does not fit on the screen; it is 100 instead\n", 200, 100},
+      {"a width of 700, set before Init", 700, 60, 10, 100,
+       "guikit: a window width of 700 does not fit on the screen; it is 100 instead\n", 100, 60},
+      {"a width that fits says nothing", 300, 100, 10, 10, "", 300, 100},
+      {"no size asked says nothing", 0, 0, 10, 10, "", 100, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeMachine fm;
+    StartGraphics();
+    Window w;
+    ::testing::internal::CaptureStderr();
+    w.SetWidth(c.width);
+    w.SetHeight(c.height);
+    w.Init(c.x, c.y, "Grande");
+    w.MoveTo(static_cast<Word>(c.x + 5), static_cast<Word>(c.y + 5));  // nothing said again
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.report);
+    EXPECT_EQ(w.Width, c.used_width);
+    EXPECT_EQ(w.Height, c.used_height);
+  }
+}
+
+// A control initialised with the window as its owner but never inserted is
+// ended by the window's Done: its save-under goes back to the heap, the
+// desktop comes back bit for bit, and it is said once.
+TEST(WindowMisuse, AControlNeverInsertedIsEndedByItsOwnersDone) {
+  testing::FakeMachine fm;
+  StartGraphics();
+  const std::size_t free_before = MemAvail();
+  Window w;
+  w.SetWidth(300);
+  w.SetHeight(100);
+  w.Init(50, 50, "Olvido");
+  Button forgotten;
+  forgotten.Init(10, 10, "Olvidado", 1, &w);
+  w.MoveTo(120, 200);  // a drag: the forgotten button is not drawn again
+  ::testing::internal::CaptureStderr();
+  w.Done(0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "guikit: a control was initialised with a window as its owner but never inserted into "
+            "it; the window's Done ends it\n");
+  EXPECT_EQ(forgotten.Shown, 0);
+  EXPECT_EQ(MemAvail(), free_before);
+  EXPECT_EQ(testing::DifferenceFromDesktop(fm.screen()).count, 0);
 }
 
 }  // namespace

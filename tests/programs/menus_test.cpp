@@ -157,6 +157,12 @@ TEST(Menus, OpensEachMenuInABoxBelowItsCaption) {
       {"F10", Key("F10"), {.open = kArchivo, .box = kArchivoBox, .highlight = 0}},
       {"Alt-E", Key("Alt-E"), {.open = kEdicion, .box = kEdicionBox, .highlight = 0}},
       {"Alt-V", Key("Alt-V"), {.open = kVer, .box = kVerBox, .highlight = 0}},
+      {"Tab, then Alt-E: the Tab leaves the focus where the keys reach the menu",
+       Key("Tab") + Key("Alt-E"),
+       {.open = kEdicion, .box = kEdicionBox, .highlight = 0}},
+      {"a press on Archivo held: open before the release",
+       Move(kOnCaption[kArchivo]) + "press\n",
+       {.open = kArchivo, .box = kArchivoBox}},
       {"Alt-E, Down, Down",
        Key("Alt-E") + Key("Down", 2),
        {.open = kEdicion, .box = kEdicionBox, .highlight = 2}},
@@ -252,6 +258,8 @@ TEST(Menus, TellsThePickedItemInTheLabel) {
        Click(kOnCaption[kArchivo]) + Move(OnItem(kArchivo, 0)) + "press\n" +
            Move(OnItem(kArchivo, 1)) + "release\n",
        "Abrir"},
+      {"a press on Archivo slid onto Nuevo and let go",
+       Move(kOnCaption[kArchivo]) + "press\n" + Move(OnItem(kArchivo, 0)) + "release\n", "Nuevo"},
       {"F10, Enter", Key("F10") + Key("Enter"), "Nuevo"},
       {"Alt-E, Down, Enter", Key("Alt-E") + Key("Down") + Key("Enter"), "Copiar"},
       {"Alt-V, End, Enter", Key("Alt-V") + Key("End") + Key("Enter"), "Cosas"},
@@ -282,6 +290,10 @@ TEST(Menus, ClosingTheBoxPicksNothing) {
       {"a click on the desktop", Key("Alt-E") + Click(At(300, 300))},
       {"a release on a box's edge", Click(kOnCaption[kArchivo]) + Click(At(20, 80)) + Key("Esc")},
       {"Escape with no menu open", Key("Esc")},
+      {"a second click on the open menu's caption",
+       Click(kOnCaption[kEdicion]) + Click(kOnCaption[kEdicion])},
+      {"a press on Archivo let go on the desktop",
+       Move(kOnCaption[kArchivo]) + "press\n" + Move(At(300, 300)) + "release\n"},
   };
   for (const auto& [what, script] : cases) {
     SCOPED_TRACE(what);

@@ -99,6 +99,29 @@ TEST(Windemo, OtherKeysAndClicksChangeNothing) {
   ExpectSame(start, LoadShot(dir, "after.png"), "screen after the other input against the start");
 }
 
+// A press counts where it began: held down on the desktop or the body and
+// slid onto the title bar or the close box, it neither drags nor closes.
+TEST(Windemo, AHeldButtonSlidOntoTheTitleBarOrTheCloseBoxDoesNothing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"from the desktop onto the title bar",
+       "move 300 300\npress\nmove 80 20\nwait 20\nmove 120 60\nmove 200 200\nrelease\n"},
+      {"from the body onto the title bar",
+       "move 80 80\npress\nmove 80 20\nmove 300 300\nrelease\n"},
+      {"from the desktop onto the close box",
+       "move 300 20\npress\nmove 150 20\nwait 20\nrelease\n"},
+  };
+  for (const auto& [what, script] : cases) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    const RunResult run = RunHeadless(
+        "windemo", std::string("wait 20\nshot start.png\n") + script + "shot after.png\nkey Esc\n",
+        dir);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    ExpectSame(LoadShot(dir, "start.png"), LoadShot(dir, "after.png"),
+               "the screen after the held button slid onto the window");
+  }
+}
+
 TEST(Windemo, ClickingTheCloseBoxRestoresTheBareDesktop) {
   TempDir dir;
   const RunResult run = RunHeadless("windemo", "click 150 20\n", dir);

@@ -18,12 +18,12 @@ cd "$work"
 
 # windemo's window is at (10, 10) and 150 x 117 pixels; Escape ends windemo
 # with it drawn, which the desktop check must see.
-out=$("$bin/monkey" --program "$bin/windemo" --count 30 --quiet --out failures 2>&1) &&
+out=$("$bin/monkey" --program "$bin/windemo" --count 200 --quiet --out failures 2>&1) &&
   fail "windemo's window left on the desktop went unnoticed: $out"
 grep -qF "windemo: its main window (10, 10)-(160, 127), from its first screen" <<< "$out" ||
   fail "windemo's window: $out"
 grep -q "desktop mismatch" <<< "$out" || fail "no desktop mismatch: $out"
-out=$("$bin/monkey" --program "$bin/windemo" --escape-leaves-window --count 30 --quiet 2>&1) ||
+out=$("$bin/monkey" --program "$bin/windemo" --escape-leaves-window --count 200 --quiet 2>&1) ||
   fail "windemo, Escape leaving its window: $out"
 
 # notes: its window is at (170, 120), 300 wide with a body of 180.

@@ -1,8 +1,13 @@
 // monkey: seeded random scripts for the demonstration programs, replayed
 // headlessly (best on the sanitizer build), with the checks every run must
 // pass: an expected exit code, no sanitizer report, no hang, and the bare
-// desktop, bit for bit, after every run that closed the program's window. A
-// failing seed is shrunk to a short script and written out as a reproduction.
+// desktop, bit for bit, after every run that closed the program's window, and
+// none of the invariants the checking builds state broken. Among them, the
+// focus: every event of a window with controls reaches one of them (none is
+// dropped), only the Current control shows the focus mark, and after a Tab
+// that gave one the mark exactly that one shows it; so the random scripts
+// often follow a Tab with a typed key. A failing seed is shrunk to a short
+// script and written out as a reproduction.
 //
 //   monkey --bin build-sanitize/bin [--count N] [--seed S] [--programs a,b]
 //          [--jobs J] [--timeout SEC] [--out DIR] [--actions N] [--quiet]
@@ -254,8 +259,14 @@ class ScriptMaker {
       Press(r_.Pick(kButtons));
     } else if (roll < 47) {
       Release(r_.Pick(kButtons));
-    } else if (roll < 65) {
+    } else if (roll < 58) {
       Add(Key());
+    } else if (roll < 65) {
+      // Tab, then a key for the control that now has the focus mark.
+      for (int i = r_.Between(1, 3); i > 0; --i)
+        Add(r_.Chance(80) ? "key Tab" : "key Shift-Tab");
+      const std::string ch = r_.Pick(kCharacters);
+      Add(r_.Chance(50) ? "type " + (ch == " " ? std::string("x") : ch) : Key());
     } else if (roll < 70) {
       std::string text;
       for (int i = r_.Between(1, 12); i > 0; --i)
@@ -303,7 +314,7 @@ struct Options {
   bool escape_leaves_window = false;
 };
 
-enum class Verdict { kPass, kCrash, kReport, kHang, kExit, kDesktop };
+enum class Verdict { kPass, kCrash, kReport, kHang, kExit, kDesktop, kInvariant };
 
 const char* VerdictName(Verdict v) {
   switch (v) {
@@ -319,6 +330,8 @@ const char* VerdictName(Verdict v) {
       return "unexpected exit";
     case Verdict::kDesktop:
       return "desktop mismatch";
+    case Verdict::kInvariant:
+      return "broken invariant";
   }
   return "?";
 }
@@ -408,6 +421,11 @@ Outcome Judge(const Case& c, const std::string& dir, int status, bool timed_out)
     return o;
   }
   const std::string err = ReadAll(dir + "/stderr");
+  if (Contains(err, "broken invariant:")) {
+    o.verdict = Verdict::kInvariant;
+    o.detail = err.substr(0, 2000);
+    return o;
+  }
   if (Contains(err, "Sanitizer") || Contains(err, "runtime error:")) {
     o.verdict = Verdict::kReport;
     o.detail = err.substr(0, 2000);
@@ -607,7 +625,7 @@ int Usage() {
 }
 
 struct Tally {
-  long runs = 0, crashes = 0, reports = 0, hangs = 0, exits = 0, desktops = 0;
+  long runs = 0, crashes = 0, reports = 0, hangs = 0, exits = 0, desktops = 0, invariants = 0;
   long closed_checked = 0, small_heap = 0, refused = 0;
   std::map<int, long> codes;
 };
@@ -754,6 +772,9 @@ int main(int argc, char** argv) {
       case Verdict::kDesktop:
         ++t.desktops;
         break;
+      case Verdict::kInvariant:
+        ++t.invariants;
+        break;
     }
     if (++finished % 1000 == 0) {
       std::fprintf(stderr, "monkey: %ld of %zu runs, %zu failed, %.0f s\n", finished, cases.size(),
@@ -768,16 +789,16 @@ int main(int argc, char** argv) {
   });
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
-  std::printf("%-11s %6s %6s %6s %7s %6s %6s %8s %7s  %s\n", "program", "runs", "crash", "report",
-              "hang", "exit", "desk", "closed", "small", "exit codes");
+  std::printf("%-11s %6s %6s %6s %7s %6s %6s %6s %8s %7s  %s\n", "program", "runs", "crash",
+              "report", "hang", "exit", "desk", "invar", "closed", "small", "exit codes");
   for (const ProgramFacts* p : programs) {
     const Tally& t = tallies[p->name];
     std::string codes;
     for (const auto& [code, n] : t.codes)
       codes += std::to_string(code) + ":" + std::to_string(n) + " ";
-    std::printf("%-11s %6ld %6ld %6ld %7ld %6ld %6ld %8ld %7ld  %s\n", p->name, t.runs, t.crashes,
-                t.reports, t.hangs, t.exits, t.desktops, t.closed_checked, t.small_heap,
-                codes.c_str());
+    std::printf("%-11s %6ld %6ld %6ld %7ld %6ld %6ld %6ld %8ld %7ld  %s\n", p->name, t.runs,
+                t.crashes, t.reports, t.hangs, t.exits, t.desktops, t.invariants, t.closed_checked,
+                t.small_heap, codes.c_str());
   }
   std::printf("%zu runs in %.1f s, %zu failed\n", cases.size(), seconds, failures.size());
 
