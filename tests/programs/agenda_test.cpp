@@ -773,6 +773,44 @@ TEST(Agenda, TheLineShowsItsCursorExactlyWhileItIsCurrent) {
   }
 }
 
+// Dragging the window by its title bar (away and back to its place) repaints
+// the line, which keeps its insertion point and the part of the text it
+// shows: the next letter goes where the cursor was.
+TEST(Agenda, ADragKeepsWhereTheNextLetterGoesInTheLine) {
+  const std::string drag = "move 100 30\npress\nmove 150 80\nmove 100 30\nrelease\n";
+  struct Case {
+    const char* what;
+    std::string typed;
+    LineLook want;
+  };
+  const std::vector<Case> cases = {
+      {"abc, then X", "abc", {"abcX ", 4}},
+      {"a text scrolled by three, then X", "abcdefghijklmnop", {"efghijklmnopX ", 13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless(
+        "agenda", Click(kOnLine) + Type(c.typed) + drag + Type("X") + Shot("after.png"), dir);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
+    Screen want;
+    want.list.marks = {{0, Mark::kOutlined}};
+    want.line = c.want;
+    ExpectScreen(LoadShot(dir, "after.png"), want);
+  }
+}
+
+// Every accented letter of code page 437 goes into the line, the capital C
+// with cedilla (code 128) too.
+TEST(Agenda, TheLineTakesTheAccentedLettersOfCodePage437) {
+  TempDir dir;
+  const RunResult run = RunHeadless(
+      "agenda", Click(kOnLine) + Type("\u00C7\u00E7\u00E9\u00D1") + Shot("typed.png"), dir);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
+  ExpectScreen(LoadShot(dir, "typed.png"),
+               Screen().Marks({{0, Mark::kOutlined}}).Line("\x80\x87\x82\xA5 ", 4));
+}
+
 // With entries in the list (one of them wider than the list), dragged to every
 // edge of the screen and back, the window keeps its size and carries its
 // controls; closing it leaves the bare desktop, bit for bit.
