@@ -373,10 +373,19 @@ std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
     return MoveCommand;
   }
   if (PickAtMouse()) {
+    // The picked row shows on the bar: the list takes the focus, even though
+    // its click hands a command to the window.
+    BecomeCurrent();
     Handled = 1;
     return ClickCommand;
   }
   return LeftButton;
+}
+
+void ListBox::BecomeCurrent() {
+  if (Owner == nullptr) return;
+  Owner->Current = this;
+  Owner->FollowFocus(true);
 }
 
 std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {

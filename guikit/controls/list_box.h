@@ -126,6 +126,9 @@ class ListBox : public Control {
   static constexpr char kDownArrow = '\x11';
 
   std::uint8_t HandleClick(std::uint8_t& Handled);
+  // Makes the list its owner's Current view, the focus mark moving to it as
+  // a Tab would move it.
+  void BecomeCurrent();
   std::uint8_t HandleTab(std::uint8_t& Handled);
   Word LineHeight() const { return static_cast<Word>(StyleTextHeight(FullBlock)); }
   bool RowFits(Word top) const { return WordAdd(top, LineHeight()) < WordSub(Bounds.y2, 2); }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "guikit/controls/button.h"
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
@@ -802,6 +803,54 @@ TEST_F(ListBoxTest, AClickPicksTheRowUnderThePointerAndNothingBetweenRows) {
     // The bar is the focus mark, and Focused tells that it is shown.
     EXPECT_EQ(box.Focused, 1);
     box.Done(0);
+  }
+}
+
+// The picked row shows on the bar: the list becomes its window's Current
+// view and the control that had the focus mark drops it, while the click's
+// command still goes to the window. A click that picks nothing leaves the
+// focus where it was.
+TEST_F(ListBoxTest, AClickThatPicksARowMakesTheListCurrentAndTakesTheMarkFromTheOther) {
+  struct Case {
+    const char* what;
+    int row_dy;  // from the third row's top
+    bool picks;
+  };
+  const Case cases[] = {{"on the third row", 3, true}, {"in the gap under it", 12, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMachine machine;
+    StartGraphics();
+    RecordingWindow w;
+    w.SetWidth(300);
+    w.SetHeight(150);
+    w.Init(100, 100, "Lista");
+    ListBox box;
+    box.ClickCommand = kClick;
+    box.SetHeight(110);
+    box.Init(1, 5, Chain(kParts), &w);
+    Button ok;
+    ok.Init(150, 100, "Aceptar", 9, &w);
+    w.Insert(&box);
+    w.Insert(&ok);
+    machine.Key(TabKey);  // the button: Current and highlighted
+    testing::RunInput(w);
+    ASSERT_EQ(w.GetCurrent(), &ok);
+    ASSERT_TRUE(ok.HasFocusMark());
+    const int y = box.Bounds.y1 + 3 + 30 + c.row_dy;
+    machine.Click(box.TextLeft + 10, y);
+    testing::RunInput(w);
+    EXPECT_EQ(w.GetCurrent(), c.picks ? static_cast<View*>(&box) : &ok);
+    EXPECT_EQ(ok.HasFocusMark(), !c.picks);
+    EXPECT_EQ(box.HasFocusMark(), c.picks);
+    EXPECT_EQ(box.GetIndex(), c.picks ? 3 : 1);
+    const int bar_top = box.Bounds.y1 + 3 + 30;
+    // Blue at the bar's last column on the picked row; white there otherwise.
+    EXPECT_EQ(machine.screen().Pixel(box.TextRight - 1, bar_top + 5), c.picks ? 1 : 15);
+    if (c.picks) {
+      EXPECT_EQ(w.results, (std::vector<std::uint8_t>{0, kClick}));  // the Tab's 0, then the click
+    }
+    w.Done(0);
   }
 }
 
