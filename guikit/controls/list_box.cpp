@@ -188,6 +188,71 @@ void ListBox::Add(std::string_view text) {
   Draw();
 }
 
+ListItem* ListBox::ItemAt(Word index) const {
+  ListItem* item = Items;
+  for (Word n = 1; item != nullptr && n < index; ++n)
+    item = item->Next;
+  return index == 0 ? nullptr : item;
+}
+
+void ListBox::RemoveCurrent() {
+  if (CurrentItem != nullptr) RemoveItem(CurrentItem->Index);
+}
+
+void ListBox::RemoveItem(Word index) {
+  ListItem* const item = ItemAt(index);
+  if (item == nullptr) return;
+  ListItem* const prev = item->Prev;
+  ListItem* const next = item->Next;
+  if (prev != nullptr) prev->Next = next;
+  if (next != nullptr) next->Prev = prev;
+  if (Items == item) Items = next;
+  if (CurrentItem == item) CurrentItem = next != nullptr ? next : prev;
+  if (TopItem == item) TopItem = next != nullptr ? next : prev;
+  FreeMem(item, sizeof(ListItem));
+  Renumber();
+  PullBackTop();
+  Draw();
+}
+
+void ListBox::RemoveAll() {
+  ReleaseItems();
+  Draw();
+}
+
+// Rows are counted with the numbering as it is, before the layout.
+void ListBox::PullBackTop() {
+  if (TopItem == nullptr) return;
+  const Word rows = FitCount();
+  while (TopItem->Prev != nullptr && WordSub(ItemCount, TopItem->Index) + 1 < rows)
+    TopItem = TopItem->Prev;
+}
+
+void ListBox::SelectItem(Word index) {
+  ListItem* const item = ItemAt(index);
+  if (item != nullptr) MakeCurrent(item);
+}
+
+void ListBox::MakeCurrent(ListItem* item) {
+  CurrentItem = item;
+  if (TopItem == nullptr || TopItem->Index > item->Index) TopItem = item;
+  Draw();  // the layout scrolls down as far as the item needs
+}
+
+void ListBox::JumpTo(EventCode key) {
+  if (CurrentItem == nullptr) return;
+  const Word page = std::max<Word>(FitCount(), 1);
+  const Word at = CurrentItem->Index;
+  Word to = at;
+  if (key == HomeKey) to = 1;
+  if (key == EndKey) to = ItemCount;
+  if (key == PgUpKey) to = at > page ? static_cast<Word>(at - page) : 1;
+  if (key == PgDnKey) to = std::min<Word>(WordAdd(at, page), ItemCount);
+  // The bar shows on the item reached, as after an arrow key.
+  Focused = 1;
+  MakeCurrent(ItemAt(to));
+}
+
 void ListBox::DrawFrame() {
   DrawFrameLines();
   DrawItems();
@@ -404,10 +469,12 @@ std::uint8_t ListBox::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::ui
   if (Shown == 0 || Phase != EventPhase) return 0;
   if (ExtendedEvent == 1) {
     if (Code == LeftButton) return HandleClick(Handled);
-    if (Code != DownKey && Code != UpKey) return Code;
+    const bool jump = Code == HomeKey || Code == EndKey || Code == PgUpKey || Code == PgDnKey;
+    if (Code != DownKey && Code != UpKey && !jump) return Code;
     if (CurrentItem != nullptr) {
       if (Code == DownKey) LineDown();
       if (Code == UpKey) LineUp();
+      if (jump) JumpTo(Code);
     }
     Handled = 1;
     return MoveCommand;
