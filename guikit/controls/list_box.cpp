@@ -26,6 +26,8 @@ constexpr Word kMinWidth = 50, kDefaultWidth = 100;
 constexpr Word kMinHeight = 40, kDefaultHeight = 80;
 // How long an arrow button shows pressed.
 constexpr Word kPressMs = 100;
+// The scroll bar's thumb is never shorter than this.
+constexpr int kMinThumb = 4;
 
 }  // namespace
 
@@ -340,8 +342,28 @@ void ListBox::DrawScrollBar() {
     // A sunken trough: dark at the top and left, light at the bottom and right.
     DrawEdges(TextRight, top, right, bottom, ShadowColor, LightColor);
   }
+  DrawThumb();
   DrawUpButton(0);
   DrawDownButton(0);
+}
+
+// The track runs from under the trough's top line to two pixels above the
+// up button. The thumb's share of it is the visible rows' share of the
+// items, its place the share of the items above the top row.
+void ListBox::DrawThumb() {
+  const int top = Bounds.y1 + 3, bottom = Bounds.y2 - 42;
+  const int left = TextRight + 1, right = Bounds.x2 - 3;
+  if (bottom - top < kMinThumb || ItemCount == 0 || TopItem == nullptr) return;
+  const int length = bottom - top + 1;
+  const int size = std::clamp(length * FitCount() / ItemCount, kMinThumb, length);
+  const int offset = std::min(length * (TopItem->Index - 1) / ItemCount, length - size);
+  const PointerHidden hidden(Bounds);
+  SetFillStyle(FillPattern, WindowColor);
+  Bar(static_cast<Word>(left), static_cast<Word>(top), static_cast<Word>(right),
+      static_cast<Word>(bottom));
+  // Raised, as the arrow buttons.
+  DrawEdges(static_cast<Word>(left), static_cast<Word>(top + offset), static_cast<Word>(right),
+            static_cast<Word>(top + offset + size - 1), LightColor, ShadowColor);
 }
 
 void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) const {
@@ -399,6 +421,7 @@ void ListBox::LineDown() {
     TopItem = TopItem->Next;
     CurrentItem = CurrentItem->Next;
     DrawItems();
+    if (HasScrollBar == 1) DrawThumb();
   }
   DrawSelection();
 }
@@ -416,6 +439,7 @@ void ListBox::LineUp() {
     TopItem = TopItem->Prev;
     CurrentItem = TopItem;
     DrawItems();
+    if (HasScrollBar == 1) DrawThumb();
   }
   DrawSelection();
 }

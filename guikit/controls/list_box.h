@@ -118,7 +118,10 @@ class ListBox : public Control {
   void DrawSelection();
   // The current row without highlight, with a dotted outline when dotted = 1.
   void DrawCurrent(std::uint8_t dotted);
+  // The trough with the thumb, which shows where the visible rows are, and
+  // the two arrow buttons at its foot.
   void DrawScrollBar();
+  void DrawThumb();
   // State 0 raised, 1 pressed.
   void DrawUpButton(std::uint8_t state) { DrawArrowButton(UpButton(), state, kUpArrow); }
   void DrawDownButton(std::uint8_t state) { DrawArrowButton(DownButton(), state, kDownArrow); }

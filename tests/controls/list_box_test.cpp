@@ -365,7 +365,15 @@ TEST_F(ListBoxTest, AScrollBarWithTwoArrowButtonsShowsOnlyWhenNotEveryItemFits) 
   EXPECT_EQ(screen().Pixel(left, y1 + 20), kBlack);
   EXPECT_EQ(screen().Pixel(left + 5, y2 - 2), kWhite);
   EXPECT_EQ(screen().Pixel(x2 - 2, y1 + 20), kWhite);
-  EXPECT_TRUE(AreaIs(screen(), left + 1, y1 + 3, x2 - 3, y2 - 42, kLightGrey));
+  // Above the arrow buttons the light grey track, from y1 + 3 to y2 - 42,
+  // with the raised thumb at its top: rows y1 + 3 to y1 + 53, 51 of the
+  // track's 66 for the 7 of 9 items shown.
+  EXPECT_EQ(screen().Pixel(left + 5, y1 + 3), kWhite);
+  EXPECT_EQ(screen().Pixel(left + 1, y1 + 30), kWhite);
+  EXPECT_EQ(screen().Pixel(left + 5, y1 + 53), kBlack);
+  EXPECT_EQ(screen().Pixel(x2 - 3, y1 + 30), kBlack);
+  EXPECT_TRUE(AreaIs(screen(), left + 2, y1 + 4, x2 - 4, y1 + 52, kLightGrey));
+  EXPECT_TRUE(AreaIs(screen(), left + 1, y1 + 54, x2 - 3, y2 - 42, kLightGrey));
 
   struct Button {
     const char* name;
@@ -395,6 +403,51 @@ TEST_F(ListBoxTest, AScrollBarWithTwoArrowButtonsShowsOnlyWhenNotEveryItemFits) 
     EXPECT_EQ(CountOnRow(screen(), l + 1, l + 1, point, kBlack) +
                   CountOnRow(screen(), r - 1, r - 1, point, kBlack),
               0);
+  }
+}
+
+// The thumb shows where the visible rows are: its first and last rows, from
+// the box's top, for the item on the top row; never shorter than 4 rows.
+TEST_F(ListBoxTest, TheThumbShowsWhereTheVisibleRowsAre) {
+  struct Case {
+    const char* what;
+    int items;
+    std::vector<std::pair<EventCode, int>> keys;  // each key so many times
+    int want_first, want_last;                    // from y1
+  };
+  const Case cases[] = {
+      {"9 items from the first", 9, {}, 3, 53},
+      {"9 items scrolled by one", 9, {{DownKey, 7}}, 10, 60},
+      {"9 items scrolled to the end", 9, {{EndKey, 1}}, 17, 67},
+      {"9 items scrolled back by one", 9, {{EndKey, 1}, {UpKey, 7}}, 10, 60},
+      {"200 items from the first: 4 rows", 200, {}, 3, 6},
+      {"200 items a page down", 200, {{PgDnKey, 1}}, 3, 6},
+      {"200 items at the end: at the track's foot", 200, {{EndKey, 1}}, 65, 68},
+      {"200 items half way", 200, {{PgDnKey, 14}}, 33, 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMachine machine;
+    StartGraphics();
+    std::vector<std::string> names(static_cast<std::size_t>(c.items), "x");
+    std::vector<std::string_view> views(names.begin(), names.end());
+    ListBox box;
+    box.SetHeight(110);
+    box.Init(100, 100, Chain(views), nullptr);
+    std::uint8_t handled = kUnset;
+    ExtendedEvent = 0;
+    box.HandleEvent(0, TabKey, handled);
+    ExtendedEvent = 1;
+    for (const auto& [key, times] : c.keys) {
+      for (int i = 0; i < times; ++i)
+        box.HandleEvent(0, key, handled);
+    }
+    const int x = box.TextRight + 5, y1 = box.Bounds.y1;
+    for (int dy = 3; dy <= 68; ++dy) {
+      const int want = dy == c.want_first ? kWhite : dy == c.want_last ? kBlack : kLightGrey;
+      EXPECT_EQ(machine.screen().Pixel(x, y1 + dy), want) << "y1 + " << dy;
+    }
+    box.Done(0);
   }
 }
 

@@ -144,6 +144,18 @@ void DrawList(Picture& p, const Screen& s) {
   p.Fill({text_right, t + 2, text_right, b - 2}, kBlack, "the trough's dark left line");
   p.Fill({text_right, b - 2, r - 2, b - 2}, kWhite, "the trough's light bottom line");
   p.Fill({r - 2, t + 2, r - 2, b - 2}, kWhite, "the trough's light right line");
+  // The thumb, raised, in the track from y 129 to 194 above the arrow
+  // buttons: 51 of its 66 rows for the 7 of 9 items shown, 7 rows further
+  // down for each item scrolled past.
+  {
+    const int thumb_top = (s.top == 0 ? 129 : s.top == 1 ? 136 : 143) + s.dy;
+    const Rect thumb = {185 + s.dx, thumb_top, 201 + s.dx, thumb_top + 50};
+    p.Fill({thumb.left, thumb.top, thumb.right, thumb.top}, kWhite, "the thumb's top line");
+    p.Fill({thumb.left, thumb.top, thumb.left, thumb.bottom}, kWhite, "the thumb's left line");
+    p.Fill({thumb.left, thumb.bottom, thumb.right, thumb.bottom}, kBlack,
+           "the thumb's bottom line");
+    p.Fill({thumb.right, thumb.top, thumb.right, thumb.bottom}, kBlack, "the thumb's right line");
+  }
   for (const Rect& button : {kUpButton.Moved(s.dx, s.dy), kDownButton.Moved(s.dx, s.dy)}) {
     const int bl = button.left, bt = button.top, br = button.right, bb = button.bottom;
     p.Fill({bl, bt, br, bt}, kWhite, "an arrow button's top line");
