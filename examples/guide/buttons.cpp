@@ -17,7 +17,7 @@ class ButtonsWindow : public guikit::Window {
     Init(20, 20, "Buttons");
     Hello.Init(10, 10, "Hello", kHelloCommand, this);
     Close.Init(95, 10, "Close", kCloseCommand, this);
-    Wide.Width = 230;  // kept: more than half the automatic width, and it fits
+    Wide.SetWidth(230);  // kept: more than half the automatic width, and it fits
     Wide.Init(10, 40, "A wide button", 0, this);
     Insert(&Wide);
     Insert(&Close);

@@ -13,14 +13,24 @@ constexpr Word kHeightPercent = 50;
 
 }  // namespace
 
+void Button::SetWidth(Word w) {
+  Width = w;
+  if (Shown == 0) return;
+  Width = FitSize(w, static_cast<Word>(StyleTextWidth(Caption)), TextMargin, kWidthPercent, X,
+                  ClientWidth());
+}
+
+void Button::SetHeight(Word h) {
+  Height = h;
+  if (Shown == 0) return;
+  Height = FitSize(h, static_cast<Word>(StyleTextHeight(Caption)), TextMargin, kHeightPercent, Y,
+                   ClientHeight());
+}
+
 void Button::Layout() {
   LayoutPosition();
-  if (Shown != 0) {
-    Width = FitSize(Width, static_cast<Word>(StyleTextWidth(Caption)), TextMargin, kWidthPercent, X,
-                    ClientWidth());
-    Height = FitSize(Height, static_cast<Word>(StyleTextHeight(Caption)), TextMargin,
-                     kHeightPercent, Y, ClientHeight());
-  }
+  SetWidth(Width);
+  SetHeight(Height);
   if (!(FillColor > 0 && FillColor < GetMaxColor())) FillColor = ButtonColor;
   if (!(FillPattern >= 1 && FillPattern <= 8)) FillPattern = SolidFill;
   DefaultStyle();

@@ -20,6 +20,12 @@ class Button : public Control {
   void DropFocus() override;
   void TakeFocus(bool marked) override;
 
+  // The size requests; 0 asks for the automatic size. A request is kept when
+  // it is more than half the automatic size and ends inside the owner's
+  // client area, otherwise the automatic size replaces it. It is validated
+  // once the button is shown; the next Draw shows the new size.
+  void SetWidth(Word w);
+  void SetHeight(Word h);
   // Replaces the caption and repaints the face.
   void SetCaption(std::string_view text);
 

@@ -19,14 +19,15 @@ enum CharClass : std::uint8_t {
 }  // namespace
 
 bool PassFilter(std::uint8_t filter, std::uint8_t& c) {
-  // The space, punctuation and signs, the braces, the accented letters and
-  // the inverted question and exclamation marks; not | ~ or Ç.
+  // The space, punctuation and signs, the braces, the accented letters (from
+  // Ç to Ü and from á to Ñ) and the inverted question and exclamation marks;
+  // not | or ~.
   struct Range {
     std::uint8_t first, last;
   };
   static constexpr Range kSymbols[] = {{32, 47},   {58, 64},   {91, 96},   {123, 123}, {125, 125},
-                                       {129, 154}, {160, 165}, {168, 168}, {173, 173}};
-  // What each filter takes; filters 4 and 7 to 255 take nothing.
+                                       {128, 154}, {160, 165}, {168, 168}, {173, 173}};
+  // What each filter takes; filters 4 and 8 to 255 take nothing.
   static constexpr std::uint8_t kTakes[] = {
       kSymbol | kCapital | kSmall | kDigit | kComma,  // 0 any text
       kSymbol | kCapital | kSmall,                    // 1 capitals
@@ -35,6 +36,7 @@ bool PassFilter(std::uint8_t filter, std::uint8_t& c) {
       0,                                              // 4
       kDigit | kSlash,                                // 5 date
       kDigit | kColon,                                // 6 time
+      kDigit,                                         // 7 digits only
   };
   if (filter >= std::size(kTakes)) return false;
   std::uint8_t classes = 0;
@@ -47,7 +49,8 @@ bool PassFilter(std::uint8_t filter, std::uint8_t& c) {
   if (c == '/') classes |= kSlash;
   if (c == ':') classes |= kColon;
   if ((classes & kTakes[filter]) == 0) return false;
-  if (filter == 1 && (classes & kSmall) != 0) c = static_cast<std::uint8_t>(c - 'a' + 'A');
+  if (filter == CapitalsFilter && (classes & kSmall) != 0)
+    c = static_cast<std::uint8_t>(c - 'a' + 'A');
   return true;
 }
 

@@ -154,6 +154,7 @@ void InputLine::Init(Word x, Word y, std::string_view text, Group* owner) {
   Y = y;
   Text = text;
   Layout();
+  ResetCursor();
   ShowFirstTime();
 }
 
@@ -167,6 +168,24 @@ void InputLine::ResetCursor() {
     FirstVisible = 1;
     PlaceCursor();
   }
+}
+
+// A repaint (a move of the window, a new size) keeps the insertion point and
+// the scroll position, as far as the field's cells still show them.
+void InputLine::KeepCursor() {
+  if (RightLayout()) {
+    const int length = TextLength();
+    const int lowest = std::max(0, length + 1 - std::max<int>(VisibleCellsFromRight(), 1));
+    CursorPos = static_cast<std::uint8_t>(std::clamp<int>(CursorPos, lowest, length));
+    FirstVisible = TextLength();
+    CursorX = RightCellX(CursorPos);
+    return;
+  }
+  CursorPos = static_cast<std::uint8_t>(std::clamp<int>(CursorPos, 1, LastPosition()));
+  const int cells = std::max<int>(VisibleCells(), 1);
+  if (FirstVisible < 1 || CursorPos < FirstVisible) FirstVisible = CursorPos;
+  if (CursorPos - FirstVisible >= cells) FirstVisible = WordSub(WordAdd(CursorPos, 1), cells);
+  PullBack();
 }
 
 // Left layout: the cursor's cell shows the character under it.
@@ -191,7 +210,7 @@ void InputLine::Draw() {
     const PointerHidden hidden;
     RetakeSaveUnder();
   }
-  ResetCursor();
+  KeepCursor();
   DrawFrame();
 }
 
@@ -207,7 +226,7 @@ void InputLine::DrawFrame() {
   Rectangle(WordAdd(x1, 1), WordAdd(y1, 1), WordSub(x2, 1), WordSub(y2, 1));
   DrawEdges(WordAdd(x1, 2), WordAdd(y1, 2), WordSub(x2, 2), WordSub(y2, 2), ShadowColor,
             Flat == 0 ? LightColor : ShadowColor);
-  DrawText(1);
+  DrawText(RightLayout() ? 1 : static_cast<std::uint8_t>(FirstVisible));
 }
 
 void InputLine::DrawText(std::uint8_t from) {

@@ -87,7 +87,10 @@ class InputLine : public Control {
   void TypeChar(std::uint8_t c);
   // Repaints the text from the scroll position and shows the cursor.
   void Redraw();
+  // The cursor on the text's start (behind its end in the right layout):
+  // Init and SetText only.
   void ResetCursor();
+  void KeepCursor();
 
   // Both layouts edit at an insertion point, the 0-based index where a
   // typed character goes: in the left layout the cursor stands on the

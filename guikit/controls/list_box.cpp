@@ -26,6 +26,8 @@ constexpr Word kMinWidth = 50, kDefaultWidth = 100;
 constexpr Word kMinHeight = 40, kDefaultHeight = 80;
 // How long an arrow button shows pressed.
 constexpr Word kPressMs = 100;
+// The scroll bar's thumb is never shorter than this.
+constexpr int kMinThumb = 4;
 
 }  // namespace
 
@@ -188,6 +190,71 @@ void ListBox::Add(std::string_view text) {
   Draw();
 }
 
+ListItem* ListBox::ItemAt(Word index) const {
+  ListItem* item = Items;
+  for (Word n = 1; item != nullptr && n < index; ++n)
+    item = item->Next;
+  return index == 0 ? nullptr : item;
+}
+
+void ListBox::RemoveCurrent() {
+  if (CurrentItem != nullptr) RemoveItem(CurrentItem->Index);
+}
+
+void ListBox::RemoveItem(Word index) {
+  ListItem* const item = ItemAt(index);
+  if (item == nullptr) return;
+  ListItem* const prev = item->Prev;
+  ListItem* const next = item->Next;
+  if (prev != nullptr) prev->Next = next;
+  if (next != nullptr) next->Prev = prev;
+  if (Items == item) Items = next;
+  if (CurrentItem == item) CurrentItem = next != nullptr ? next : prev;
+  if (TopItem == item) TopItem = next != nullptr ? next : prev;
+  FreeMem(item, sizeof(ListItem));
+  Renumber();
+  PullBackTop();
+  Draw();
+}
+
+void ListBox::RemoveAll() {
+  ReleaseItems();
+  Draw();
+}
+
+// Rows are counted with the numbering as it is, before the layout.
+void ListBox::PullBackTop() {
+  if (TopItem == nullptr) return;
+  const Word rows = FitCount();
+  while (TopItem->Prev != nullptr && WordSub(ItemCount, TopItem->Index) + 1 < rows)
+    TopItem = TopItem->Prev;
+}
+
+void ListBox::SelectItem(Word index) {
+  ListItem* const item = ItemAt(index);
+  if (item != nullptr) MakeCurrent(item);
+}
+
+void ListBox::MakeCurrent(ListItem* item) {
+  CurrentItem = item;
+  if (TopItem == nullptr || TopItem->Index > item->Index) TopItem = item;
+  Draw();  // the layout scrolls down as far as the item needs
+}
+
+void ListBox::JumpTo(EventCode key) {
+  if (CurrentItem == nullptr) return;
+  const Word page = std::max<Word>(FitCount(), 1);
+  const Word at = CurrentItem->Index;
+  Word to = at;
+  if (key == HomeKey) to = 1;
+  if (key == EndKey) to = ItemCount;
+  if (key == PgUpKey) to = at > page ? static_cast<Word>(at - page) : 1;
+  if (key == PgDnKey) to = std::min<Word>(WordAdd(at, page), ItemCount);
+  // The bar shows on the item reached, as after an arrow key.
+  Focused = 1;
+  MakeCurrent(ItemAt(to));
+}
+
 void ListBox::DrawFrame() {
   DrawFrameLines();
   DrawItems();
@@ -275,8 +342,28 @@ void ListBox::DrawScrollBar() {
     // A sunken trough: dark at the top and left, light at the bottom and right.
     DrawEdges(TextRight, top, right, bottom, ShadowColor, LightColor);
   }
+  DrawThumb();
   DrawUpButton(0);
   DrawDownButton(0);
+}
+
+// The track runs from under the trough's top line to two pixels above the
+// up button. The thumb's share of it is the visible rows' share of the
+// items, its place the share of the items above the top row.
+void ListBox::DrawThumb() {
+  const int top = Bounds.y1 + 3, bottom = Bounds.y2 - 42;
+  const int left = TextRight + 1, right = Bounds.x2 - 3;
+  if (bottom - top < kMinThumb || ItemCount == 0 || TopItem == nullptr) return;
+  const int length = bottom - top + 1;
+  const int size = std::clamp(length * FitCount() / ItemCount, kMinThumb, length);
+  const int offset = std::min(length * (TopItem->Index - 1) / ItemCount, length - size);
+  const PointerHidden hidden(Bounds);
+  SetFillStyle(FillPattern, WindowColor);
+  Bar(static_cast<Word>(left), static_cast<Word>(top), static_cast<Word>(right),
+      static_cast<Word>(bottom));
+  // Raised, as the arrow buttons.
+  DrawEdges(static_cast<Word>(left), static_cast<Word>(top + offset), static_cast<Word>(right),
+            static_cast<Word>(top + offset + size - 1), LightColor, ShadowColor);
 }
 
 void ListBox::DrawArrowButton(const Rect& r, std::uint8_t state, char glyph) const {
@@ -334,6 +421,7 @@ void ListBox::LineDown() {
     TopItem = TopItem->Next;
     CurrentItem = CurrentItem->Next;
     DrawItems();
+    if (HasScrollBar == 1) DrawThumb();
   }
   DrawSelection();
 }
@@ -351,6 +439,7 @@ void ListBox::LineUp() {
     TopItem = TopItem->Prev;
     CurrentItem = TopItem;
     DrawItems();
+    if (HasScrollBar == 1) DrawThumb();
   }
   DrawSelection();
 }
@@ -373,10 +462,19 @@ std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
     return MoveCommand;
   }
   if (PickAtMouse()) {
+    // The picked row shows on the bar: the list takes the focus, even though
+    // its click hands a command to the window.
+    BecomeCurrent();
     Handled = 1;
     return ClickCommand;
   }
   return LeftButton;
+}
+
+void ListBox::BecomeCurrent() {
+  if (Owner == nullptr) return;
+  Owner->Current = this;
+  Owner->FollowFocus(true);
 }
 
 std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {
@@ -395,10 +493,12 @@ std::uint8_t ListBox::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::ui
   if (Shown == 0 || Phase != EventPhase) return 0;
   if (ExtendedEvent == 1) {
     if (Code == LeftButton) return HandleClick(Handled);
-    if (Code != DownKey && Code != UpKey) return Code;
+    const bool jump = Code == HomeKey || Code == EndKey || Code == PgUpKey || Code == PgDnKey;
+    if (Code != DownKey && Code != UpKey && !jump) return Code;
     if (CurrentItem != nullptr) {
       if (Code == DownKey) LineDown();
       if (Code == UpKey) LineUp();
+      if (jump) JumpTo(Code);
     }
     Handled = 1;
     return MoveCommand;

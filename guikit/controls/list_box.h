@@ -1,8 +1,9 @@
 // A list box: a framed column of one-line items, one of them current. The
-// arrow keys, two arrow buttons at the foot of a scroll bar (shown only when
-// not every item fits) and clicks on items move the current item; Tab puts a
-// blue bar on it. Each such action hands MoveCommand or ClickCommand to the
-// owner.
+// arrow keys, Home, End, PgUp and PgDn, two arrow buttons at the foot of a
+// scroll bar (shown only when not every item fits) and clicks on items move
+// the current item; Tab, or a click on an item, puts a blue bar on it. Each
+// such action hands MoveCommand or ClickCommand to the owner. The program
+// can take items out and make an item current.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,22 @@ class ListBox : public Control {
   // Puts a new item in front of the list, makes it the current item and
   // shows the list from its first row again.
   void Add(std::string_view text);
+  // Changes made by the program: each gives the heap back every item it
+  // takes out, keeps the top row, the scroll bar and the numbering right,
+  // repaints the list once when shown, and hands no command to the owner.
+  // Takes out the current item; the next one becomes current (the one
+  // before it when it was the last).
+  void RemoveCurrent();
+  // Takes out the item at the position (from 1); a position past the end
+  // changes nothing. The current item stays current unless it is the one
+  // taken out.
+  void RemoveItem(Word index);
+  // Takes out every item.
+  void RemoveAll();
+  // Makes the item at the position (from 1) current, scrolling the list as
+  // little as it takes to show it; a position past the end changes nothing.
+  void SelectItem(Word index);
+
   // The current item's text and position; empty and 0 for an empty list.
   String GetText() const { return CurrentItem != nullptr ? CurrentItem->Text : String(); }
   Word GetIndex() const { return CurrentItem != nullptr ? CurrentItem->Index : 0; }
@@ -101,7 +118,10 @@ class ListBox : public Control {
   void DrawSelection();
   // The current row without highlight, with a dotted outline when dotted = 1.
   void DrawCurrent(std::uint8_t dotted);
+  // The trough with the thumb, which shows where the visible rows are, and
+  // the two arrow buttons at its foot.
   void DrawScrollBar();
+  void DrawThumb();
   // State 0 raised, 1 pressed.
   void DrawUpButton(std::uint8_t state) { DrawArrowButton(UpButton(), state, kUpArrow); }
   void DrawDownButton(std::uint8_t state) { DrawArrowButton(DownButton(), state, kDownArrow); }
@@ -126,6 +146,9 @@ class ListBox : public Control {
   static constexpr char kDownArrow = '\x11';
 
   std::uint8_t HandleClick(std::uint8_t& Handled);
+  // Makes the list its owner's Current view, the focus mark moving to it as
+  // a Tab would move it.
+  void BecomeCurrent();
   std::uint8_t HandleTab(std::uint8_t& Handled);
   Word LineHeight() const { return static_cast<Word>(StyleTextHeight(FullBlock)); }
   bool RowFits(Word top) const { return WordAdd(top, LineHeight()) < WordSub(Bounds.y2, 2); }
@@ -143,6 +166,15 @@ class ListBox : public Control {
   void DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uint8_t ink);
   void DrawItemText(const String& text, Word y, std::uint8_t ink) const;
   void ReleaseItems();
+  ListItem* ItemAt(Word index) const;
+  // Makes item current and repaints, scrolled as little as it takes.
+  void MakeCurrent(ListItem* item);
+  // Home, End, PgUp and PgDn: the first item, the last one, a page of rows
+  // up or down.
+  void JumpTo(EventCode key);
+  // Scrolls back so that no row is left empty while items above the top
+  // row are hidden.
+  void PullBackTop();
 };
 
 }  // namespace guikit

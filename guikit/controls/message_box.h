@@ -1,10 +1,13 @@
-// A modal message box: a small window with a message in a character grid and
-// an "Aceptar" button. Run builds it in storage the caller provides, runs its
-// own event loop and returns once the box is closed (by "Aceptar", Escape or
-// its close box), with the screen beneath it restored.
+// A modal message box: a small window with a message in a character grid,
+// broken between words, and an "Aceptar" button, which starts with the focus.
+// Run builds it in storage the caller provides, runs its own event loop and
+// returns once the box is closed (by "Aceptar", Escape or its close box),
+// with the screen beneath it restored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "guikit/controls/button.h"
@@ -12,6 +15,11 @@
 #include "guikit/core/window.h"
 
 namespace guikit {
+
+// The text laid out for a grid of cells a row: where a word would be cut at
+// a row's end but fits in a row, the row is filled with spaces and the word
+// starts the next one.
+std::string BreakAtSpaces(std::string_view text, std::size_t cells);
 
 class MessageBox : public Window {
  public:

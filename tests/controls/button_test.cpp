@@ -194,23 +194,63 @@ TEST_F(Button, SizesItselfFromItsCaptionUnlessAUsableSizeIsRequested) {
        75, 22},
       {"in a window, cut at its bottom edge", true, "Aceptar", 10, 80, 0, 0, 10, 80, 75, 12},
   };
-  for (const SizeCase& c : cases) {
+  // The requests written into the fields, or given to the setters.
+  for (const bool setters : {false, true})
+    for (const SizeCase& c : cases) {
+      SCOPED_TRACE(setters ? "SetWidth and SetHeight" : "Width and Height");
+      guikit::Button b;
+      if (setters) {
+        b.SetWidth(c.width);
+        b.SetHeight(c.height);
+      } else {
+        b.Width = c.width;
+        b.Height = c.height;
+      }
+      b.Init(c.x, c.y, c.caption, 1, c.in_window ? &window : nullptr);
+      const Rect owner = c.in_window ? client : screen_area;
+      EXPECT_EQ(b.OwnerBounds, owner) << c.what;
+      EXPECT_EQ(b.X, c.want_x) << c.what;
+      EXPECT_EQ(b.Y, c.want_y) << c.what;
+      EXPECT_EQ(b.Width, c.want_width) << c.what;
+      EXPECT_EQ(b.Height, c.want_height) << c.what;
+      const Word x1 = static_cast<Word>(owner.x1 + c.want_x);
+      const Word y1 = static_cast<Word>(owner.y1 + c.want_y);
+      EXPECT_EQ(b.Bounds, (Rect{x1, y1, static_cast<Word>(x1 + c.want_width),
+                                static_cast<Word>(y1 + c.want_height)}))
+          << c.what;
+      EXPECT_EQ(b.Shown, 1) << c.what;
+      b.Done(0);
+    }
+}
+
+// On a shown button a request is validated at once, and the next Draw shows
+// the new size.
+TEST_F(Button, SetWidthAndSetHeightOnAShownButtonTakeEffectAtTheNextDraw) {
+  struct Case {
+    const char* what;
+    Word width, height;
+    Word want_width, want_height;
+  };
+  const Case cases[] = {
+      {"wider and higher", 120, 30, 120, 30},
+      {"at most half the automatic size", 37, 11, 75, 22},
+      {"just over half of it", 38, 12, 38, 12},
+      {"0, the automatic size", 0, 0, 75, 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     guikit::Button b;
-    b.Width = c.width;
-    b.Height = c.height;
-    b.Init(c.x, c.y, c.caption, 1, c.in_window ? &window : nullptr);
-    const Rect owner = c.in_window ? client : screen_area;
-    EXPECT_EQ(b.OwnerBounds, owner) << c.what;
-    EXPECT_EQ(b.X, c.want_x) << c.what;
-    EXPECT_EQ(b.Y, c.want_y) << c.what;
-    EXPECT_EQ(b.Width, c.want_width) << c.what;
-    EXPECT_EQ(b.Height, c.want_height) << c.what;
-    const Word x1 = static_cast<Word>(owner.x1 + c.want_x);
-    const Word y1 = static_cast<Word>(owner.y1 + c.want_y);
-    EXPECT_EQ(b.Bounds, (Rect{x1, y1, static_cast<Word>(x1 + c.want_width),
-                              static_cast<Word>(y1 + c.want_height)}))
-        << c.what;
-    EXPECT_EQ(b.Shown, 1) << c.what;
+    b.Init(100, 100, "Aceptar", 1, nullptr);  // 75 x 22
+    b.SetWidth(c.width);
+    b.SetHeight(c.height);
+    EXPECT_EQ(b.Width, c.want_width);
+    EXPECT_EQ(b.Height, c.want_height);
+    b.Draw();
+    const int x2 = 101 + c.want_width, y2 = 101 + c.want_height;
+    EXPECT_EQ(b.Bounds, (Rect{101, 101, static_cast<Word>(x2), static_cast<Word>(y2)}));
+    // The light outer frame on the new corner, the dark inner one inside it.
+    EXPECT_EQ(fm.screen().Pixel(x2, y2), 15);
+    EXPECT_EQ(fm.screen().Pixel(x2 - 1, y2 - 1), 0);
     b.Done(0);
   }
 }

@@ -117,7 +117,7 @@ struct Offered {
 };
 
 const Offered kUntaken[] = {
-    {"a key no view takes (PgDn)", EventPhase, 1, PgDnKey},
+    {"a key no view takes (Ins)", EventPhase, 1, InsKey},
     {"a click outside it", EventPhase, 1, LeftButton},
     {"the right button outside it", EventPhase, 1, RightButton},
     {"a pointer move outside it", EventPhase, 1, MoveRight},

@@ -6,9 +6,11 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "guikit/controls/button.h"
+#include "guikit/controls/input_filter.h"
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
@@ -308,42 +310,48 @@ TEST_F(InputLine, EachFilterTakesOnlyItsCharacters) {
   struct Case {
     const char* what;
     char typed;
-    // The character that lands in the text with filter 0, 1, 2, 3, 4, 5, 6, 7, 255.
-    std::array<char, 9> lands;
+    // The character that lands in the text with filter 0, 1, 2, 3, 4, 5, 6, 7, 8, 255.
+    std::array<char, 10> lands;
   };
   const Case cases[] = {
-      {"space", ' ', {' ', ' ', ' ', X, X, X, X, X, X}},
-      {"exclamation mark", '!', {'!', '!', '!', X, X, X, X, X, X}},
-      {"hyphen", '-', {'-', '-', '-', X, X, X, X, X, X}},
-      {"at sign", '@', {'@', '@', '@', X, X, X, X, X, X}},
-      {"bracket", '[', {'[', '[', '[', X, X, X, X, X, X}},
-      {"grave accent", '`', {'`', '`', '`', X, X, X, X, X, X}},
-      {"left brace", '{', {'{', '{', '{', X, X, X, X, X, X}},
-      {"right brace", '}', {'}', '}', '}', X, X, X, X, X, X}},
-      {"capital A", 'A', {'A', 'A', X, X, X, X, X, X, X}},
-      {"capital Z", 'Z', {'Z', 'Z', X, X, X, X, X, X, X}},
-      {"small a", 'a', {'a', 'A', 'a', X, X, X, X, X, X}},
-      {"small z", 'z', {'z', 'Z', 'z', X, X, X, X, X, X}},
-      {"u with diaeresis", '\x81', {'\x81', '\x81', '\x81', X, X, X, X, X, X}},
-      {"small e acute", '\x82', {'\x82', '\x82', '\x82', X, X, X, X, X, X}},
-      {"capital U with diaeresis", '\x9A', {'\x9A', '\x9A', '\x9A', X, X, X, X, X, X}},
-      {"a acute", '\xA0', {'\xA0', '\xA0', '\xA0', X, X, X, X, X, X}},
-      {"capital N tilde", '\xA5', {'\xA5', '\xA5', '\xA5', X, X, X, X, X, X}},
-      {"inverted question mark", '\xA8', {'\xA8', '\xA8', '\xA8', X, X, X, X, X, X}},
-      {"inverted exclamation mark", '\xAD', {'\xAD', '\xAD', '\xAD', X, X, X, X, X, X}},
-      {"digit 0", '0', {'0', X, X, '0', X, '0', '0', X, X}},
-      {"digit 9", '9', {'9', X, X, '9', X, '9', '9', X, X}},
-      {"comma", ',', {',', ',', ',', ',', X, X, X, X, X}},
-      {"slash", '/', {'/', '/', '/', X, X, '/', X, X, X}},
-      {"colon", ':', {':', ':', ':', X, X, X, ':', X, X}},
-      {"vertical bar", '|', {X, X, X, X, X, X, X, X, X}},
-      {"tilde", '~', {X, X, X, X, X, X, X, X, X}},
-      {"capital C cedilla", '\x80', {X, X, X, X, X, X, X, X, X}},
-      {"cent sign", '\x9B', {X, X, X, X, X, X, X, X, X}},
-      {"Enter", '\r', {X, X, X, X, X, X, X, X, X}},
-      {"Escape", '\x1B', {X, X, X, X, X, X, X, X, X}},
+      {"space", ' ', {' ', ' ', ' ', X, X, X, X, X, X, X}},
+      {"exclamation mark", '!', {'!', '!', '!', X, X, X, X, X, X, X}},
+      {"hyphen", '-', {'-', '-', '-', X, X, X, X, X, X, X}},
+      {"at sign", '@', {'@', '@', '@', X, X, X, X, X, X, X}},
+      {"bracket", '[', {'[', '[', '[', X, X, X, X, X, X, X}},
+      {"grave accent", '`', {'`', '`', '`', X, X, X, X, X, X, X}},
+      {"left brace", '{', {'{', '{', '{', X, X, X, X, X, X, X}},
+      {"right brace", '}', {'}', '}', '}', X, X, X, X, X, X, X}},
+      {"capital A", 'A', {'A', 'A', X, X, X, X, X, X, X, X}},
+      {"capital Z", 'Z', {'Z', 'Z', X, X, X, X, X, X, X, X}},
+      {"small a", 'a', {'a', 'A', 'a', X, X, X, X, X, X, X}},
+      {"small z", 'z', {'z', 'Z', 'z', X, X, X, X, X, X, X}},
+      {"u with diaeresis", '\x81', {'\x81', '\x81', '\x81', X, X, X, X, X, X, X}},
+      {"small e acute", '\x82', {'\x82', '\x82', '\x82', X, X, X, X, X, X, X}},
+      {"capital U with diaeresis", '\x9A', {'\x9A', '\x9A', '\x9A', X, X, X, X, X, X, X}},
+      {"a acute", '\xA0', {'\xA0', '\xA0', '\xA0', X, X, X, X, X, X, X}},
+      {"capital N tilde", '\xA5', {'\xA5', '\xA5', '\xA5', X, X, X, X, X, X, X}},
+      {"inverted question mark", '\xA8', {'\xA8', '\xA8', '\xA8', X, X, X, X, X, X, X}},
+      {"inverted exclamation mark", '\xAD', {'\xAD', '\xAD', '\xAD', X, X, X, X, X, X, X}},
+      {"digit 0", '0', {'0', X, X, '0', X, '0', '0', '0', X, X}},
+      {"digit 9", '9', {'9', X, X, '9', X, '9', '9', '9', X, X}},
+      {"comma", ',', {',', ',', ',', ',', X, X, X, X, X, X}},
+      {"slash", '/', {'/', '/', '/', X, X, '/', X, X, X, X}},
+      {"colon", ':', {':', ':', ':', X, X, X, ':', X, X, X}},
+      {"vertical bar", '|', {X, X, X, X, X, X, X, X, X, X}},
+      {"tilde", '~', {X, X, X, X, X, X, X, X, X, X}},
+      {"capital C cedilla", '\x80', {'\x80', '\x80', '\x80', X, X, X, X, X, X, X}},
+      {"small c cedilla", '\x87', {'\x87', '\x87', '\x87', X, X, X, X, X, X, X}},
+      {"capital E acute", '\x90', {'\x90', '\x90', '\x90', X, X, X, X, X, X, X}},
+      {"y with diaeresis", '\x98', {'\x98', '\x98', '\x98', X, X, X, X, X, X, X}},
+      {"small n tilde", '\xA4', {'\xA4', '\xA4', '\xA4', X, X, X, X, X, X, X}},
+      {"cent sign", '\x9B', {X, X, X, X, X, X, X, X, X, X}},
+      {"peseta sign", '\x9E', {X, X, X, X, X, X, X, X, X, X}},
+      {"feminine ordinal", '\xA6', {X, X, X, X, X, X, X, X, X, X}},
+      {"Enter", '\r', {X, X, X, X, X, X, X, X, X, X}},
+      {"Escape", '\x1B', {X, X, X, X, X, X, X, X, X, X}},
   };
-  constexpr std::uint8_t kFilters[] = {0, 1, 2, 3, 4, 5, 6, 7, 255};
+  constexpr std::uint8_t kFilters[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 255};
   InitWideLine("");
   for (const Case& c : cases) {
     for (std::size_t f = 0; f < std::size(kFilters); ++f) {
@@ -358,6 +366,25 @@ TEST_F(InputLine, EachFilterTakesOnlyItsCharacters) {
       EXPECT_EQ(line.CursorPos, static_cast<int>(want.size()) + 1)
           << c.what << ", filter " << int{kFilters[f]};
     }
+  }
+}
+
+TEST_F(InputLine, TheDigitsFilterDropsTheCommaThatTheNumberFilterKeeps) {
+  struct Case {
+    std::uint8_t filter;
+    const char* want;
+  };
+  const Case cases[] = {{NumberFilter, "12,3"}, {DigitsFilter, "123"}};
+  EXPECT_EQ(NumberFilter, 3);
+  EXPECT_EQ(DigitsFilter, 7);
+  InitWideLine("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "filter " << int{c.filter});
+    line.SetFilter(c.filter);
+    line.SetText("");
+    for (const char ch : std::string_view("12ab,3x"))
+      EXPECT_EQ(Type(ch).handled, 1);  // refused characters are consumed too
+    EXPECT_EQ(std::string(line.GetText().View()), c.want);
   }
 }
 
@@ -833,7 +860,7 @@ TEST_F(InputLine, AClickInsideMakesTheLineTheWindowsCurrentControl) {
 
 // --- Drawing again, and the end ---
 
-TEST_F(InputLine, DrawAfterTheOwnerMovedKeepsTheSaveUnderAndResetsTheCursor) {
+TEST_F(InputLine, DrawAfterTheOwnerMovedKeepsTheSaveUnderAndTheCursor) {
   Window window;
   window.SetWidth(300);
   window.SetHeight(150);
@@ -851,15 +878,63 @@ TEST_F(InputLine, DrawAfterTheOwnerMovedKeepsTheSaveUnderAndResetsTheCursor) {
   EXPECT_EQ(line.SaveOffsets, offsets);
   EXPECT_EQ(line.Bounds.x1, before.x1 + 90);
   EXPECT_EQ(line.Bounds.y1, before.y1 + 110);
-  EXPECT_EQ(line.CursorPos, 1);
-  EXPECT_EQ(line.FirstVisible, 1);
-  EXPECT_EQ(line.CursorX, line.Bounds.x1 + 5);
+  // The cursor stays on the 17th letter, Q, in the 14th cell, with D in the
+  // first one.
+  EXPECT_EQ(line.CursorPos, 17);
+  EXPECT_EQ(line.FirstVisible, 4);
+  EXPECT_EQ(line.CursorX, line.Bounds.x1 + 5 + 13 * 8);
+  EXPECT_TRUE(CellShows(screen(), line.Bounds.x1 + 5, line.TextY, 'D', 0, 15));
+  EXPECT_TRUE(CellShows(screen(), line.Bounds.x1 + 5 + 13 * 8, line.TextY, 'Q', 15, 0));
   EXPECT_EQ(screen().Pixel(line.Bounds.x1, line.Bounds.y1 + 5), 15);
   EXPECT_EQ(screen().Pixel(line.Bounds.x1 + 1, line.Bounds.y1 + 5), 0);
   ExpectCellsShowText(screen(), line, true);  // Current: the cursor shows
   window.Done(0);
   const testing::Difference d = testing::DifferenceFromDesktop(screen());
   EXPECT_EQ(d.count, 0) << testing::Describe(d);
+}
+
+// A repaint keeps where the next letter goes and what part of the text shows;
+// only SetText starts again at the text's start (behind its end in the right
+// layout).
+TEST_F(InputLine, ARepaintKeepsTheInsertionPointAndOnlySetTextStartsAgain) {
+  struct Case {
+    const char* what;
+    std::uint8_t alignment;
+    EventCode key;
+    int times;
+    int cursor, first;  // CursorPos and FirstVisible, before and after the repaint
+    const char* typed;  // the text after an x typed after the repaint
+    int reset_cursor;   // CursorPos after SetText("Hola")
+  };
+  const Case cases[] = {
+      {"left layout, the cursor on D", 0, RightKey, 3, 4, 1, "ABCxDEFGHIJKLMNOPQRST", 1},
+      {"left layout, scrolled to the end", 0, EndKey, 1, 21, 8, "ABCDEFGHIJKLMNOPQRSTx", 1},
+      {"right layout, three to the left", 1, LeftKey, 3, 17, 20, "ABCDEFGHIJKLMNOPQxRST", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMachine machine;
+    StartGraphics();
+    line.Alignment = c.alignment;
+    InitWideLine(Letters(20));
+    Repeat(c.key, c.times);
+    ASSERT_EQ(line.CursorPos, c.cursor);
+    ASSERT_EQ(line.FirstVisible, c.first);
+    const Word cursor_x = line.CursorX;
+    const platform::IndexedImage before = Snapshot(screen());
+    line.Draw();
+    EXPECT_EQ(line.CursorPos, c.cursor);
+    EXPECT_EQ(line.FirstVisible, c.first);
+    EXPECT_EQ(line.CursorX, cursor_x);
+    EXPECT_TRUE(SameScreen(before, screen()));
+    Type('x');
+    EXPECT_EQ(std::string(line.GetText().View()), c.typed);
+    line.SetText("Hola");
+    EXPECT_EQ(line.CursorPos, c.reset_cursor);
+    EXPECT_EQ(line.FirstVisible, c.reset_cursor);
+    line.Done(0);
+    line.Alignment = 0;
+  }
 }
 
 TEST_F(InputLine, DrawAfterTheLineMovedInItsOwnerPutsBackWhatWasBeneath) {

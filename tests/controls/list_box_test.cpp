@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "guikit/controls/button.h"
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
@@ -364,7 +365,15 @@ TEST_F(ListBoxTest, AScrollBarWithTwoArrowButtonsShowsOnlyWhenNotEveryItemFits) 
   EXPECT_EQ(screen().Pixel(left, y1 + 20), kBlack);
   EXPECT_EQ(screen().Pixel(left + 5, y2 - 2), kWhite);
   EXPECT_EQ(screen().Pixel(x2 - 2, y1 + 20), kWhite);
-  EXPECT_TRUE(AreaIs(screen(), left + 1, y1 + 3, x2 - 3, y2 - 42, kLightGrey));
+  // Above the arrow buttons the light grey track, from y1 + 3 to y2 - 42,
+  // with the raised thumb at its top: rows y1 + 3 to y1 + 53, 51 of the
+  // track's 66 for the 7 of 9 items shown.
+  EXPECT_EQ(screen().Pixel(left + 5, y1 + 3), kWhite);
+  EXPECT_EQ(screen().Pixel(left + 1, y1 + 30), kWhite);
+  EXPECT_EQ(screen().Pixel(left + 5, y1 + 53), kBlack);
+  EXPECT_EQ(screen().Pixel(x2 - 3, y1 + 30), kBlack);
+  EXPECT_TRUE(AreaIs(screen(), left + 2, y1 + 4, x2 - 4, y1 + 52, kLightGrey));
+  EXPECT_TRUE(AreaIs(screen(), left + 1, y1 + 54, x2 - 3, y2 - 42, kLightGrey));
 
   struct Button {
     const char* name;
@@ -394,6 +403,51 @@ TEST_F(ListBoxTest, AScrollBarWithTwoArrowButtonsShowsOnlyWhenNotEveryItemFits) 
     EXPECT_EQ(CountOnRow(screen(), l + 1, l + 1, point, kBlack) +
                   CountOnRow(screen(), r - 1, r - 1, point, kBlack),
               0);
+  }
+}
+
+// The thumb shows where the visible rows are: its first and last rows, from
+// the box's top, for the item on the top row; never shorter than 4 rows.
+TEST_F(ListBoxTest, TheThumbShowsWhereTheVisibleRowsAre) {
+  struct Case {
+    const char* what;
+    int items;
+    std::vector<std::pair<EventCode, int>> keys;  // each key so many times
+    int want_first, want_last;                    // from y1
+  };
+  const Case cases[] = {
+      {"9 items from the first", 9, {}, 3, 53},
+      {"9 items scrolled by one", 9, {{DownKey, 7}}, 10, 60},
+      {"9 items scrolled to the end", 9, {{EndKey, 1}}, 17, 67},
+      {"9 items scrolled back by one", 9, {{EndKey, 1}, {UpKey, 7}}, 10, 60},
+      {"200 items from the first: 4 rows", 200, {}, 3, 6},
+      {"200 items a page down", 200, {{PgDnKey, 1}}, 3, 6},
+      {"200 items at the end: at the track's foot", 200, {{EndKey, 1}}, 65, 68},
+      {"200 items half way", 200, {{PgDnKey, 14}}, 33, 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMachine machine;
+    StartGraphics();
+    std::vector<std::string> names(static_cast<std::size_t>(c.items), "x");
+    std::vector<std::string_view> views(names.begin(), names.end());
+    ListBox box;
+    box.SetHeight(110);
+    box.Init(100, 100, Chain(views), nullptr);
+    std::uint8_t handled = kUnset;
+    ExtendedEvent = 0;
+    box.HandleEvent(0, TabKey, handled);
+    ExtendedEvent = 1;
+    for (const auto& [key, times] : c.keys) {
+      for (int i = 0; i < times; ++i)
+        box.HandleEvent(0, key, handled);
+    }
+    const int x = box.TextRight + 5, y1 = box.Bounds.y1;
+    for (int dy = 3; dy <= 68; ++dy) {
+      const int want = dy == c.want_first ? kWhite : dy == c.want_last ? kBlack : kLightGrey;
+      EXPECT_EQ(machine.screen().Pixel(x, y1 + dy), want) << "y1 + " << dy;
+    }
+    box.Done(0);
   }
 }
 
@@ -805,6 +859,54 @@ TEST_F(ListBoxTest, AClickPicksTheRowUnderThePointerAndNothingBetweenRows) {
   }
 }
 
+// The picked row shows on the bar: the list becomes its window's Current
+// view and the control that had the focus mark drops it, while the click's
+// command still goes to the window. A click that picks nothing leaves the
+// focus where it was.
+TEST_F(ListBoxTest, AClickThatPicksARowMakesTheListCurrentAndTakesTheMarkFromTheOther) {
+  struct Case {
+    const char* what;
+    int row_dy;  // from the third row's top
+    bool picks;
+  };
+  const Case cases[] = {{"on the third row", 3, true}, {"in the gap under it", 12, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMachine machine;
+    StartGraphics();
+    RecordingWindow w;
+    w.SetWidth(300);
+    w.SetHeight(150);
+    w.Init(100, 100, "Lista");
+    ListBox box;
+    box.ClickCommand = kClick;
+    box.SetHeight(110);
+    box.Init(1, 5, Chain(kParts), &w);
+    Button ok;
+    ok.Init(150, 100, "Aceptar", 9, &w);
+    w.Insert(&box);
+    w.Insert(&ok);
+    machine.Key(TabKey);  // the button: Current and highlighted
+    testing::RunInput(w);
+    ASSERT_EQ(w.GetCurrent(), &ok);
+    ASSERT_TRUE(ok.HasFocusMark());
+    const int y = box.Bounds.y1 + 3 + 30 + c.row_dy;
+    machine.Click(box.TextLeft + 10, y);
+    testing::RunInput(w);
+    EXPECT_EQ(w.GetCurrent(), c.picks ? static_cast<View*>(&box) : &ok);
+    EXPECT_EQ(ok.HasFocusMark(), !c.picks);
+    EXPECT_EQ(box.HasFocusMark(), c.picks);
+    EXPECT_EQ(box.GetIndex(), c.picks ? 3 : 1);
+    const int bar_top = box.Bounds.y1 + 3 + 30;
+    // Blue at the bar's last column on the picked row; white there otherwise.
+    EXPECT_EQ(machine.screen().Pixel(box.TextRight - 1, bar_top + 5), c.picks ? 1 : 15);
+    if (c.picks) {
+      EXPECT_EQ(w.results, (std::vector<std::uint8_t>{0, kClick}));  // the Tab's 0, then the click
+    }
+    w.Done(0);
+  }
+}
+
 TEST_F(ListBoxTest, AClickRightOfTheTextWithoutAScrollBarPicksNothing) {
   Open(Chain({"Monitor", "Teclado", "Memoria"}));
   Keys(DownKey, 1);
@@ -928,8 +1030,9 @@ TEST_F(ListBoxTest, TabOnAnEmptyListOutlinesOneLineAtTheFirstRow) {
 TEST_F(ListBoxTest, PlainCharactersAndOtherExtendedCodesPassOver) {
   Open(Chain(kParts));
   const platform::IndexedImage before = Snapshot(screen());
-  const std::pair<EventCode, std::uint8_t> events[] = {
-      {'a', 0}, {EnterKey, 0}, {DownKey, 0}, {LeftButton, 0}, {MoveDown, 1}, {HomeKey, 1}};
+  const std::pair<EventCode, std::uint8_t> events[] = {{'a', 0},        {EnterKey, 0}, {DownKey, 0},
+                                                       {LeftButton, 0}, {MoveDown, 1}, {InsKey, 1},
+                                                       {HomeKey, 0},    {LeftKey, 1}};
   for (const auto& [code, extended] : events) {
     std::uint8_t handled = kUnset;
     EXPECT_EQ(Offer(code, extended, handled), code) << int{code};
@@ -1014,6 +1117,210 @@ TEST_F(ListBoxTest, AddShowsTheFirstRowAgainWithTheNewEntryCurrent) {
   Keys(DownKey, 1);
   EXPECT_EQ(list.GetText(), String("Memoria"));
   EXPECT_EQ(BarRows(), std::vector<int>{1});
+}
+
+// --- Taking items out and choosing one ----------------------------------------
+
+// The heap block one item takes, measured.
+std::size_t ItemBlock() {
+  const std::size_t before = MemAvail();
+  ListItem* probe = ListItem::Init("x", nullptr);
+  const std::size_t block = before - MemAvail();
+  FreeMem(probe, sizeof(ListItem));
+  return block;
+}
+
+// The nine parts show as 1 Memoria, 2 Disco Duro, 3 Procesador, 4 Disquete,
+// 5 Cornetas, 6 Unidad de CDROM, 7 Mouse, 8 Teclado, 9 Monitor; seven rows
+// fit. Each case walks down, has the bar (Tab), then takes items out.
+TEST_F(ListBoxTest, TakingItemsOutKeepsTheCurrentItemTheTopRowTheScrollBarAndTheNumbering) {
+  struct Case {
+    const char* what;
+    int downs;
+    std::function<void(ListBox&)> remove;
+    int removed;  // items given back to the heap
+    const char* want_text;
+    Word want_index, want_top;
+    bool want_scroll_bar;
+  };
+  const Case cases[] = {
+      {"the current item in the middle: the next one", 3, [](ListBox& l) { l.RemoveCurrent(); }, 1,
+       "Cornetas", 4, 1, true},
+      {"the first item, current", 0, [](ListBox& l) { l.RemoveCurrent(); }, 1, "Disco Duro", 1, 1,
+       true},
+      {"the last item, current: the one before; the top row pulled back", 8,
+       [](ListBox& l) { l.RemoveCurrent(); }, 1, "Teclado", 8, 2, true},
+      {"an item above the top row", 8, [](ListBox& l) { l.RemoveItem(1); }, 1, "Monitor", 8, 2,
+       true},
+      {"an item below the current one", 2, [](ListBox& l) { l.RemoveItem(5); }, 1, "Procesador", 3,
+       1, true},
+      {"two, so that all fit: the scroll bar goes", 0,
+       [](ListBox& l) {
+         l.RemoveItem(9);
+         l.RemoveItem(8);
+       },
+       2, "Memoria", 1, 1, false},
+      {"a position past the end", 3, [](ListBox& l) { l.RemoveItem(10); }, 0, "Disquete", 4, 1,
+       true},
+      {"position 0", 3, [](ListBox& l) { l.RemoveItem(0); }, 0, "Disquete", 4, 1, true},
+      {"all of them", 5, [](ListBox& l) { l.RemoveAll(); }, 9, "", 0, 0, false},
+      {"all of them one by one", 0,
+       [](ListBox& l) {
+         for (int i = 0; i < 9; ++i)
+           l.RemoveCurrent();
+       },
+       9, "", 0, 0, false},
+      {"one more than there are", 0,
+       [](ListBox& l) {
+         for (int i = 0; i < 10; ++i)
+           l.RemoveCurrent();
+       },
+       9, "", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMachine machine;
+    StartGraphics();
+    const std::size_t block = ItemBlock();
+    RecordingWindow w;
+    w.SetWidth(300);
+    w.SetHeight(150);
+    w.Init(100, 100, "Lista");
+    ListBox box;
+    box.MoveCommand = kMove;
+    box.ClickCommand = kClick;
+    box.SetHeight(110);
+    box.Init(1, 5, Chain(kParts), &w);
+    w.Insert(&box);
+    machine.Key(TabKey);
+    for (int i = 0; i < c.downs; ++i)
+      machine.Key(0, 80);
+    testing::RunInput(w);
+    w.results.clear();
+    const std::size_t free_before = MemAvail();
+    c.remove(box);
+    EXPECT_EQ(MemAvail() - free_before, c.removed * block);
+    EXPECT_TRUE(w.results.empty());  // no command for the program's own change
+    EXPECT_EQ(box.ItemCount, 9 - c.removed);
+    EXPECT_EQ(box.GetText(), String(c.want_text));
+    EXPECT_EQ(box.GetIndex(), c.want_index);
+    EXPECT_EQ(box.TopItem != nullptr ? box.TopItem->Index : 0, c.want_top);
+    EXPECT_EQ(box.HasScrollBar, c.want_scroll_bar ? 1 : 0);
+    // Numbered from 1 along the chain, linked both ways.
+    Word n = 0;
+    for (const ListItem* item = box.Items; item != nullptr; item = item->Next) {
+      EXPECT_EQ(item->Index, ++n);
+      if (item->Next != nullptr) {
+        EXPECT_EQ(item->Next->Prev, item);
+      }
+    }
+    if (box.Items != nullptr) {
+      EXPECT_EQ(box.Items->Prev, nullptr);
+    }
+    // On the screen: the bar on the current item's row, and no other; the
+    // scroll bar's light grey trough or the white item area at its place;
+    // no text below the last item.
+    const int x2 = box.Bounds.x2;
+    EXPECT_EQ(machine.screen().Pixel(x2 - 10, box.Bounds.y1 + 15),
+              c.want_scroll_bar ? kLightGrey : kWhite);
+    const int current_row = c.want_index == 0 ? 0 : c.want_index - c.want_top;
+    const int shown = std::min(7, 9 - c.removed - (c.want_top == 0 ? 0 : c.want_top - 1));
+    for (int k = 0; k < 7; ++k) {
+      const int top = box.Bounds.y1 + 3 + 15 * k;
+      EXPECT_EQ(machine.screen().Pixel(box.TextRight - 1, top + 5) == SelectColor,
+                c.want_index != 0 && k == current_row)
+          << "row " << k;
+      if (k >= shown && !(c.want_index == 0 && k == 0)) {
+        EXPECT_TRUE(
+            AreaIs(machine.screen(), box.TextLeft, top, box.TextRight - 1, top + 10, kWhite))
+            << "row " << k << " is empty";
+      }
+    }
+    w.Done(0);
+    EXPECT_EQ(DifferenceFromDesktop(machine.screen()).count, 0);
+  }
+}
+
+// SelectItem makes an item current and scrolls as little as it takes; the
+// rows follow from the top row (counted from 0).
+TEST_F(ListBoxTest, SelectItemMakesAnItemCurrentAndScrollsAsLittleAsItTakes) {
+  Open(Chain(kParts));
+  std::uint8_t handled = kUnset;
+  Offer(TabKey, 0, handled);
+  struct Step {
+    Word index;
+    Word want_index, want_top;
+  };
+  const Step steps[] = {
+      {9, 9, 3},              // below the last row: scrolled so that it is on the last row
+      {5, 5, 3},              // visible: no scroll
+      {1, 1, 1},              // above the top row: it becomes the top row
+      {8, 8, 2}, {10, 8, 2},  // past the end: nothing changes
+      {0, 8, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "SelectItem(" << step.index << ")");
+    list.SelectItem(step.index);
+    EXPECT_EQ(list.GetIndex(), step.want_index);
+    EXPECT_EQ(list.TopItem->Index, step.want_top);
+    EXPECT_EQ(BarRows(), std::vector<int>{step.want_index - step.want_top});
+  }
+  EXPECT_EQ(window.results, std::vector<std::uint8_t>{});  // the Tab was offered straight
+  // Without the focus the choice shows once the list gets it.
+  Offer(TabKey, 0, handled);
+  list.SelectItem(4);
+  EXPECT_TRUE(BarRows().empty());
+  Offer(TabKey, 0, handled);
+  EXPECT_EQ(BarRows(), std::vector<int>{2});
+}
+
+// Home, End, PgUp and PgDn move the current item of the Current list to the
+// first, the last, seven rows up or down, each handing MoveCommand over.
+TEST_F(ListBoxTest, HomeEndPgUpAndPgDnMoveTheCurrentItemOfTheCurrentList) {
+  std::vector<std::string> names;
+  for (int i = 20; i >= 1; --i)
+    names.push_back("item " + std::to_string(i));
+  std::vector<std::string_view> views(names.begin(), names.end());
+  Open(Chain(views));  // shown from "item 1" to "item 20"
+  fm.Key(TabKey);
+  struct Step {
+    const char* key;
+    EventCode code;
+    Word want_index, want_top;
+  };
+  const Step steps[] = {
+      {"PgDn", PgDnKey, 8, 2},
+      {"PgDn", PgDnKey, 15, 9},
+      {"PgDn", PgDnKey, 20, 14},
+      {"PgDn at the end", PgDnKey, 20, 14},
+      {"PgUp", PgUpKey, 13, 13},
+      {"PgUp", PgUpKey, 6, 6},
+      {"PgUp", PgUpKey, 1, 1},
+      {"PgUp at the start", PgUpKey, 1, 1},
+      {"End", EndKey, 20, 14},
+      {"Home", HomeKey, 1, 1},
+      {"Home at the start", HomeKey, 1, 1},
+  };
+  for (const Step& step : steps)
+    fm.Key(0, static_cast<std::uint8_t>(step.code - 128));
+  RunInput();  // the Tab, then the keys
+  ASSERT_EQ(window.results.size(), std::size(steps) + 1);
+  // The walk ends where it began, on "item 1": walked again one key at a
+  // time, offered straight to the list, to look at each step.
+  ASSERT_EQ(list.GetIndex(), 1);
+  std::size_t i = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << step.key << ", step " << ++i);
+    std::uint8_t handled = kUnset;
+    EXPECT_EQ(Offer(step.code, 1, handled), kMove);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(list.GetText(), String("item " + std::to_string(step.want_index)));
+    EXPECT_EQ(list.TopItem->Index, step.want_top);
+    EXPECT_EQ(BarRows(), std::vector<int>{step.want_index - step.want_top});
+  }
+  // Through the window every key handed MoveCommand over.
+  for (std::size_t k = 1; k < window.results.size(); ++k)
+    EXPECT_EQ(window.results[k], kMove) << k;
 }
 
 // A pick puts the bar on the picked row; once the list has dropped its focus

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "guikit/core/startup.h"
 #include "guikit/machine/font.h"
 #include "support/fake_input.h"
+#include "support/glyph_art.h"
 #include "support/screen_facts.h"
 
 namespace guikit {
@@ -26,6 +28,37 @@ class CallerWindow : public Window {
   }
   std::vector<int> events;
 };
+
+// The label's grid read back: 10-pixel cells from (x1 + 1, y1 + 1), rows 12
+// pixels apart; a cell reads as the character whose glyph art its black
+// pixels are ('?' for none), and each row ends after its last non-space.
+std::vector<std::string> ReadGrid(const platform::Framebuffer& screen, const Rect& label) {
+  std::vector<std::string> rows;
+  for (int y = label.y1 + 1; y + 8 <= label.y2; y += 12) {
+    std::string row;
+    for (int x = label.x1 + 1; x + 10 < label.x2; x += 10) {
+      std::array<std::uint8_t, 8> seen{};
+      for (int r = 0; r < 8; ++r) {
+        for (int col = 0; col < 8; ++col) {
+          if (screen.Pixel(x + col, y + r) == 0)
+            seen[static_cast<std::size_t>(r)] |= static_cast<std::uint8_t>(0x80 >> col);
+        }
+      }
+      char found = '?';
+      for (int code = 32; code < 127; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        if (testing::HasArt(c) && testing::ArtBits(c) == seen) {
+          found = static_cast<char>(code);
+          break;
+        }
+      }
+      row += found;
+    }
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (!row.empty()) rows.push_back(row);
+  }
+  return rows;
+}
 
 class MessageBoxTest : public ::testing::Test {
  protected:
@@ -56,9 +89,10 @@ TEST_F(MessageBoxTest, LaysOutItsWindowLabelAndButton) {
     EXPECT_EQ(b.OkButton.Bounds, (Rect{253, 281, 328, 303}));
     EXPECT_EQ(b.MessageLabel.Bounds, (Rect{204, 222, 384, 277}));
     EXPECT_EQ(b.MessageLabel.MultiLine, 1);
-    EXPECT_EQ(b.GetCurrent(), &b.MessageLabel);  // chain: label, button
-    EXPECT_EQ(b.First, &b.MessageLabel);
-    EXPECT_EQ(b.MessageLabel.Next, &b.OkButton);
+    EXPECT_EQ(b.GetCurrent(), &b.OkButton);  // chain: button, label
+    EXPECT_EQ(b.First, &b.OkButton);
+    EXPECT_EQ(b.OkButton.Next, &b.MessageLabel);
+    EXPECT_FALSE(b.OkButton.HasFocusMark());  // no mark shows at the start
   });
   EXPECT_FALSE(RunBox("hola"));
 }
@@ -111,11 +145,68 @@ TEST_F(MessageBoxTest, ClosesByAceptarEscapeOrItsCloseBoxAndRestoresTheScreen) {
   }
 }
 
-TEST_F(MessageBoxTest, EnterDoesNothingWhileTheLabelIsCurrent) {
-  fm.Key(EnterKey);
-  WhileOpen([](MessageBox& b) { EXPECT_EQ(b.Shown, 1); });
-  EXPECT_FALSE(RunBox("mensaje"));
-  EXPECT_EQ(box->Shown, 1);
+// "Aceptar" starts with the focus: Enter right away closes the box, and so
+// does Enter after the first Tab, which shows the button's highlight.
+TEST_F(MessageBoxTest, EnterClosesTheBoxAtOnce) {
+  const Closing closings[] = {
+      {"Enter", [](FakeMachine& f) { f.Key(EnterKey); }},
+      {"Tab, then Enter", [](FakeMachine& f) { f.Key(TabKey).Key(EnterKey); }},
+  };
+  for (const Closing& c : closings) {
+    SCOPED_TRACE(c.what);
+    FakeMachine local;
+    StartGraphics();
+    c.input(local);
+    auto* b = New<MessageBox>();
+    bool closed = true;
+    try {
+      b->Run("! ejemplo", "mensaje", b);
+    } catch (const testing::InputRanOut&) {
+      closed = false;
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(b->Shown, 0);
+    EXPECT_EQ(testing::DifferenceFromDesktop(local.screen()).count, 0);
+    FreeMem(b, sizeof(MessageBox));
+  }
+}
+
+// The rows of the grid as they read, each cut after its last character:
+// the message broken at spaces where the next word fits in a row.
+TEST_F(MessageBoxTest, TheMessageBreaksAtSpacesWhereTheWordFitsOnTheNextRow) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"a file's size", "f005.txt: 1234 bytes", {"f005.txt: 1234", "bytes"}},
+      {"memdemo's text", "Escirba algo aqui...  Hola", {"Escirba algo", "aqui...  Hola"}},
+      {"a word that ends on the row's last cell",
+       "abcdefghijkl mnop qr",
+       {"abcdefghijkl mnop", "qr"}},
+      {"a row filled by one word", "abcdefghijklmnopq rs", {"abcdefghijklmnopq", "rs"}},
+      {"a word longer than a row runs on",
+       "ab abcdefghijklmnopqrstu vw",
+       {"ab abcdefghijklmn", "opqrstu vw"}},
+      {"leading spaces kept", "  hola", {"  hola"}},
+      {"three rows",
+       "uno dos tres cuatro cinco seis siete",
+       {"uno dos tres", "cuatro cinco seis", "siete"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMachine local;
+    StartGraphics();
+    auto* b = New<MessageBox>();
+    std::vector<std::string> rows;
+    local.input().Then(
+        [&rows, b](platform::Machine& m) { rows = ReadGrid(m.screen, b->MessageLabel.Bounds); });
+    local.Key(EscapeKey);
+    b->Run("! ejemplo", c.text, b);
+    EXPECT_EQ(rows, c.rows);
+    FreeMem(b, sizeof(MessageBox));
+  }
 }
 
 TEST_F(MessageBoxTest, TheCallersWindowGetsNoEventsWhileTheBoxIsOpen) {
@@ -168,7 +259,8 @@ TEST(MessageBox, TheLabelStays180By55WhateverTheMessagesLength) {
 }
 
 // The command of "Aceptar" closes the box only as a command: a plain code 1
-// (Ctrl-A) typed while the label is Current reaches no one.
+// (Ctrl-A) typed while the button is Current, highlighted or not, is not
+// taken as it.
 TEST_F(MessageBoxTest, APlainCodeOneLeavesTheBoxOpen) {
   fm.Key(1);
   WhileOpen([](MessageBox& b) { EXPECT_EQ(b.Shown, 1); });

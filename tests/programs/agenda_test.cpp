@@ -213,6 +213,16 @@ void DrawList(Picture& p, const ListLook& list) {
   p.Fill({limit, t + 2, limit, b - 2}, kBlack, "the scroll bar's dark left line");
   p.Fill({limit, b - 2, r - 2, b - 2}, kWhite, "the scroll bar's light bottom line");
   p.Fill({r - 2, t + 2, r - 2, b - 2}, kWhite, "the scroll bar's light right line");
+  // The thumb, raised, in the track from y 54 to 159 (106 rows) above the
+  // arrow buttons: its share of the track is the ten rows' share of the
+  // entries, its place the share of the entries above the first row.
+  const int size = 106 * kRows / count;
+  const int thumb_top = 54 + std::min(106 * list.top / count, 106 - size);
+  const Rect thumb = {limit + 1, thumb_top, r - 3, thumb_top + size - 1};
+  p.Fill({thumb.left, thumb.top, thumb.right, thumb.top}, kWhite, "the thumb's top line");
+  p.Fill({thumb.left, thumb.top, thumb.left, thumb.bottom}, kWhite, "the thumb's left line");
+  p.Fill({thumb.left, thumb.bottom, thumb.right, thumb.bottom}, kBlack, "the thumb's bottom line");
+  p.Fill({thumb.right, thumb.top, thumb.right, thumb.bottom}, kBlack, "the thumb's right line");
   DrawArrowButton(p, kUpButton);
   DrawArrowButton(p, kDownButton);
 }
@@ -436,6 +446,11 @@ TEST(Agenda, ShowsTheScrollBarFromTheEleventhEntryOn) {
     SCOPED_TRACE("eleven entries");
     ExpectScreen(eleven, Screen().Entries(entries).Cursor(0));
     EXPECT_EQ(eleven.At(125, 100), kLightGrey) << "the scroll bar's trough";
+    // The thumb: 96 of the track's 106 rows for ten of eleven entries.
+    EXPECT_EQ(eleven.At(125, 53), kBlack) << "the trough's top line";
+    EXPECT_EQ(eleven.At(125, 54), kWhite) << "the thumb's top line";
+    EXPECT_EQ(eleven.At(125, 149), kBlack) << "the thumb's bottom line";
+    EXPECT_EQ(eleven.At(125, 150), kLightGrey) << "the track under the thumb";
     ExpectArrow(eleven, kUpButton, 16, "the up button's arrow");
     ExpectArrow(eleven, kDownButton, 17, "the down button's arrow");
   }
@@ -447,7 +462,12 @@ TEST(Agenda, ShowsTheScrollBarFromTheEleventhEntryOn) {
   const Screen scrolled = Screen().Entries(entries).Top(1).Marks({{9, Mark::kSelected}});
   {
     SCOPED_TRACE("Down on the tenth row");
-    ExpectScreen(LoadShot(dir, "scrolled.png"), scrolled);
+    const IndexedImage shot = LoadShot(dir, "scrolled.png");
+    ExpectScreen(shot, scrolled);
+    // Scrolled by one of eleven: the thumb 9 rows lower, to the track's foot.
+    EXPECT_EQ(shot.At(125, 62), kLightGrey) << "the track above the thumb";
+    EXPECT_EQ(shot.At(125, 63), kWhite) << "the thumb's top line";
+    EXPECT_EQ(shot.At(125, 158), kBlack) << "the thumb's bottom line";
   }
   {
     SCOPED_TRACE("Down on the last entry");
@@ -805,6 +825,44 @@ TEST(Agenda, TheLineShowsItsCursorExactlyWhileItIsCurrent) {
     ExpectScreen(LoadShot(dir, "typed.png"),
                  Screen().Marks({{0, Mark::kOutlined}}).Line(Typed("a"), 1));
   }
+}
+
+// Dragging the window by its title bar (away and back to its place) repaints
+// the line, which keeps its insertion point and the part of the text it
+// shows: the next letter goes where the cursor was.
+TEST(Agenda, ADragKeepsWhereTheNextLetterGoesInTheLine) {
+  const std::string drag = "move 100 30\npress\nmove 150 80\nmove 100 30\nrelease\n";
+  struct Case {
+    const char* what;
+    std::string typed;
+    LineLook want;
+  };
+  const std::vector<Case> cases = {
+      {"abc, then X", "abc", {"abcX ", 4}},
+      {"a text scrolled by three, then X", "abcdefghijklmnop", {"efghijklmnopX ", 13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunHeadless(
+        "agenda", Click(kOnLine) + Type(c.typed) + drag + Type("X") + Shot("after.png"), dir);
+    ExpectStillRunningAtTheEnd(run, kStartLine);
+    Screen want;
+    want.list.marks = {{0, Mark::kOutlined}};
+    want.line = c.want;
+    ExpectScreen(LoadShot(dir, "after.png"), want);
+  }
+}
+
+// Every accented letter of code page 437 goes into the line, the capital C
+// with cedilla (code 128) too.
+TEST(Agenda, TheLineTakesTheAccentedLettersOfCodePage437) {
+  TempDir dir;
+  const RunResult run = RunHeadless(
+      "agenda", Click(kOnLine) + Type("\u00C7\u00E7\u00E9\u00D1") + Shot("typed.png"), dir);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
+  ExpectScreen(LoadShot(dir, "typed.png"),
+               Screen().Marks({{0, Mark::kOutlined}}).Line("\x80\x87\x82\xA5 ", 4));
 }
 
 // With entries in the list (one of them wider than the list), dragged to every

@@ -2,10 +2,10 @@
 // lista" with a list box of nine computer parts (seven rows and a scroll bar),
 // a label that reads "Caben: 7" until the list first reports a command and
 // then shows the current item's position and text, and an "Aceptar" button.
-// The label has the focus at the start; the arrow keys reach the list only
-// after two Tabs, while clicks on items and on the arrow buttons work at any
-// time without moving the focus. "Aceptar", Escape and the close box end the
-// program and put the desktop back.
+// The label has the focus at the start; the arrow keys reach the list after
+// two Tabs or a click on an item, which gives it the focus; clicks on the
+// arrow buttons work at any time without moving the focus. "Aceptar", Escape and the close box end
+// the program and put the desktop back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,6 +144,18 @@ void DrawList(Picture& p, const Screen& s) {
   p.Fill({text_right, t + 2, text_right, b - 2}, kBlack, "the trough's dark left line");
   p.Fill({text_right, b - 2, r - 2, b - 2}, kWhite, "the trough's light bottom line");
   p.Fill({r - 2, t + 2, r - 2, b - 2}, kWhite, "the trough's light right line");
+  // The thumb, raised, in the track from y 129 to 194 above the arrow
+  // buttons: 51 of its 66 rows for the 7 of 9 items shown, 7 rows further
+  // down for each item scrolled past.
+  {
+    const int thumb_top = (s.top == 0 ? 129 : s.top == 1 ? 136 : 143) + s.dy;
+    const Rect thumb = {185 + s.dx, thumb_top, 201 + s.dx, thumb_top + 50};
+    p.Fill({thumb.left, thumb.top, thumb.right, thumb.top}, kWhite, "the thumb's top line");
+    p.Fill({thumb.left, thumb.top, thumb.left, thumb.bottom}, kWhite, "the thumb's left line");
+    p.Fill({thumb.left, thumb.bottom, thumb.right, thumb.bottom}, kBlack,
+           "the thumb's bottom line");
+    p.Fill({thumb.right, thumb.top, thumb.right, thumb.bottom}, kBlack, "the thumb's right line");
+  }
   for (const Rect& button : {kUpButton.Moved(s.dx, s.dy), kDownButton.Moved(s.dx, s.dy)}) {
     const int bl = button.left, bt = button.top, br = button.right, bb = button.bottom;
     p.Fill({bl, bt, br, bt}, kWhite, "an arrow button's top line");
@@ -345,39 +357,53 @@ TEST(Listdemo, StartsWithTheCountInTheLabelAndNineItemsBehindAScrollBar) {
   ExpectSame(start, LoadShot(dir, "final.png"), "final screen against the start");
 }
 
-// A click on an item makes it current, highlighted, and shown in the label;
-// the row it leaves is painted again without the highlight. A click between
-// rows or on the trough picks nothing and highlights the current row again.
-// None of these takes the focus from the label, so the arrow keys after them
-// change nothing.
-TEST(Listdemo, AClickOnAnItemShowsItsPositionAndTextInTheLabel) {
+// A click on an item makes it current, shows it on the blue bar and in the
+// label, and gives the list the focus, so that the arrow keys after it go on
+// from there; the row it leaves is painted again without the highlight. A
+// click between rows or on the trough picks nothing and leaves the focus
+// where it was (on the label, which ignores the arrow keys): the current row
+// is marked with the dotted outline.
+TEST(Listdemo, AClickOnAnItemShowsItOnTheBarAndInTheLabelAndGivesTheListTheFocus) {
   struct Case {
     const char* what;
     std::string script;
     Screen screen;
+    Screen keys;  // after Down, Up and Down
   };
-  // The label stays Current, so the list shows no focus mark: its current
-  // row has the dotted outline.
   const std::vector<Case> cases = {
-      {"a click on Disquete", "click " + OnRow(3) + "\n", {.rows = "l..d", .label = "4. Disquete"}},
-      {"a click on Memoria", "click " + OnRow(0) + "\n", {.rows = "d", .label = "1. Memoria"}},
+      {"a click on Disquete",
+       "click " + OnRow(3) + "\n",
+       {.rows = "l..S", .label = "4. Disquete"},
+       {.rows = "l..lS", .label = "5. Cornetas"}},
+      {"a click on Memoria",
+       "click " + OnRow(0) + "\n",
+       {.rows = "S", .label = "1. Memoria"},
+       {.rows = "lS", .label = "2. Disco Duro"}},
       {"a click on Memoria after Disquete",
        "click " + OnRow(3) + "\nclick " + OnRow(0) + "\n",
-       {.rows = "d..l", .label = "1. Memoria"}},
+       {.rows = "S..l", .label = "1. Memoria"},
+       {.rows = "lS.l", .label = "2. Disco Duro"}},
       {"a click on Mouse in the last row",
        "click " + OnRow(6) + "\n",
-       {.rows = "l.....d", .label = "7. Mouse"}},
+       {.rows = "l.....S", .label = "7. Mouse"},
+       {.top = 1, .rows = ".....lS", .label = "8. Teclado"}},
       {"a click at the right end of Procesador's row",
        "click 181 162\n",
-       {.rows = "l.d", .label = "3. Procesador"}},
+       {.rows = "l.S", .label = "3. Procesador"},
+       {.rows = "l.lS", .label = "4. Disquete"}},
       {"a press on Memoria released on Disquete",
        "move " + OnRow(0) + "\npress\nmove " + OnRow(3) + "\nrelease\n",
-       {.rows = "l..d", .label = "4. Disquete"}},
-      {"a click between Memoria and Disco Duro", "click 140 140\n", {.rows = "d"}},
+       {.rows = "l..S", .label = "4. Disquete"},
+       {.rows = "l..lS", .label = "5. Cornetas"}},
+      {"a click between Memoria and Disco Duro", "click 140 140\n", {.rows = "d"}, {.rows = "d"}},
       {"a click between Disquete and Cornetas after Disquete",
        "click " + OnRow(3) + "\nclick 140 185\n",
-       {.rows = "l..d", .label = "4. Disquete"}},
-      {"a click on the trough above the arrow buttons", "click 193 150\n", {.rows = "d"}},
+       {.rows = "l..S", .label = "4. Disquete"},
+       {.rows = "l..lS", .label = "5. Cornetas"}},
+      {"a click on the trough above the arrow buttons",
+       "click 193 150\n",
+       {.rows = "d"},
+       {.rows = "d"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -387,8 +413,20 @@ TEST(Listdemo, AClickOnAnItemShowsItsPositionAndTextInTheLabel) {
     ExpectStillRunningAtTheEnd(run, kStartLine);
     const IndexedImage after = LoadShot(dir, "after.png");
     ExpectScreen(after, c.screen);
-    ExpectSame(after, LoadShot(dir, "keys.png"), "the screen after arrow keys against before");
+    {
+      SCOPED_TRACE("after Down, Up and Down");
+      ExpectScreen(LoadShot(dir, "keys.png"), c.keys);
+    }
   }
+  // The picked row on the blue bar, in pixels: Disquete's row (top 174)
+  // blue at its bar's last column, white text on it.
+  TempDir dir;
+  const RunResult run = RunHeadless("listdemo", "click " + OnRow(3) + "\nshot picked.png\n", dir);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
+  const IndexedImage picked = LoadShot(dir, "picked.png");
+  EXPECT_EQ(picked.At(kTextRight - 1, 174), kBlue) << "the bar's last column on Disquete's row";
+  EXPECT_EQ(picked.At(kBarLeft, 184), kBlue) << "the bar's bottom left corner";
+  EXPECT_EQ(ReadText(picked, kTextLeft, 174, 8, kWhite), "Disquete") << "white on the bar";
 }
 
 // The chain runs label, Aceptar, list, and the label has the focus at the
@@ -506,10 +544,12 @@ TEST(Listdemo, HoldingTheDownButtonStepsOneItemPerEventStep) {
   }
 }
 
-// A click hands its command to the window and leaves the focus where it was:
-// on the list, which then goes on from the clicked item with the arrow keys;
-// on Aceptar, which keeps its highlight and ignores them.
-TEST(Listdemo, AClickLeavesTheFocusWhereItWas) {
+// A click on a row gives the list the focus, taking Aceptar's highlight
+// away, and the list goes on from the clicked item with the arrow keys; a
+// click on an arrow button hands its command to the window and leaves the
+// focus where it was: on the list, or on Aceptar, which keeps its highlight
+// and ignores the keys.
+TEST(Listdemo, AClickOnARowGivesTheListTheFocusAndOneOnAnArrowButtonLeavesIt) {
   struct Case {
     const char* what;
     std::string script;
@@ -527,7 +567,10 @@ TEST(Listdemo, AClickLeavesTheFocusWhereItWas) {
        {.rows = "l.Sll", .label = "3. Procesador"}},
       {"Disquete clicked with Aceptar focused, then Down",
        "key Tab\nclick " + OnRow(3) + "\nkey Down\n",
-       {.rows = "l..d", .label = "4. Disquete", .aceptar_focused = true}},
+       {.rows = "l..lS", .label = "5. Cornetas"}},
+      {"the down button clicked with Aceptar focused, then Down",
+       "key Tab\nclick " + kOnDownButton + "\nkey Down\n",
+       {.rows = "ld", .label = "2. Disco Duro", .aceptar_focused = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -542,8 +585,9 @@ TEST(Listdemo, AClickLeavesTheFocusWhereItWas) {
 // place. The list keeps its first row and its current item, highlighted only
 // if the list has the focus; the drag's click, outside the list, then paints
 // the current row again with a dotted outline, unless the list is Current
-// with the focus mark, which stays on it. The list goes on from there
-// at its new place, and the close box there ends the program.
+// with the focus mark (after Tab or a click on a row), which stays on it.
+// The list goes on from there at its new place, and the close box there ends
+// the program.
 TEST(Listdemo, ADragKeepsTheListsScrollPositionAndCurrentItem) {
   constexpr int dx = 50, dy = 60;
   const std::string drag =
@@ -558,12 +602,12 @@ TEST(Listdemo, ADragKeepsTheListsScrollPositionAndCurrentItem) {
        "",
        "click " + OnRow(4, dx, dy) + "\n",
        {.dx = dx, .dy = dy, .rows = "d"},
-       {.dx = dx, .dy = dy, .rows = "l...d", .label = "5. Cornetas"}},
+       {.dx = dx, .dy = dy, .rows = "l...S", .label = "5. Cornetas"}},
       {"after a click on Disquete, then a click on the down button",
        "click " + OnRow(3) + "\n",
        "click " + At(193 + dx, 224 + dy) + "\n",
-       {.dx = dx, .dy = dy, .rows = "...d", .label = "4. Disquete"},
-       {.dx = dx, .dy = dy, .rows = "...ld", .label = "5. Cornetas"}},
+       {.dx = dx, .dy = dy, .rows = "...S", .label = "4. Disquete"},
+       {.dx = dx, .dy = dy, .rows = "...lS", .label = "5. Cornetas"}},
       {"with the list focused and scrolled to Teclado, then Down and Up",
        "key Tab\nkey Tab\n" + Repeat("key Down\n", 7),
        "key Down\nkey Up\n",
@@ -573,7 +617,7 @@ TEST(Listdemo, ADragKeepsTheListsScrollPositionAndCurrentItem) {
        "key Tab\n",
        "click " + OnRow(0, dx, dy) + "\n",
        {.dx = dx, .dy = dy, .rows = "d", .aceptar_focused = true},
-       {.dx = dx, .dy = dy, .rows = "d", .label = "1. Memoria", .aceptar_focused = true}},
+       {.dx = dx, .dy = dy, .rows = "S", .label = "1. Memoria"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("dragged ") + c.what);
@@ -609,8 +653,8 @@ TEST(Listdemo, AceptarEscapeAndTheCloseBoxEndTheProgramWithTheBareDesktop) {
   const std::vector<Case> cases = {
       {"Aceptar at the start", "click " + kOnAceptar + "\n"},
       {"Enter on Aceptar after one Tab", "key Tab\nkey Enter\n"},
-      {"Enter on Aceptar after a click on Disquete",
-       "key Tab\nclick " + OnRow(3) + "\nkey Enter\n"},
+      {"Enter on Aceptar after a click on Disquete and Shift-Tab",
+       "key Tab\nclick " + OnRow(3) + "\nkey Shift-Tab\nkey Enter\n"},
       {"Aceptar with the list focused", focus_list + "click " + kOnAceptar + "\n"},
       {"Aceptar with the list scrolled", scrolled + "click " + kOnAceptar + "\n"},
       {"Aceptar after a click on Disquete", "click " + OnRow(3) + "\nclick " + kOnAceptar + "\n"},

@@ -122,12 +122,49 @@ void DrawEntryLine(Picture& p, const Line& line) {
   }
 }
 
+// The message as the grid holds it, 17 cells a row: a word that would be cut
+// at a row's end but fits in a row starts the next row, the rest of the row
+// blank and the spaces before the word dropped; a longer word runs on and is
+// cut at any character.
+std::string LaidOut(const std::string& message) {
+  constexpr auto kRow = static_cast<std::size_t>(kCellsPerRow);
+  std::string out;
+  std::size_t column = 0, i = 0;
+  while (i < message.size()) {
+    std::size_t start = i;
+    while (start < message.size() && message[start] == ' ')
+      ++start;
+    if (start == message.size()) {
+      out += message.substr(i);
+      break;
+    }
+    std::size_t end = start;
+    while (end < message.size() && message[end] != ' ')
+      ++end;
+    const std::size_t spaces = start - i, word = end - start;
+    if (column == 0 && !out.empty()) {
+      // a row's start after a break: no spaces
+    } else if (column + spaces + word > kRow && word <= kRow) {
+      out.append(kRow - column, ' ');
+      column = 0;
+    } else {
+      out.append(spaces, ' ');
+      column += spaces;
+    }
+    out += message.substr(start, word);
+    column = (column + word) % kRow;
+    i = end;
+  }
+  return out;
+}
+
 // The box: its window, the message in the label's grid (one character a
-// 10-pixel cell, 17 a row, rows 12 pixels apart, at most 5 rows) on the
-// light grey label, and "Aceptar".
-void DrawMessageBox(Picture& p, const std::string& message, bool aceptar_highlighted) {
+// 10-pixel cell, 17 a row, rows 12 pixels apart, at most 5 rows, broken
+// between words) on the light grey label, and "Aceptar".
+void DrawMessageBox(Picture& p, const std::string& text, bool aceptar_highlighted) {
   DrawWindow(p, kBox, kBoxTitle, "the box");
   p.Fill(kMessageLabel, kLightGrey, "the message label");
+  const std::string message = LaidOut(text);
   for (std::size_t i = 0; i < message.size() && i < kCellsPerRow * kRows; ++i) {
     const int row = static_cast<int>(i) / kCellsPerRow, cell = static_cast<int>(i) % kCellsPerRow;
     p.Glyph(kGridX + kCellWidth * cell, kGridY + kRowHeight * row, message[i], kBlack,
@@ -190,9 +227,10 @@ std::string ReadMemoryLabel(const IndexedImage& image) {
   return TrimRight(text);
 }
 
-// The rows of a message as the grid shows them: 17 characters each, without
-// trailing blanks, and no blank rows at the end.
-std::vector<std::string> Rows(const std::string& message) {
+// The rows of a message as the grid shows them: 17 characters each, broken
+// between words, without trailing blanks, and no blank rows at the end.
+std::vector<std::string> Rows(const std::string& text) {
+  const std::string message = LaidOut(text);
   std::vector<std::string> rows;
   for (std::size_t i = 0; i < message.size(); i += kCellsPerRow)
     rows.push_back(TrimRight(message.substr(i, kCellsPerRow)));
@@ -363,10 +401,21 @@ TEST(Memdemo, TheArrowButtonOpensTheBoxWithTheLinesTextAndShowsTheFreeFigure) {
   }
 }
 
+// The model's rows, as facts: broken at spaces where the next word fits in
+// a row, a word longer than a row cut at any character.
+TEST(Memdemo, TheMessagesRowsBreakBetweenWords) {
+  using Rows_ = std::vector<std::string>;
+  EXPECT_EQ(Rows("Escirba algo aqui... "), (Rows_{"Escirba algo", "aqui..."}));
+  EXPECT_EQ(Rows("Hola, Escirba algo aqui... "), (Rows_{"Hola, Escirba", "algo aqui..."}));
+  EXPECT_EQ(Rows(std::string(45, 'm')),
+            (Rows_{std::string(17, 'm'), std::string(17, 'm'), std::string(11, 'm')}));
+  EXPECT_EQ(Rows("abcdefghijkl mnop qr"), (Rows_{"abcdefghijkl mnop", "qr"}));
+}
+
 // The box shows exactly what the line holds at the moment "->" is pressed,
-// wrapped at any character after 17 in a row; an emptied line gives an
-// empty box. The line keeps its text; the click on "->" hides its cursor
-// while the box is open, and the line, still Current, shows it again after.
+// 17 characters a row, broken between words where the next word fits in a
+// row; an emptied line gives an empty box. The line keeps its text; the click on "->" hides its
+// cursor while the box is open, and the line, still Current, shows it again after.
 TEST(Memdemo, TheBoxShowsTheLinesTextInRowsOf17Characters) {
   struct Case {
     const char* what;
@@ -474,10 +523,9 @@ TEST(Memdemo, TheBoxClosesByAceptarEscapeOrItsCloseBox) {
       {"a click on Aceptar", {{"click " + kOnAceptar + "\n", BoxState::kClosed}}},
       {"Escape", {{"key Esc\n", BoxState::kClosed}}},
       {"its close box", {{"click " + kOnBoxClose + "\n", BoxState::kClosed}}},
-      {"Enter, which waits for a Tab",
-       {{"key Enter\n", BoxState::kOpen},
-        {"key Tab\n", BoxState::kAceptarHighlighted},
-        {"key Enter\n", BoxState::kClosed}}},
+      {"Enter at once: Aceptar has the focus", {{"key Enter\n", BoxState::kClosed}}},
+      {"Enter after a Tab, which highlights Aceptar",
+       {{"key Tab\n", BoxState::kAceptarHighlighted}, {"key Enter\n", BoxState::kClosed}}},
       {"Enter after a press on Aceptar released elsewhere",
        {{"move " + kOnAceptar + "\npress\nmove " + kAwayInTheBox + "\nrelease\n", BoxState::kOpen},
         {"key Enter\n", BoxState::kClosed}}},
@@ -539,7 +587,8 @@ TEST(Memdemo, WhileTheBoxIsOpenTheMainWindowGetsNoEvents) {
       {"a click on the input line", "click " + kOnLine + "\n"},
       {"a drag of the main window's title bar",
        "move " + kOnMainTitle + "\npress\nmove 150 60\nmove 200 100\nrelease\n"},
-      {"typing", "type abc\nkey Backspace\nkey Del\nkey Home\nkey Right\nkey Enter\n"},
+      // Not Enter: it closes the box, whose "Aceptar" has the focus.
+      {"typing", "type abc\nkey Backspace\nkey Del\nkey Home\nkey Right\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
