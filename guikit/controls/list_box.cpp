@@ -472,9 +472,7 @@ std::uint8_t ListBox::HandleClick(std::uint8_t& Handled) {
 }
 
 void ListBox::BecomeCurrent() {
-  if (Owner == nullptr) return;
-  Owner->Current = this;
-  Owner->FollowFocus(true);
+  if (Owner != nullptr) Owner->Select(this);
 }
 
 std::uint8_t ListBox::HandleTab(std::uint8_t& Handled) {
