@@ -407,8 +407,10 @@
         return;
       }
       // The program's wasm compiles while the page is built and its JS
-      // runs; the JS then instantiates the compiled module.
-      const compiled = WebAssembly.compileStreaming(fetch(program + '.wasm', { credentials: 'same-origin' }));
+      // runs (started by the page's head); the JS then instantiates the
+      // compiled module.
+      const compiled = globalThis.guikitWasm ||
+        WebAssembly.compileStreaming(fetch(program + '.wasm', { credentials: 'same-origin' }));
       Build(program);
       globalThis.Module = {
         thisProgram: program,
