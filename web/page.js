@@ -406,9 +406,22 @@
         globalThis.Module = { thisProgram: program, instantiateWasm: () => ({}) };
         return;
       }
+      // The program's wasm compiles while the page is built and its JS
+      // runs (started by the page's head); the JS then instantiates the
+      // compiled module.
+      const compiled = globalThis.guikitWasm ||
+        WebAssembly.compileStreaming(fetch(program + '.wasm', { credentials: 'same-origin' }));
       Build(program);
       globalThis.Module = {
         thisProgram: program,
+        instantiateWasm: (imports, receive) => {
+          compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+            .catch((error) => {
+              ConsoleLine(`${program}.wasm: ${error}`, 'error');
+              Ended('stopped (' + error + ')');
+            });
+          return {};
+        },
         print: (text) => ConsoleLine(text, ''),
         printErr: (text) => ConsoleLine(text, 'error'),
         onExit: (code) => {

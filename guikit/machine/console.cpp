@@ -1,9 +1,6 @@
 #include "guikit/machine/console.h"
 
 #ifdef __EMSCRIPTEN__
-#include <istream>
-#include <ostream>
-
 #include "guikit/machine/page_console.h"
 #else
 #include <unistd.h>
@@ -17,7 +14,7 @@ namespace guikit::platform {
 
 #ifdef __EMSCRIPTEN__
 // On a web page the console is a strip of the page.
-Console::Console() : Console(PageConsoleOut(), PageConsoleIn()) {}
+Console::Console() : write_(PageConsoleWriteLine), read_(PageConsoleReadLine) {}
 #else
 namespace {
 

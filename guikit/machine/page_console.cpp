@@ -1,8 +1,7 @@
 #include "guikit/machine/page_console.h"
 
 #include <array>
-#include <iostream>
-#include <streambuf>
+#include <cstdio>
 #include <string>
 
 #include "guikit/machine/cp437.h"
@@ -36,61 +35,28 @@ std::string ToUtf8(std::string_view text) {
   return out;
 }
 
-// Lines out: collected and written to standard output in UTF-8, which the
-// page shows in its console strip.
-class LineOut : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    line_.push_back(traits_type::to_char_type(c));
-    if (c == '\n') Flush();
-    return c;
-  }
-  int sync() override {
-    Flush();
-    return 0;
-  }
-
- private:
-  void Flush() {
-    if (line_.empty()) return;
-    std::cout << ToUtf8(line_) << std::flush;
-    line_.clear();
-  }
-  std::string line_;
-};
-
-// Lines in: each read waits for the page's answer, in code page 437.
-class LineIn : public std::streambuf {
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    std::array<char, 512> text{};
-    const int length = guikit_page_read_line(text.data(), static_cast<int>(text.size()));
-    line_ = Utf8ToCp437(std::string_view(text.data(), static_cast<std::size_t>(length)));
-    line_.push_back('\n');
-    setg(line_.data(), line_.data(), line_.data() + line_.size());
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  std::string line_;
-};
-
 }  // namespace
 
-std::ostream& PageConsoleOut() {
-  if (guikit_page_has_console() == 0) return std::cout;
-  static LineOut buffer;
-  static std::ostream out(&buffer);
-  return out;
+// A line goes out whole, in UTF-8 on a page, as it is otherwise.
+void PageConsoleWriteLine(std::string_view line) {
+  std::string out = guikit_page_has_console() != 0 ? ToUtf8(line) : std::string(line);
+  out.push_back('\n');
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
 }
 
-std::istream& PageConsoleIn() {
-  if (guikit_page_has_console() == 0) return std::cin;
-  static LineIn buffer;
-  static std::istream in(&buffer);
-  return in;
+// On a page a read waits for the page's answer, in code page 437; otherwise
+// it reads standard input up to the line's end or the input's.
+std::string PageConsoleReadLine() {
+  if (guikit_page_has_console() != 0) {
+    std::array<char, 512> text{};
+    const int length = guikit_page_read_line(text.data(), static_cast<int>(text.size()));
+    return Utf8ToCp437(std::string_view(text.data(), static_cast<std::size_t>(length)));
+  }
+  std::string line;
+  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+    line += static_cast<char>(c);
+  return line;
 }
 
 }  // namespace guikit::platform
