@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "guikit/drivers/cpu_features.h"
 #include "guikit/machine/palette.h"
@@ -90,6 +91,52 @@ void FrameToRgb(const Framebuffer& screen, int first_row, int rows, std::uint32_
 #endif
   for (int y = from; y < to; ++y)
     convert(screen.PackedRow(y), out + static_cast<std::size_t>(y - first_row) * pitch_pixels);
+}
+
+ColumnSpan ChangedColumns(const Framebuffer& screen, const std::uint8_t* shown, int first_row,
+                          int rows) {
+  const int from = std::max(first_row, 0);
+  const int to =
+      static_cast<int>(std::min<std::int64_t>(std::int64_t{first_row} + rows, kScreenHeight));
+  std::size_t left = kScreenRowBytes, right = 0;  // bytes left..right-1 differ
+  for (int y = from; y < to; ++y) {
+    const std::uint8_t* now = screen.PackedRow(y);
+    const std::uint8_t* was = shown + static_cast<std::size_t>(y) * kScreenRowBytes;
+    // Only the bytes outside the span found so far can widen it.
+    std::size_t a = 0;
+    while (a < left && now[a] == was[a])
+      ++a;
+    left = a;
+    std::size_t b = kScreenRowBytes;
+    while (b > right && now[b - 1] == was[b - 1])
+      --b;
+    right = b;
+  }
+  if (left >= right) return {0, -1};
+  return {static_cast<int>(2 * left), static_cast<int>(2 * right - 1)};
+}
+
+void ScaleRgb(const std::uint32_t* rgb, std::size_t rgb_pitch, ColumnSpan span, int rows, int scale,
+              std::uint32_t* out, std::size_t out_pitch) {
+  if (span.Empty() || rows <= 0 || scale <= 0) return;
+  const auto width = static_cast<std::size_t>(span.last - span.first + 1);
+  const auto s = static_cast<std::size_t>(scale);
+  for (int k = 0; k < rows; ++k) {
+    const std::uint32_t* in = rgb + static_cast<std::size_t>(k) * rgb_pitch + span.first;
+    std::uint32_t* first_line = out + static_cast<std::size_t>(k) * s * out_pitch + span.first * s;
+    if (scale == 1) {
+      std::memcpy(first_line, in, width * sizeof(std::uint32_t));
+      continue;
+    }
+    std::uint32_t* to = first_line;
+    for (std::size_t x = 0; x < width; ++x) {
+      for (std::size_t d = 0; d < s; ++d)
+        *to++ = in[x];
+    }
+    // The block's other lines repeat its first.
+    for (std::size_t d = 1; d < s; ++d)
+      std::memcpy(first_line + d * out_pitch, first_line, width * s * sizeof(std::uint32_t));
+  }
 }
 
 }  // namespace guikit::platform

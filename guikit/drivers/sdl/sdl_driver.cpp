@@ -46,8 +46,8 @@ constexpr int kHeldButtonWaitMs = 10;
 
 class SdlDriver : public Driver, DisplayWatcher {
  public:
-  SdlDriver(int scale, Recorder* recorder)
-      : recorder_(recorder), start_(Clock::now()), window_(scale) {}
+  SdlDriver(int scale, PresentPath present, Recorder* recorder)
+      : recorder_(recorder), start_(Clock::now()), window_(scale, present) {}
   ~SdlDriver() override { Close(); }
 
   bool OpenScreen() override;
@@ -241,8 +241,8 @@ bool SdlDriver::HandOn() {
 
 }  // namespace
 
-std::unique_ptr<Driver> MakeSdlDriver(int scale, Recorder* recorder) {
-  return std::make_unique<SdlDriver>(scale, recorder);
+std::unique_ptr<Driver> MakeSdlDriver(int scale, PresentPath present, Recorder* recorder) {
+  return std::make_unique<SdlDriver>(scale, present, recorder);
 }
 
 }  // namespace guikit::platform
