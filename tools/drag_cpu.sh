@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a window drag costs: under a private Xvfb, drags windemo's and
-# buttondemo's window back and forth by its title bar without a pause, at
+# buttondemo's window round and round by its title bar without a pause, at
 # scale 1 and 2, and prints for each the share of one core the program took,
 # its resident memory at the end and the frames per second its window showed;
 # in the same run, the same drag over the floor (bench/present_floor: a bare
@@ -70,8 +70,9 @@ resident() {
   awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$program_pid/status"
 }
 
-# Drags what is in window $wid from its point (X, Y) back and forth for the
-# run's seconds, a step every 10 ms, coordinates times SCALE; prints
+# Drags what is in window $wid from its point (X, Y) round an ellipse below
+# and right of it for the run's seconds, a step every 10 ms, so that no two
+# frames show the same place; coordinates times SCALE; prints
 # "CPU% FRAMES/S MB".
 drag() {
   local x=$1 y=$2 scale=$3
@@ -80,8 +81,8 @@ drag() {
     moves+=(mousemove --window "$wid" "$mx" "$my" sleep 0.01)
   done < <(awk -v steps=$((seconds * 100)) -v x="$x" -v y="$y" -v s="$scale" 'BEGIN {
     for (i = 0; i < steps; i++) {
-      k = i % 100; k = (k < 50) ? k : 100 - k  # 50 steps out, 50 back
-      printf "%d %d\n", (x + 2 * k) * s, (y + k) * s
+      a = i * 2 * 3.14159265 / 100
+      printf "%d %d\n", (x + 50 + 50 * cos(a)) * s, (y + 35 + 30 * sin(a)) * s
     }
   }')
   xdotool mousemove --window "$wid" $((x * scale)) $((y * scale)) sleep 0.2 mousedown 1 sleep 0.2

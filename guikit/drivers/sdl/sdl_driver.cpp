@@ -216,9 +216,12 @@ void SdlDriver::Translate(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      ReportMouseEvent(event, input_);
+    case SDL_MOUSEBUTTONUP: {
+      SDL_Event on_screen = event;
+      window_.MapPointer(on_screen);
+      ReportMouseEvent(on_screen, input_);
       break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:

@@ -130,6 +130,7 @@ bool SdlWindow::Open(std::string& error) {
   pixels_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
   if (surface_path_) shown_.assign(kScreenRowBytes * kScreenHeight, 0);
   surface_w_ = surface_h_ = 0;
+  PlacePicture(kScreenWidth * scale, kScreenHeight * scale);
   pointer_drawn_ = SDL_Rect{0, 0, 0, 0};
   full_upload_ = true;
   redraw_ = true;
@@ -250,6 +251,8 @@ void SdlWindow::WindowChanged(const SDL_WindowEvent& event) {
   if (fit_tries_ > 0) fit_tries_ = KeepOnDisplay() ? 0 : fit_tries_ - 1;
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // The pointer's events map to the new place at once, before a frame.
+      if (surface_path_) PlacePicture(event.data1, event.data2);
       MakeCursor();
       redraw_ = true;
       break;
@@ -351,6 +354,26 @@ void SdlWindow::Present(Framebuffer& screen, const Mouse& mouse) {
   pointer_changed_ = false;
 }
 
+void SdlWindow::PlacePicture(int w, int h) {
+  shown_scale_ = ShownScale(w, h);
+  origin_x_ = (w - kScreenWidth * shown_scale_) / 2;
+  origin_y_ = (h - kScreenHeight * shown_scale_) / 2;
+}
+
+void SdlWindow::MapPointer(SDL_Event& event) const {
+  if (!surface_path_) return;
+  // Rounded down, so that the bars left of and above the picture lie off it.
+  const auto map = [this](Sint32& x, Sint32& y) {
+    const auto down = [](int v, int by) { return v >= 0 ? v / by : -((by - 1 - v) / by); };
+    x = down(x - origin_x_, shown_scale_);
+    y = down(y - origin_y_, shown_scale_);
+  };
+  if (event.type == SDL_MOUSEMOTION) map(event.motion.x, event.motion.y);
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+    map(event.button.x, event.button.y);
+  }
+}
+
 void SdlWindow::PresentThroughRenderer(const Mouse& mouse) {
   const Sdl& sdl = *sdl_;
   sdl.SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -380,9 +403,7 @@ void SdlWindow::PresentThroughSurface(Framebuffer& screen, const Mouse& mouse) {
   if (whole) {
     surface_w_ = surface->w;
     surface_h_ = surface->h;
-    shown_scale_ = ShownScale(surface_w_, surface_h_);
-    origin_x_ = (surface_w_ - kScreenWidth * shown_scale_) / 2;
-    origin_y_ = (surface_h_ - kScreenHeight * shown_scale_) / 2;
+    PlacePicture(surface_w_, surface_h_);
     pointer_drawn_ = SDL_Rect{0, 0, 0, 0};
   }
   // A window smaller than the screen (the host may not keep to the minimum

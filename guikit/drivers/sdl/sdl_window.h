@@ -66,6 +66,10 @@ class SdlWindow {
   // Uploads the rows that changed and shows the frame, with the pointer
   // drawn over it where the host makes no cursor.
   void Present(Framebuffer& screen, const Mouse& mouse);
+  // Turns a mouse event's place in the window into one on the screen, as
+  // the renderer does for its own events: the surface path's are the
+  // window's pixels.
+  void MapPointer(SDL_Event& event) const;
   // The path taken; only while the window is open.
   bool ThroughSurface() const { return surface_path_; }
 
@@ -82,6 +86,9 @@ class SdlWindow {
   void DestroyTextures();
   // The size frames are drawn at: the renderer's output, or the window's.
   bool OutputSize(int& w, int& h) const;
+  // Where the picture shows in a surface of w x h: its scale and top-left
+  // corner.
+  void PlacePicture(int w, int h);
   void PresentThroughRenderer(const Mouse& mouse);
   void PresentThroughSurface(Framebuffer& screen, const Mouse& mouse);
   // Draws the pointer over the surface where the host makes no cursor, and
