@@ -11,11 +11,21 @@
 # the window (reports less than 4 ms apart are one frame), so the programs
 # run as they are. xdotool's own time is not counted.
 #
-# Usage: drag_cpu.sh BUILD_DIR [SECONDS]   (programs in BUILD_DIR/bin, the
-# floor in BUILD_DIR/bench; 6 s a drag by default)
+# With --table, prints the figures as rows of tools/bench.sh's table, each
+# beside its target: a share of a core at most 0.3 times the floor's, at most
+# 40 MB resident, and as many frames a second as the floor shows (which
+# presents as the window did through the renderer alone), give or take one.
+#
+# Usage: drag_cpu.sh [--table] BUILD_DIR [SECONDS]   (programs in
+# BUILD_DIR/bin, the floor in BUILD_DIR/bench; 6 s a drag by default)
 set -u
 
-build=${1:?usage: drag_cpu.sh BUILD_DIR [SECONDS]}
+table=
+if [[ ${1:-} == --table ]]; then
+  table=1
+  shift
+fi
+build=${1:?usage: drag_cpu.sh [--table] BUILD_DIR [SECONDS]}
 seconds=${2:-6}
 floor=$build/bench/present_floor
 for p in "$build/bin/windemo" "$build/bin/buttondemo" "$floor"; do
@@ -117,7 +127,7 @@ for scale in 1 2; do
   sleep 1
   read -r floor_cpu floor_fps floor_mb < <(drag 60 60 "$scale")
   stop_program
-  echo "floor (present_floor) dragged, scale $scale: ${floor_cpu}% of one core," \
+  [[ -n $table ]] || echo "floor (present_floor) dragged, scale $scale: ${floor_cpu}% of one core," \
     "$floor_fps frames/s, $floor_mb MB resident"
   # Each program's window grabbed in the middle of its title bar.
   for entry in "windemo 50 14" "buttondemo 200 156"; do
@@ -126,9 +136,20 @@ for scale in 1 2; do
     read -r cpu fps mb < <(drag "$x" "$y" "$scale")
     stop_program
     awk -v n="$name" -v s="$scale" -v c="$cpu" -v f="$fps" -v m="$mb" -v fc="$floor_cpu" \
-        -v ff="$floor_fps" 'BEGIN {
-      printf "%s dragged, scale %d: %s%% of one core, %.2fx the floor'\''s %s%%; %s frames/s" \
-             " (the floor %s); %s MB resident\n", n, s, c, (fc > 0) ? c / fc : 0, fc, f, ff, m
+        -v ff="$floor_fps" -v table="$table" 'BEGIN {
+      ratio = (fc > 0) ? c / fc : 0
+      if (!table) {
+        printf "%s dragged, scale %d: %s%% of one core, %.2fx the floor'\''s %s%%; %s frames/s" \
+               " (the floor %s); %s MB resident\n", n, s, c, ratio, fc, f, ff, m
+        exit
+      }
+      what = sprintf("window drag, %s, scale %d", n, s)
+      printf "| %s: CPU | %.2f%% of a core | floor %.2f%% | %.2fx | <= 0.3x | %s |\n",
+             what, c, fc, ratio, (fc > 0 && ratio <= 0.3) ? "yes" : "NO"
+      printf "| %s: resident memory | %.1f MB | - | - | <= 40 MB | %s |\n",
+             what, m, (m <= 40) ? "yes" : "NO"
+      printf "| %s: frames/s | %.1f | floor %.1f | - | >= floor - 1 | %s |\n",
+             what, f, ff, (f >= ff - 1) ? "yes" : "NO"
     }'
   done
 done
