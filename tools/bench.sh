@@ -30,7 +30,7 @@ sed -n '/^| operation /,$p' "$log"
 
 # The colour conversion, held to its limit in every one of three runs.
 for run in 1 2 3; do
-  "$build/bench/guikit_bench" --benchmark_filter='^(FrameToRgb/640x480|Limit/memcpy/rgb-frame)$' \
+  "$build/bench/guikit_bench" --benchmark_filter='^(FrameToRgb/640x480|Limit/memcpy/rgb-frame)/' \
     --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
     --benchmark_display_aggregates_only=true --benchmark_color=false 2> /dev/null |
     sed -n "s/^| colour conversion of a full frame |/| colour conversion of a full frame, run $run of 3 |/p"

@@ -70,9 +70,55 @@ __attribute__((target("ssse3"))) void RowToRgbShuffled(const std::uint8_t* in, s
   }
 }
 
+// The same, 32 pixels at a time in 256-bit registers: each 128-bit lane
+// does what the 16-pixel path does, and the lanes are put back in order as
+// they are stored.
+__attribute__((target("avx2"))) void RowToRgbWide(const std::uint8_t* in, std::uint32_t* out) {
+  alignas(16) std::uint8_t blue[16], green[16], red[16];
+  for (int i = 0; i < kColorCount; ++i) {
+    blue[i] = kPalette[static_cast<std::size_t>(i)].b;
+    green[i] = kPalette[static_cast<std::size_t>(i)].g;
+    red[i] = kPalette[static_cast<std::size_t>(i)].r;
+  }
+  const __m256i b_table =
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(blue)));
+  const __m256i g_table =
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(green)));
+  const __m256i r_table =
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(red)));
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m256i alpha = _mm256_set1_epi8(static_cast<char>(0xFF));
+  static_assert(kScreenWidth % 32 == 0);
+  for (int x = 0; x < kScreenWidth; x += 32) {
+    // Sixteen bytes hold the 32 colour numbers: the first 16 to the low lane.
+    const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x / 2));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(packed, 4), nibble);
+    const __m128i low = _mm_and_si128(packed, nibble);
+    const __m256i colour =
+        _mm256_set_m128i(_mm_unpackhi_epi8(high, low), _mm_unpacklo_epi8(high, low));
+    const __m256i b = _mm256_shuffle_epi8(b_table, colour);
+    const __m256i g = _mm256_shuffle_epi8(g_table, colour);
+    const __m256i r = _mm256_shuffle_epi8(r_table, colour);
+    const __m256i bg_low = _mm256_unpacklo_epi8(b, g), bg_high = _mm256_unpackhi_epi8(b, g);
+    const __m256i ra_low = _mm256_unpacklo_epi8(r, alpha), ra_high = _mm256_unpackhi_epi8(r, alpha);
+    // Per lane: pixels 0-3, 4-7, 8-11 and 12-15 of the lane's sixteen.
+    const __m256i p0 = _mm256_unpacklo_epi16(bg_low, ra_low);
+    const __m256i p1 = _mm256_unpackhi_epi16(bg_low, ra_low);
+    const __m256i p2 = _mm256_unpacklo_epi16(bg_high, ra_high);
+    const __m256i p3 = _mm256_unpackhi_epi16(bg_high, ra_high);
+    auto* to = reinterpret_cast<__m256i*>(out + x);
+    _mm256_storeu_si256(to, _mm256_permute2x128_si256(p0, p1, 0x20));
+    _mm256_storeu_si256(to + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
+    _mm256_storeu_si256(to + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
+    _mm256_storeu_si256(to + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+  }
+}
+
 using RowConverter = void (*)(const std::uint8_t*, std::uint32_t*);
 
 RowConverter PickConverter() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return RowToRgbWide;
   return CpuHasSsse3() ? RowToRgbShuffled : RowToRgb;
 }
 #endif
