@@ -84,7 +84,7 @@ void Copy(void* to, const void* from, std::size_t bytes) {
 
 void Compare(const std::string& operation, const std::string& figure_name, Body figure,
              const std::string& limit_name, Body limit, double at_most) {
-  benchmark::RegisterBenchmark(figure_name.c_str(), figure)->UseRealTime();
+  if (figure) benchmark::RegisterBenchmark(figure_name.c_str(), figure)->UseRealTime();
   benchmark::RegisterBenchmark(limit_name.c_str(), limit)->UseRealTime();
   Rows().push_back({operation, figure_name, limit_name, 0, at_most});
 }

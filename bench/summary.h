@@ -15,7 +15,8 @@ namespace guikit::bench {
 using Body = std::function<void(benchmark::State&)>;
 
 // An operation and its limit, as two benchmarks run one after the other; the
-// target is figure / limit <= at_most.
+// target is figure / limit <= at_most. With no figure body, the figure is
+// that of a benchmark registered already under the name.
 void Compare(const std::string& operation, const std::string& figure_name, Body figure,
              const std::string& limit_name, Body limit, double at_most);
 

@@ -1,7 +1,8 @@
 // A window drag step as windemo and buttondemo take it: the save-under put
 // back, a new one taken and the window repainted at its new place; beside it
 // the plain memory work of the same size, as three passes over the window's
-// rows (a copy back, a copy out, a fill).
+// rows (a copy back, a copy out, a fill) of a screen stored as the screen is,
+// two pixels a byte.
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@
 namespace guikit::bench {
 namespace {
 
-using platform::kScreenWidth;
+using platform::kScreenRowBytes;
 
 // A machine with the graphics started, for the toolkit's windows.
 struct Desktop {
@@ -77,10 +78,13 @@ Body ThreePasses(std::function<void(Window&)> build) {
       width = window.Right - window.Left + 1, height = window.Bottom - window.Top + 1;
       window.Done(0);
     }
-    std::vector<std::uint8_t> screen(std::size_t{kScreenWidth} * platform::kScreenHeight);
-    std::vector<std::uint8_t> saved(static_cast<std::size_t>(width) * height);
-    auto at = [&](int x, int y) { return &screen[static_cast<std::size_t>(y) * kScreenWidth + x]; };
-    const auto w = static_cast<std::size_t>(width);
+    std::vector<std::uint8_t> screen(kScreenRowBytes * platform::kScreenHeight);
+    // The bytes a row of the window touches: its columns, two a byte.
+    const auto w = static_cast<std::size_t>((left + width - 1) / 2 - left / 2 + 1);
+    std::vector<std::uint8_t> saved(w * static_cast<std::size_t>(height));
+    auto at = [&](int x, int y) {
+      return &screen[static_cast<std::size_t>(y) * kScreenRowBytes + x / 2];
+    };
     bool moved = false;
     int old_x = left, old_y = top;
     for (auto _ : state) {
@@ -91,7 +95,7 @@ Body ThreePasses(std::function<void(Window&)> build) {
       for (int r = 0; r < height; ++r)
         Copy(&saved[r * w], at(x, y + r), w);
       for (int r = 0; r < height; ++r)
-        Fill(at(x, y + r), 7, w);
+        Fill(at(x, y + r), 0x77, w);
       old_x = x, old_y = y;
       Touch(screen.data());
     }
@@ -100,9 +104,9 @@ Body ThreePasses(std::function<void(Window&)> build) {
 
 const bool registered = [] {
   Compare("window drag step, windemo", "Drag/windemo", DragStep(BuildWindemo),
-          "Limit/3passes/windemo", ThreePasses(BuildWindemo), 3);
+          "Limit/3passes/windemo", ThreePasses(BuildWindemo), 2);
   Compare("window drag step, buttondemo", "Drag/buttondemo", DragStep(BuildButtondemo),
-          "Limit/3passes/buttondemo", ThreePasses(BuildButtondemo), 3);
+          "Limit/3passes/buttondemo", ThreePasses(BuildButtondemo), 2);
   return true;
 }();
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised and prints one table: every operation of
 # bench/ beside the limit measured with it in the same run (medians of
-# interleaved repetitions), then, when Xvfb is there, the share of a core the
-# window driver takes while the pointer moves (tools/pointer_cpu.sh, when
-# present) and while idle (tools/idle_cpu.sh).
+# interleaved repetitions; the limits count the screen as it is stored, two
+# pixels a byte), the colour conversion in three runs of its own, then, when
+# Xvfb is there, the share of a core the window driver takes while the
+# pointer moves (tools/pointer_cpu.sh, when present), while idle
+# (tools/idle_cpu.sh) and while a window is dragged, with its memory and
+# frame rate, beside a bare SDL2 window's (tools/drag_cpu.sh).
 #
 # Usage: tools/bench.sh [BUILD_DIR [REPETITIONS]]
 set -euo pipefail
@@ -25,6 +28,14 @@ echo "Measured on $(nproc) x $(lscpu | sed -n 's/^Model name: *//p' | head -1), 
 echo "Command: tools/bench.sh (Release build, medians of $repetitions repetitions)"
 sed -n '/^| operation /,$p' "$log"
 
+# The colour conversion, held to its limit in every one of three runs.
+for run in 1 2 3; do
+  "$build/bench/guikit_bench" --benchmark_filter='^(FrameToRgb/640x480|Limit/memcpy/rgb-frame)/' \
+    --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    --benchmark_display_aggregates_only=true --benchmark_color=false 2> /dev/null |
+    sed -n "s/^| colour conversion of a full frame |/| colour conversion of a full frame, run $run of 3 |/p"
+done
+
 # "NAME: P% of one core (...)" from the CPU measures, as rows of the table.
 cpu_rows() {
   local target=$1
@@ -45,6 +56,11 @@ if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
     echo "| CPU while the pointer moves | not measured: tools/pointer_cpu.sh is missing | - | - | <= 3% | - |"
   fi
   cpu_rows 0.1 "$root/tools/idle_cpu.sh" "$build/bin/windemo"
+  if [[ -x $build/bench/present_floor ]] && python3 -c 'import ctypes' 2> /dev/null; then
+    "$root/tools/drag_cpu.sh" --table "$build"
+  else
+    echo "| window drag | not measured: needs SDL2's headers (bench/present_floor) and python3 | - | - | - | - |"
+  fi
 else
   echo "| CPU in the window (pointer moving, idle) | not measured: needs Xvfb and xdotool | - | - | - | - |"
 fi

@@ -4,7 +4,8 @@
 
 namespace guikit::platform {
 
-std::unique_ptr<Driver> MakeSdlDriver(int /*scale*/, Recorder* /*recorder*/) {
+std::unique_ptr<Driver> MakeSdlDriver(int /*scale*/, PresentPath /*present*/,
+                                      Recorder* /*recorder*/) {
   return nullptr;
 }
 

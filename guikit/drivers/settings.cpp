@@ -96,6 +96,19 @@ bool ReadSettings(Settings& settings, std::string& error) {
     }
     settings.scale = static_cast<int>(*factor);
   }
+  if (const auto present = Env("GUIKIT_PRESENT")) {
+    if (*present == "auto") {
+      settings.present = PresentPath::kAuto;
+    } else if (*present == "surface") {
+      settings.present = PresentPath::kSurface;
+    } else if (*present == "renderer") {
+      settings.present = PresentPath::kRenderer;
+    } else {
+      error =
+          "GUIKIT_PRESENT is \"" + ShownText(*present) + "\"; expected auto, surface or renderer";
+      return false;
+    }
+  }
   return true;
 }
 
@@ -138,7 +151,7 @@ std::unique_ptr<Driver> MakeDriver(const Settings& settings, std::string& error,
   } else {
     // Without SDL2 in the build there is no window; the program finds no
     // graphics hardware then and says why.
-    driver = MakeSdlDriver(settings.scale, recording);
+    driver = MakeSdlDriver(settings.scale, settings.present, recording);
     if (driver == nullptr) {
       driver = std::make_unique<NoScreenDriver>(
           "no window: this build has no window driver, SDL2 was not found when it was built; "

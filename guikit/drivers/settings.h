@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "guikit/drivers/sdl_driver.h"
 #include "guikit/machine/driver.h"
 #include "guikit/session/recorder.h"
 
@@ -12,12 +13,13 @@ namespace guikit::platform {
 
 // The settings a program reads from its environment.
 struct Settings {
-  std::string driver = "sdl";  // GUIKIT_DRIVER: sdl, headless or none
-  std::string script;          // GUIKIT_SCRIPT: the headless driver's input
-  std::string final_shot;      // GUIKIT_FINAL_SHOT: PNG written at the end
-  std::size_t heap_size = 0;   // GUIKIT_HEAP: bytes; 0 for the default
-  int scale = 0;               // GUIKIT_SCALE: window scale; 0 to choose
-  std::string record;          // GUIKIT_RECORD: the script the session is written to
+  std::string driver = "sdl";                // GUIKIT_DRIVER: sdl, headless or none
+  std::string script;                        // GUIKIT_SCRIPT: the headless driver's input
+  std::string final_shot;                    // GUIKIT_FINAL_SHOT: PNG written at the end
+  std::size_t heap_size = 0;                 // GUIKIT_HEAP: bytes; 0 for the default
+  int scale = 0;                             // GUIKIT_SCALE: window scale; 0 to choose
+  std::string record;                        // GUIKIT_RECORD: the script the session is written to
+  PresentPath present = PresentPath::kAuto;  // GUIKIT_PRESENT: auto, surface or renderer
 };
 
 // Reads the settings; a value that makes no sense is reported in error and

@@ -303,6 +303,14 @@ void PutPixels(std::uint8_t* out, std::size_t to, const std::uint8_t* in, std::s
 template <int kMode>
 void PutRows(std::uint8_t* out, std::size_t out_pitch, std::size_t to, const std::uint8_t* in,
              std::size_t in_pitch, std::size_t from, std::size_t count, std::size_t rows) {
+  // Whole rows on both sides, one after another in memory: one copy.
+  if constexpr (kMode == 0) {
+    if (to == 0 && from == 0 && count == kScreenWidth && out_pitch == kScreenRowBytes &&
+        in_pitch == kScreenRowBytes) {
+      std::memcpy(out, in, rows * kScreenRowBytes);
+      return;
+    }
+  }
   for (std::size_t r = 0; r < rows; ++r, out += out_pitch, in += in_pitch)
     PutPixels<kMode>(out, to, in, from, count);
 }
@@ -481,7 +489,10 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   unsigned prepared = 0;
   const auto cells_from = static_cast<std::size_t>(left / 8 * 4);
   const auto cells_to = static_cast<std::size_t>(right / 2);
-  for (int y = top; y <= bottom; ++y) {
+  // Across the whole screen the rows lie one after another: once the
+  // pattern's eight rows are drawn, the rest are copies of whole periods.
+  const int last = width == kScreenWidth ? std::min(bottom, top + 7) : bottom;
+  for (int y = top; y <= last; ++y) {
     const auto r = static_cast<std::size_t>(y & 7);
     const std::uint8_t bits = pattern[r];
     std::uint8_t* out = MutableRow(y);
@@ -500,6 +511,14 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
       prepared |= 1u << r;
     }
     CopyRun(out, drawn[r], run);
+  }
+  if (last < bottom) {
+    const auto rows = static_cast<std::size_t>(bottom - top + 1);
+    for (std::size_t done = 8; done < rows;) {
+      const std::size_t n = std::min(done, rows - done);
+      std::memcpy(MutableRow(top) + done * kScreenRowBytes, MutableRow(top), n * kScreenRowBytes);
+      done += n;
+    }
   }
 }
 

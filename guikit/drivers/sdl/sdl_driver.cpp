@@ -46,8 +46,8 @@ constexpr int kHeldButtonWaitMs = 10;
 
 class SdlDriver : public Driver, DisplayWatcher {
  public:
-  SdlDriver(int scale, Recorder* recorder)
-      : recorder_(recorder), start_(Clock::now()), window_(scale) {}
+  SdlDriver(int scale, PresentPath present, Recorder* recorder)
+      : recorder_(recorder), start_(Clock::now()), window_(scale, present) {}
   ~SdlDriver() override { Close(); }
 
   bool OpenScreen() override;
@@ -216,9 +216,12 @@ void SdlDriver::Translate(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      ReportMouseEvent(event, input_);
+    case SDL_MOUSEBUTTONUP: {
+      SDL_Event on_screen = event;
+      window_.MapPointer(on_screen);
+      ReportMouseEvent(on_screen, input_);
       break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
@@ -241,8 +244,8 @@ bool SdlDriver::HandOn() {
 
 }  // namespace
 
-std::unique_ptr<Driver> MakeSdlDriver(int scale, Recorder* recorder) {
-  return std::make_unique<SdlDriver>(scale, recorder);
+std::unique_ptr<Driver> MakeSdlDriver(int scale, PresentPath present, Recorder* recorder) {
+  return std::make_unique<SdlDriver>(scale, present, recorder);
 }
 
 }  // namespace guikit::platform

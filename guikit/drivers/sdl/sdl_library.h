@@ -25,10 +25,12 @@ namespace guikit::platform {
   F(SDL_GetDisplayBounds)               \
   F(SDL_GetDisplayUsableBounds)         \
   F(SDL_GetError)                       \
+  F(SDL_GetRendererInfo)                \
   F(SDL_GetRendererOutputSize)          \
   F(SDL_GetWindowBordersSize)           \
   F(SDL_GetWindowDisplayIndex)          \
   F(SDL_GetWindowPosition)              \
+  F(SDL_GetWindowSurface)               \
   F(SDL_GetWindowSize)                  \
   F(SDL_Init)                           \
   F(SDL_PeepEvents)                     \
@@ -52,6 +54,7 @@ namespace guikit::platform {
   F(SDL_StartTextInput)                 \
   F(SDL_StopTextInput)                  \
   F(SDL_UpdateTexture)                  \
+  F(SDL_UpdateWindowSurfaceRects)       \
   F(SDL_WaitEvent)                      \
   F(SDL_WaitEventTimeout)
 

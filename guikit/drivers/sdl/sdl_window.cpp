@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "guikit/drivers/frame_rgb.h"
 #include "guikit/drivers/pointer_shape.h"
+#include "guikit/drivers/sdl/present_path.h"
 #include "guikit/drivers/sdl/scope_exit.h"
 #include "guikit/drivers/sdl/sdl_library.h"
 #include "guikit/machine/diagnostics.h"
@@ -81,23 +83,55 @@ bool SdlWindow::Open(std::string& error) {
   sdl.SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   fit_tries_ = requested_scale_ == 0 ? kFitTries : 0;
 
-  sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  renderer_ = sdl.SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = sdl.SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr ||
-      sdl.SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0 ||
-      !CreateTextures()) {
-    error = std::string("SDL cannot draw in its window: ") + sdl.SDL_GetError();
-    return false;
+  surface_path_ = ChoosePresentPath(requested_path_, LookAtHost(sdl)) == PresentPath::kSurface;
+  if (!surface_path_) {
+    if (!CreateRenderer()) {
+      error = std::string("SDL cannot draw in its window: ") + sdl.SDL_GetError();
+      return false;
+    }
+    // SDL's own software renderer draws the whole window at every frame,
+    // where the surface updates only what changed.
+    SDL_RendererInfo info;
+    if (requested_path_ == PresentPath::kAuto && sdl.SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        std::string_view(info.name) == "software") {
+      DestroyTextures();
+      sdl.SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      surface_path_ = true;
+    }
+  }
+  if (surface_path_) {
+    // The window system's own framebuffer (shared memory on X), not one that
+    // SDL backs with a renderer of its own.
+    sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const SDL_Surface* surface = sdl.SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+      error = std::string("SDL cannot draw in its window: ") + sdl.SDL_GetError();
+      return false;
+    }
+    // Frames are written as 0xAARRGGBB; a display of another pixel layout
+    // is left to the renderer, which converts.
+    const SDL_PixelFormat& format = *surface->format;
+    if (format.BytesPerPixel != 4 || format.Rmask != 0xFF0000 || format.Gmask != 0xFF00 ||
+        format.Bmask != 0xFF) {
+      surface_path_ = false;
+      if (!CreateRenderer()) {
+        error = std::string("SDL cannot draw in its window: ") + sdl.SDL_GetError();
+        return false;
+      }
+    }
   }
   undo.Dismiss();
 
-  sdl.SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   cursor_.Hide(sdl);
   MakeCursor();
   sdl.SDL_StartTextInput();
 
   pixels_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+  if (surface_path_) shown_.assign(kScreenRowBytes * kScreenHeight, 0);
+  surface_w_ = surface_h_ = 0;
+  PlacePicture(kScreenWidth * scale, kScreenHeight * scale);
+  pointer_drawn_ = SDL_Rect{0, 0, 0, 0};
   full_upload_ = true;
   redraw_ = true;
   pointer_changed_ = true;
@@ -146,6 +180,26 @@ bool SdlWindow::KeepOnDisplay() {
   sdl.SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                             SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   return true;
+}
+
+bool SdlWindow::CreateRenderer() {
+  const Sdl& sdl = *sdl_;
+  sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  renderer_ = sdl.SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = sdl.SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr ||
+      sdl.SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0 ||
+      !CreateTextures()) {
+    return false;
+  }
+  sdl.SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  return true;
+}
+
+bool SdlWindow::OutputSize(int& w, int& h) const {
+  if (renderer_ != nullptr) return sdl_->SDL_GetRendererOutputSize(renderer_, &w, &h) == 0;
+  sdl_->SDL_GetWindowSize(window_, &w, &h);
+  return w > 0 && h > 0;
 }
 
 bool SdlWindow::CreateTextures() {
@@ -197,6 +251,8 @@ void SdlWindow::WindowChanged(const SDL_WindowEvent& event) {
   if (fit_tries_ > 0) fit_tries_ = KeepOnDisplay() ? 0 : fit_tries_ - 1;
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // The pointer's events map to the new place at once, before a frame.
+      if (surface_path_) PlacePicture(event.data1, event.data2);
       MakeCursor();
       redraw_ = true;
       break;
@@ -210,8 +266,10 @@ void SdlWindow::WindowChanged(const SDL_WindowEvent& event) {
 }
 
 void SdlWindow::RenderDeviceReset() {
-  DestroyTextures();
-  CreateTextures();
+  if (!surface_path_) {
+    DestroyTextures();
+    CreateTextures();
+  }
   full_upload_ = true;
   redraw_ = true;
 }
@@ -258,7 +316,7 @@ void SdlWindow::ToggleFullscreen() {
 
 void SdlWindow::MakeCursor() {
   int out_w = 0, out_h = 0;
-  if (sdl_->SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return;
+  if (!OutputSize(out_w, out_h)) return;
   // No host cursor: frames show the pointer from now on.
   if (!cursor_.Make(*sdl_, ShownScale(out_w, out_h))) pointer_changed_ = true;
 }
@@ -273,23 +331,51 @@ void SdlWindow::FollowPointer(Mouse& mouse) {
 }
 
 void SdlWindow::Present(Framebuffer& screen, const Mouse& mouse) {
-  const Sdl& sdl = *sdl_;
   // The next deadline counts from the start of this frame, so the time a
   // frame takes does not slow the rate down.
   next_frame_ = Clock::now() + kFrameInterval;
-  ChangedRowRuns(screen, full_upload_, runs_);
-  for (const RowRun& run : runs_) {
-    std::uint32_t* rows_rgb = &pixels_[static_cast<std::size_t>(run.first) * kScreenWidth];
-    FrameToRgb(screen, run.first, run.count, rows_rgb, kScreenWidth);
-    const SDL_Rect rows{0, run.first, kScreenWidth, run.count};
-    sdl.SDL_UpdateTexture(screen_texture_, &rows, rows_rgb,
-                          kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+  if (surface_path_) {
+    PresentThroughSurface(screen, mouse);
+  } else {
+    const Sdl& sdl = *sdl_;
+    ChangedRowRuns(screen, full_upload_, runs_);
+    for (const RowRun& run : runs_) {
+      std::uint32_t* rows_rgb = &pixels_[static_cast<std::size_t>(run.first) * kScreenWidth];
+      FrameToRgb(screen, run.first, run.count, rows_rgb, kScreenWidth);
+      const SDL_Rect rows{0, run.first, kScreenWidth, run.count};
+      sdl.SDL_UpdateTexture(screen_texture_, &rows, rows_rgb,
+                            kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    PresentThroughRenderer(mouse);
   }
   screen.ClearDirty();
   full_upload_ = false;
   redraw_ = false;
   pointer_changed_ = false;
+}
 
+void SdlWindow::PlacePicture(int w, int h) {
+  shown_scale_ = ShownScale(w, h);
+  origin_x_ = (w - kScreenWidth * shown_scale_) / 2;
+  origin_y_ = (h - kScreenHeight * shown_scale_) / 2;
+}
+
+void SdlWindow::MapPointer(SDL_Event& event) const {
+  if (!surface_path_) return;
+  // Rounded down, so that the bars left of and above the picture lie off it.
+  const auto map = [this](Sint32& x, Sint32& y) {
+    const auto down = [](int v, int by) { return v >= 0 ? v / by : -((by - 1 - v) / by); };
+    x = down(x - origin_x_, shown_scale_);
+    y = down(y - origin_y_, shown_scale_);
+  };
+  if (event.type == SDL_MOUSEMOTION) map(event.motion.x, event.motion.y);
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+    map(event.button.x, event.button.y);
+  }
+}
+
+void SdlWindow::PresentThroughRenderer(const Mouse& mouse) {
+  const Sdl& sdl = *sdl_;
   sdl.SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   sdl.SDL_RenderClear(renderer_);
   sdl.SDL_RenderCopy(renderer_, screen_texture_, nullptr, nullptr);
@@ -299,6 +385,104 @@ void SdlWindow::Present(Framebuffer& screen, const Mouse& mouse) {
     sdl.SDL_RenderCopy(renderer_, pointer_texture_, nullptr, &at);
   }
   sdl.SDL_RenderPresent(renderer_);
+}
+
+// Only what changed is written and updated: of the rows marked dirty, the
+// columns that differ from the screen as last shown. A new surface (the
+// window's size changed) or a frame asked for again takes everything, the
+// black around the picture included.
+void SdlWindow::PresentThroughSurface(Framebuffer& screen, const Mouse& mouse) {
+  const Sdl& sdl = *sdl_;
+  SDL_Surface* surface = sdl.SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
+    full_upload_ = true;  // the next surface takes everything
+    return;
+  }
+  const bool whole =
+      full_upload_ || redraw_ || surface->w != surface_w_ || surface->h != surface_h_;
+  if (whole) {
+    surface_w_ = surface->w;
+    surface_h_ = surface->h;
+    PlacePicture(surface_w_, surface_h_);
+    pointer_drawn_ = SDL_Rect{0, 0, 0, 0};
+  }
+  // A window smaller than the screen (the host may not keep to the minimum
+  // size asked) shows nothing until it grows.
+  if (origin_x_ < 0 || origin_y_ < 0) {
+    full_upload_ = true;
+    return;
+  }
+  auto* const base = static_cast<std::uint32_t*>(surface->pixels);
+  const auto pitch = static_cast<std::size_t>(surface->pitch) / sizeof(std::uint32_t);
+  const int s = shown_scale_;
+  update_.clear();
+  if (whole) {
+    for (int y = 0; y < surface_h_; ++y)
+      std::fill_n(base + static_cast<std::size_t>(y) * pitch, surface_w_, 0xFF000000u);
+    update_.push_back(SDL_Rect{0, 0, surface_w_, surface_h_});
+  }
+  ChangedRowRuns(screen, whole, runs_);
+  for (const RowRun& run : runs_) {
+    const ColumnSpan span = whole ? ColumnSpan{0, kScreenWidth - 1}
+                                  : ChangedColumns(screen, shown_.data(), run.first, run.count);
+    if (span.Empty()) continue;
+    const std::size_t row = static_cast<std::size_t>(run.first);
+    std::uint32_t* rows_rgb = &pixels_[row * kScreenWidth];
+    FrameToRgb(screen, run.first, run.count, rows_rgb, kScreenWidth);
+    ScaleRgb(rows_rgb, kScreenWidth, span, run.count, s,
+             base + static_cast<std::size_t>(origin_y_ + run.first * s) * pitch + origin_x_, pitch);
+    std::memcpy(&shown_[row * kScreenRowBytes], screen.PackedRow(run.first),
+                static_cast<std::size_t>(run.count) * kScreenRowBytes);
+    if (!whole) {
+      update_.push_back(SDL_Rect{origin_x_ + span.first * s, origin_y_ + run.first * s,
+                                 (span.last - span.first + 1) * s, run.count * s});
+    }
+  }
+  PointerOnSurface(*surface, mouse, whole);
+  if (!update_.empty()) {
+    sdl.SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
+  }
+}
+
+void SdlWindow::PointerOnSurface(SDL_Surface& surface, const Mouse& mouse, bool whole) {
+  auto* const base = static_cast<std::uint32_t*>(surface.pixels);
+  const auto pitch = static_cast<std::size_t>(surface.pitch) / sizeof(std::uint32_t);
+  const int s = shown_scale_;
+  const auto at = [&](int x, int y) {
+    return base + static_cast<std::size_t>(origin_y_ + y * s) * pitch + origin_x_ + x * s;
+  };
+  const auto scaled = [&](const SDL_Rect& r) {
+    return SDL_Rect{origin_x_ + r.x * s, origin_y_ + r.y * s, r.w * s, r.h * s};
+  };
+  // The picture under the pointer drawn last, from the screen's pixels.
+  if (pointer_drawn_.w > 0 && !whole) {
+    const SDL_Rect& r = pointer_drawn_;
+    ScaleRgb(&pixels_[static_cast<std::size_t>(r.y) * kScreenWidth], kScreenWidth,
+             ColumnSpan{r.x, r.x + r.w - 1}, r.h, s, at(0, r.y), pitch);
+    update_.push_back(scaled(r));
+  }
+  pointer_drawn_ = SDL_Rect{0, 0, 0, 0};
+  if (cursor_.Made() || !mouse.PointerShown()) return;
+  if (pointer_scale_ != s) {
+    pointer_picture_ = PointerPicture(s);
+    pointer_scale_ = s;
+  }
+  const int left = mouse.X() - kPointerHotX, top = mouse.Y() - kPointerHotY;
+  const int x1 = std::max(left, 0), y1 = std::max(top, 0);
+  const int x2 = std::min(left + kPointerWidth, kScreenWidth);
+  const int y2 = std::min(top + kPointerHeight, kScreenHeight);
+  if (x1 >= x2 || y1 >= y2) return;
+  const auto picture_w = static_cast<std::size_t>(kPointerWidth * s);
+  for (int y = (y1 - top) * s; y < (y2 - top) * s; ++y) {
+    const std::uint32_t* from = &pointer_picture_[static_cast<std::size_t>(y) * picture_w];
+    std::uint32_t* to =
+        base + static_cast<std::size_t>(origin_y_ + top * s + y) * pitch + origin_x_ + left * s;
+    for (int x = (x1 - left) * s; x < (x2 - left) * s; ++x) {
+      if (from[x] != 0) to[x] = from[x];
+    }
+  }
+  pointer_drawn_ = SDL_Rect{x1, y1, x2 - x1, y2 - y1};
+  update_.push_back(scaled(pointer_drawn_));
 }
 
 }  // namespace guikit::platform

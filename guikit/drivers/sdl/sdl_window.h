@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "guikit/drivers/frame_rgb.h"
 #include "guikit/drivers/host_window.h"
 #include "guikit/drivers/sdl/sdl_cursor.h"
+#include "guikit/drivers/sdl_driver.h"
 #include "guikit/machine/framebuffer.h"
 #include "guikit/machine/mouse.h"
 
@@ -26,7 +28,8 @@ class SdlWindow {
 
   // scale is the window's whole scale factor; 0 chooses the largest at which
   // the window fits the display.
-  explicit SdlWindow(int scale) : requested_scale_(scale) {}
+  // present is the way frames reach the window (see PresentPath).
+  SdlWindow(int scale, PresentPath present) : requested_scale_(scale), requested_path_(present) {}
   ~SdlWindow() { Close(); }
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -63,6 +66,12 @@ class SdlWindow {
   // Uploads the rows that changed and shows the frame, with the pointer
   // drawn over it where the host makes no cursor.
   void Present(Framebuffer& screen, const Mouse& mouse);
+  // Turns a mouse event's place in the window into one on the screen, as
+  // the renderer does for its own events: the surface path's are the
+  // window's pixels.
+  void MapPointer(SDL_Event& event) const;
+  // The path taken; only while the window is open.
+  bool ThroughSurface() const { return surface_path_; }
 
  private:
   // Undoes what Open made, SDL itself last.
@@ -70,13 +79,28 @@ class SdlWindow {
   bool ShowsAScreen() const;
   int ChooseScale() const;
   bool KeepOnDisplay();
+  // Makes the renderer and its textures; false, with SDL's reason left,
+  // when it cannot.
+  bool CreateRenderer();
   bool CreateTextures();
   void DestroyTextures();
+  // The size frames are drawn at: the renderer's output, or the window's.
+  bool OutputSize(int& w, int& h) const;
+  // Where the picture shows in a surface of w x h: its scale and top-left
+  // corner.
+  void PlacePicture(int w, int h);
+  void PresentThroughRenderer(const Mouse& mouse);
+  void PresentThroughSurface(Framebuffer& screen, const Mouse& mouse);
+  // Draws the pointer over the surface where the host makes no cursor, and
+  // takes back the last one drawn, through the rectangles to update.
+  void PointerOnSurface(SDL_Surface& surface, const Mouse& mouse, bool whole);
   // Makes the host cursor at the scale the screen shows at; where the host
   // makes none, frames draw the pointer from then on.
   void MakeCursor();
 
   int requested_scale_;
+  PresentPath requested_path_;
+  bool surface_path_ = false;  // frames go to the window's surface, not a renderer
   const Sdl* sdl_ = nullptr;
   bool display_lost_ = false;
   SDL_Window* window_ = nullptr;
@@ -91,6 +115,15 @@ class SdlWindow {
 
   std::vector<std::uint32_t> pixels_;  // the rows being uploaded, as ARGB
   std::vector<RowRun> runs_;
+  // The surface path's: the screen as last shown (stored as PackedRow), the
+  // surface's size and the picture's place in it, the pointer's last place
+  // drawn, and the rectangles a frame updates.
+  std::vector<std::uint8_t> shown_;
+  int surface_w_ = 0, surface_h_ = 0, shown_scale_ = 1, origin_x_ = 0, origin_y_ = 0;
+  SDL_Rect pointer_drawn_{0, 0, 0, 0};
+  int pointer_scale_ = 0;
+  std::vector<std::uint32_t> pointer_picture_;
+  std::vector<SDL_Rect> update_;
   bool pointer_changed_ = false;
   bool redraw_ = false;      // the window needs the last frame again
   bool full_upload_ = true;  // the texture holds nothing usable yet
