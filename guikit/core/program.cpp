@@ -1,6 +1,7 @@
 #include "guikit/core/program.h"
 
 #include <signal.h>
+#include <time.h>
 
 #include <csignal>
 #include <string>
@@ -16,14 +17,28 @@
 namespace guikit {
 namespace {
 
+// When the first ending signal came, in whole seconds of the monotonic clock.
+volatile std::sig_atomic_t first_signal_at = 0;
+
+int MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);  // safe in a signal handler
+  return static_cast<int>(now.tv_sec);
+}
+
 extern "C" void OnEndingSignal(int signal) {
-  // A second one ends the program at once, as the signal does by default: a
-  // program busy in a loop of its own never reaches an idle step.
+  // One that comes well after the first ends the program at once, as the
+  // signal does by default: a program busy in a loop of its own never
+  // reaches an idle step. One that comes with the first (timeout and a
+  // terminal send it to the process and its group both) changes nothing.
   if (platform::EndingSignal() != 0) {
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    if (MonotonicSeconds() - first_signal_at >= 2) {
+      std::signal(signal, SIG_DFL);
+      std::raise(signal);
+    }
     return;
   }
+  first_signal_at = MonotonicSeconds();
   platform::NoteEndingSignal(signal);
 }
 

@@ -5,11 +5,19 @@
 #include <optional>
 #include <string>
 
-#include "guikit/drivers/sdl_driver.h"
 #include "guikit/machine/driver.h"
 #include "guikit/session/recorder.h"
 
 namespace guikit::platform {
+
+// How frames reach the window (GUIKIT_PRESENT): through the window's
+// surface, updating only the rectangles that changed, which costs what
+// changed where drawing is done by the processor anyway (a software OpenGL,
+// SDL's software renderer, a remote display); through SDL's accelerated
+// renderer, which redraws the whole window each frame on the graphics card;
+// or, automatically, the first where rendering is in software and the
+// second where there is a graphics card to render.
+enum class PresentPath { kAuto, kSurface, kRenderer };
 
 // The settings a program reads from its environment.
 struct Settings {
