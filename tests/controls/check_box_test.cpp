@@ -19,6 +19,7 @@ namespace {
 
 using platform::MouseButton;
 using testing::Answer;
+using testing::DifferenceOutside;
 using testing::FakeMachine;
 using testing::HoldLeft;
 using testing::Offer;
@@ -586,15 +587,7 @@ TEST_F(CheckBox, DrawsOnlyInsideItsRectangleAndDoneRestoresTheScreenBeneathAndTh
     Offer(box, EventPhase, 0, TabKey);
     EXPECT_LT(MemAvail(), free_before) << c.what;
     const Rect r = box.Bounds;
-    int changed_outside = 0;
-    for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) {
-        if (!r.Contains(static_cast<Word>(x), static_cast<Word>(y)) &&
-            Screen().Pixel(x, y) != before.At(x, y))
-          ++changed_outside;
-      }
-    }
-    EXPECT_EQ(changed_outside, 0) << c.what;
+    EXPECT_EQ(DifferenceOutside(before, Screen(), r.x1, r.y1, r.x2, r.y2).count, 0) << c.what;
     box.Done(0);
     EXPECT_EQ(box.Shown, 0) << c.what;
     EXPECT_TRUE(SameScreen(before, Screen())) << c.what;
