@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "guikit/controls/check_box.h"
+#include "guikit/controls/choice_control.h"
 #include "guikit/core/pstring.h"
 
 namespace guikit {

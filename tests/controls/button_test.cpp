@@ -9,6 +9,7 @@
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
+#include "support/event_probe.h"
 #include "support/fake_input.h"
 #include "support/screen_facts.h"
 
@@ -16,12 +17,15 @@ namespace guikit {
 namespace {
 
 using platform::MouseButton;
+using testing::Answer;
 using testing::AreaIs;
 using testing::DifferenceFromDesktop;
 using testing::FakeMachine;
 using testing::Hold;
 using testing::HoldLeft;
+using testing::Offer;
 using testing::PointAt;
+using testing::ResultRecorder;
 using testing::RunInput;
 using testing::SameScreen;
 using testing::Snapshot;
@@ -70,39 +74,6 @@ using testing::Snapshot;
        AreaIs(s, x1 + 1, y2 - 1, x2 - 1, y2 - 1, 15),
        AreaIs(s, x1 + 3, y1 + 3, x1 + 5, y1 + 4, 7)});
 }
-
-// What a view answered to one event.
-struct Answer {
-  int handled = 0;
-  int result = 0;
-  bool waited = false;  // it waited for input that never came
-};
-
-Answer Offer(View& v, std::uint8_t phase, std::uint8_t extended, std::uint8_t code) {
-  ExtendedEvent = extended;
-  std::uint8_t handled = 0;
-  Answer a;
-  try {
-    a.result = v.HandleEvent(phase, code, handled);
-  } catch (const testing::InputRanOut&) {
-    a.waited = true;
-  }
-  a.handled = handled;
-  return a;
-}
-
-// A window that notes every result its children hand to it.
-class Recorder : public Window {
- public:
-  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
-    if (Phase == 1) {
-      results.push_back(Code);
-      return 0;
-    }
-    return Window::HandleEvent(Phase, Code, Handled);
-  }
-  std::vector<int> results;
-};
 
 platform::Framebuffer& Screen() {
   return platform::TheMachine().screen;
@@ -772,7 +743,7 @@ TEST_F(Button, DoneRestoresTheScreenBeneathExactlyAndGivesTheHeapBack) {
 }
 
 TEST_F(Button, InAWindowAClickHandsTheCommandOverAndAPressReleasedElsewhereTakesTheFocus) {
-  Recorder w;
+  ResultRecorder w;
   w.SetWidth(300);
   w.SetHeight(150);
   w.Init(20, 20, "Botones");

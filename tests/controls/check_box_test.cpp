@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,99 +9,33 @@
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
+#include "support/event_probe.h"
 #include "support/fake_input.h"
+#include "support/literal_picture.h"
 #include "support/screen_facts.h"
 
 namespace guikit {
 namespace {
 
 using platform::MouseButton;
+using testing::Answer;
+using testing::DifferenceOutside;
 using testing::FakeMachine;
 using testing::HoldLeft;
+using testing::Offer;
 using testing::PointAt;
+using testing::ResultRecorder;
 using testing::SameScreen;
 using testing::Snapshot;
+using Art = testing::Picture;
 
-// A picture of a screen area, one character a pixel: '.' light grey (7),
-// '#' black (0), 'W' white (15), '+' dark grey (8).
-using Art = std::vector<std::string_view>;
+// The pictures' characters: '.' light grey (7), '#' black (0), 'W' white
+// (15), '+' dark grey (8).
+const testing::Legend kGreys = {{'.', 7}, {'#', 0}, {'W', 15}, {'+', 8}};
 
-int ColourOf(char c) {
-  switch (c) {
-    case '.':
-      return 7;
-    case '#':
-      return 0;
-    case 'W':
-      return 15;
-    case '+':
-      return 8;
-    default:
-      return -1;
-  }
-}
-
-char CharOf(int colour) {
-  for (char c : std::string_view(".#W+")) {
-    if (ColourOf(c) == colour) return c;
-  }
-  return '?';
-}
-
-// The area from (x, y) shows the picture; otherwise the message shows what
-// it does show, in the same characters.
 ::testing::AssertionResult Shows(int x, int y, const Art& art) {
-  const platform::Framebuffer& s = platform::TheMachine().screen;
-  std::string seen, first;
-  for (std::size_t row = 0; row < art.size(); ++row) {
-    for (std::size_t col = 0; col < art[row].size(); ++col) {
-      const int px = x + static_cast<int>(col), py = y + static_cast<int>(row);
-      const int got = s.Pixel(px, py);
-      seen += CharOf(got);
-      if (got != ColourOf(art[row][col]) && first.empty()) {
-        first = "(" + std::to_string(px) + ", " + std::to_string(py) + ") is " +
-                std::to_string(got) + ", not '" + art[row][col] + "'";
-      }
-    }
-    seen += '\n';
-  }
-  if (first.empty()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << first << "; the area shows:\n" << seen;
+  return testing::Shows(platform::TheMachine().screen, x, y, art, kGreys);
 }
-
-// What a view answered to one event.
-struct Answer {
-  int handled = 0;
-  int result = 0;
-  bool waited = false;  // it waited for input that never came
-};
-
-Answer Offer(View& v, std::uint8_t phase, std::uint8_t extended, std::uint8_t code) {
-  ExtendedEvent = extended;
-  std::uint8_t handled = 77;
-  Answer a;
-  try {
-    a.result = v.HandleEvent(phase, code, handled);
-  } catch (const testing::InputRanOut&) {
-    a.waited = true;
-  }
-  a.handled = handled;
-  return a;
-}
-
-// A window that notes every result its children hand to it.
-class Recorder : public Window {
- public:
-  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
-    if (Phase == ResultPhase) {
-      results.push_back(Code);
-      Handled = 0;
-      return 0;
-    }
-    return Window::HandleEvent(Phase, Code, Handled);
-  }
-  std::vector<int> results;
-};
 
 platform::Framebuffer& Screen() {
   return platform::TheMachine().screen;
@@ -525,7 +458,7 @@ TEST_F(CheckBox, ShowsItsBoxPressedWhileThePressIsOverItAndTogglesOnlyWhenLetGoT
 }
 
 TEST_F(CheckBox, SetCheckedRedrawsTheMarkAndHandsNoCommand) {
-  Recorder w;
+  ResultRecorder w;
   w.SetWidth(200);
   w.SetHeight(100);
   w.Init(20, 20, "Opciones");
@@ -580,7 +513,7 @@ TEST_F(CheckBox, SetDisabledGreysItOutTakesTheFocusMarkAwayAndGivesItBack) {
 }
 
 TEST_F(CheckBox, InAWindowTabSpaceAndClicksHandItsCommandToTheWindow) {
-  Recorder w;
+  ResultRecorder w;
   w.SetWidth(300);
   w.SetHeight(150);
   w.Init(20, 20, "Opciones");
@@ -654,15 +587,7 @@ TEST_F(CheckBox, DrawsOnlyInsideItsRectangleAndDoneRestoresTheScreenBeneathAndTh
     Offer(box, EventPhase, 0, TabKey);
     EXPECT_LT(MemAvail(), free_before) << c.what;
     const Rect r = box.Bounds;
-    int changed_outside = 0;
-    for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) {
-        if (!r.Contains(static_cast<Word>(x), static_cast<Word>(y)) &&
-            Screen().Pixel(x, y) != before.At(x, y))
-          ++changed_outside;
-      }
-    }
-    EXPECT_EQ(changed_outside, 0) << c.what;
+    EXPECT_EQ(DifferenceOutside(before, Screen(), r.x1, r.y1, r.x2, r.y2).count, 0) << c.what;
     box.Done(0);
     EXPECT_EQ(box.Shown, 0) << c.what;
     EXPECT_TRUE(SameScreen(before, Screen())) << c.what;

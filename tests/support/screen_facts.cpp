@@ -52,6 +52,14 @@ Difference DifferenceBetween(const platform::Framebuffer& a, const platform::Fra
                  platform::kScreenHeight);
 }
 
+Difference DifferenceOutside(const platform::IndexedImage& before, const platform::Framebuffer& now,
+                             int x1, int y1, int x2, int y2) {
+  const auto inside = [&](int x, int y) { return x1 <= x && x <= x2 && y1 <= y && y <= y2; };
+  return Compare([&](int x, int y) { return inside(x, y) ? before.At(x, y) : now.Pixel(x, y); },
+                 [&](int x, int y) { return before.At(x, y); }, platform::kScreenWidth,
+                 platform::kScreenHeight);
+}
+
 platform::IndexedImage Snapshot(const platform::Framebuffer& screen) {
   platform::IndexedImage image;
   image.width = platform::kScreenWidth;

@@ -27,6 +27,12 @@ Difference DifferenceFromDesktop(const platform::Framebuffer& screen);
 Difference DifferenceBetween(const platform::IndexedImage& a, const platform::IndexedImage& b);
 Difference DifferenceBetween(const platform::Framebuffer& a, const platform::Framebuffer& b);
 
+// Pixels of the screen outside the rectangle (x1, y1)-(x2, y2), edges
+// included in it, that differ from the image: what a control drew beyond
+// its own place.
+Difference DifferenceOutside(const platform::IndexedImage& before, const platform::Framebuffer& now,
+                             int x1, int y1, int x2, int y2);
+
 // The whole screen as an image, to compare one moment with another.
 platform::IndexedImage Snapshot(const platform::Framebuffer& screen);
 
