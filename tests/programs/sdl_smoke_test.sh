@@ -8,6 +8,8 @@
 # - a click on the close box of windemo's window ends it with exit code 0,
 #   even when the move, the press and the release all come in together, and
 #   so does Escape typed in the window;
+# - SIGTERM ends a program waiting in its window at once, with its final
+#   shot and exit code 143;
 # - when the X server goes away, the program writes its final shot and ends
 #   with exit code 4 and a message;
 # - without a display, the program names the cause on standard error before
@@ -413,6 +415,26 @@ xdotool key Escape
 wait_for_end
 [[ -n $status ]] || fail "windemo did not end within 20 s of Escape"
 [[ $status == 0 ]] || fail "windemo ended with exit code $status after Escape, not 0"
+
+# SIGTERM to a program that waits in its window, with no host event to
+# come: it ends at once, through its final shot, with 128 + 15.
+rm -f "$work/final.png"
+start_windemo
+sleep 0.5
+kill -TERM "$demo_pid"
+status=
+for _ in $(seq 30); do
+  if ! kill -0 "$demo_pid" 2> /dev/null; then
+    wait "$demo_pid"
+    status=$?
+    demo_pid=
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $status ]] || fail "windemo did not end within 3 s of SIGTERM while it waited"
+[[ $status == 143 ]] || fail "windemo ended with exit code $status after SIGTERM, not 143"
+[[ -s $work/final.png ]] || fail "windemo wrote no final picture when SIGTERM ended it"
 
 # The X server goes away under the window.
 rm -f "$work/final.png"

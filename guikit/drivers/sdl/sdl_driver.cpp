@@ -27,6 +27,7 @@
 #include "guikit/drivers/sdl/sdl_library.h"
 #include "guikit/drivers/sdl/sdl_mouse.h"
 #include "guikit/drivers/sdl/sdl_window.h"
+#include "guikit/drivers/sdl/signal_wake.h"
 #include "guikit/drivers/sdl/x_errors.h"
 #include "guikit/machine/diagnostics.h"
 #include "guikit/machine/machine.h"
@@ -85,6 +86,7 @@ class SdlDriver : public Driver, DisplayWatcher {
   Clock::time_point start_;
   bool reported_ = false;
   SdlWindow window_;
+  SignalWake signal_wake_;
   HostInput input_;
 };
 
@@ -100,11 +102,13 @@ bool SdlDriver::OpenScreen() {
     return false;
   }
   WatchDisplay(window_.sdl(), *this);
+  signal_wake_.Start(window_.sdl());
   return true;
 }
 
 void SdlDriver::Close() {
   if (!window_.IsOpen()) return;
+  signal_wake_.Stop();
   window_.Close();
   StopWatchingDisplay(*this);
 }

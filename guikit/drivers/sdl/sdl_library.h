@@ -35,6 +35,7 @@ namespace guikit::platform {
   F(SDL_Init)                           \
   F(SDL_PeepEvents)                     \
   F(SDL_PumpEvents)                     \
+  F(SDL_PushEvent)                      \
   F(SDL_Quit)                           \
   F(SDL_RenderClear)                    \
   F(SDL_RenderCopy)                     \
