@@ -105,4 +105,5 @@ def main():
     print("ok: the notes window with two notes")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The example program of examples/, outside the main build, built against an
-# installed guikit in three ways and run headless on its script: with
+# The example programs of examples/ (notes and todo), outside the main
+# build, built against an installed guikit in three ways and each run
+# headless on its script: with
 # find_package on the install tree, with pkg-config, and with find_package
 # after apt-get installed the Debian package. Also embedded with
 # add_subdirectory, where only the library is built. The guide's programs are
@@ -20,6 +21,7 @@ cmake --install build-example --prefix "$work/prefix"
 cmake -S examples -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$work/prefix"
 cmake --build "$work/by-cmake" -j"$jobs"
 examples/run_notes.sh "$work/by-cmake/notes"
+examples/run_todo.sh "$work/by-cmake/todo"
 
 echo "-- the guide's programs, replayed"
 tools/make_guide_pictures.sh build-example
@@ -33,12 +35,14 @@ echo "-- pkg-config"
 PKG_CONFIG_PATH=$(dirname "$(find "$work/prefix" -name guikit.pc)")
 export PKG_CONFIG_PATH
 pkg-config --exists --print-errors guikit
-# shellcheck disable=SC2046 # the flags are meant to split into words
-g++ -std=c++20 -o "$work/notes-pc" examples/notes.cpp $(pkg-config --cflags --libs guikit)
-examples/run_notes.sh "$work/notes-pc"
-# shellcheck disable=SC2046
-g++ -std=c++20 -o "$work/notes-pc-static" examples/notes.cpp $(pkg-config --cflags --libs --static guikit)
-examples/run_notes.sh "$work/notes-pc-static"
+for example in notes todo; do
+  # shellcheck disable=SC2046 # the flags are meant to split into words
+  g++ -std=c++20 -o "$work/$example-pc" "examples/$example.cpp" $(pkg-config --cflags --libs guikit)
+  "examples/run_$example.sh" "$work/$example-pc"
+  # shellcheck disable=SC2046
+  g++ -std=c++20 -o "$work/$example-pc-static" "examples/$example.cpp" $(pkg-config --cflags --libs --static guikit)
+  "examples/run_$example.sh" "$work/$example-pc-static"
+done
 unset PKG_CONFIG_PATH
 
 echo "-- embedded with add_subdirectory"
@@ -49,6 +53,8 @@ project(embedding LANGUAGES CXX)
 add_subdirectory("$here" guikit)
 add_executable(notes "$here/examples/notes.cpp")
 target_link_libraries(notes PRIVATE guikit::guikit)
+add_executable(todo "$here/examples/todo.cpp")
+target_link_libraries(todo PRIVATE guikit::guikit)
 EMBED
 cmake -S "$work/embed" -B "$work/embed/build" -DCMAKE_BUILD_TYPE=Release
 for target in windemo machine_tests; do
@@ -59,6 +65,7 @@ for target in windemo machine_tests; do
 done
 cmake --build "$work/embed/build" -j"$jobs"
 examples/run_notes.sh "$work/embed/build/notes"
+examples/run_todo.sh "$work/embed/build/todo"
 
 echo "-- the Debian packages"
 (cd build-example && cpack -G DEB)
@@ -70,6 +77,7 @@ trap 'apt-get remove --purge -y -q guikit guikit-dev > /dev/null; rm -rf "$work"
 cmake -S examples -B "$work/by-deb"
 cmake --build "$work/by-deb" -j"$jobs"
 examples/run_notes.sh "$work/by-deb/notes"
+examples/run_todo.sh "$work/by-deb/todo"
 # The installed programs run: windemo ends on Escape.
 printf 'key Esc\n' > "$work/escape.script"
 GUIKIT_DRIVER=headless GUIKIT_SCRIPT="$work/escape.script" /usr/bin/windemo > /dev/null

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The replay test function from the installed package: the example outside
-# the main build, built against an install tree, runs its recorded session
-# with ctest; a picture changed behind its back makes that test fail with
-# the differing pixels counted, keeps the replay's picture in the build tree
-# (not beside the script) until the test passes again, and the command the
-# failure prints takes the replay's pictures back.
+# The replay test function from the installed package: the examples outside
+# the main build (notes and todo), built against an install tree, run their
+# recorded sessions with ctest; a picture changed behind its back makes that
+# test fail with the differing pixels counted, keeps the replay's picture in
+# the build tree (not beside the script) until the test passes again, and the
+# command the failure prints takes the replay's pictures back.
 set -euo pipefail
 source .ci/lib.sh
 ci_need g++ cmake make pkg-config libpng-dev libsdl2-dev
@@ -19,6 +19,8 @@ cp -r examples "$work/examples"
 cmake -S "$work/examples" -B "$work/notes" -DCMAKE_PREFIX_PATH="$work/prefix"
 cmake --build "$work/notes" -j"$jobs"
 ctest --test-dir "$work/notes" --output-on-failure
+# The to-do session is there too, and passes.
+ctest --test-dir "$work/notes" -R '^todo\.RecordedSessionReplays$' --no-tests=error --output-on-failure
 
 cp "$work/examples/recorded/notes-1.png" "$work/examples/recorded/notes-2.png"
 if ctest --test-dir "$work/notes" --output-on-failure > "$work/changed.log" 2>&1; then
