@@ -150,9 +150,11 @@ files() {
 }
 files > "$logs/before.txt"
 inside "apt-get install -y -q ./build/guikit*.deb > /dev/null"
-inside "cmake -S examples -B build-notes -DCMAKE_PREFIX_PATH=/usr/local > /dev/null && cmake --build build-notes > /dev/null"
-inside "cd /tmp && GUIKIT_DRIVER=headless GUIKIT_SCRIPT=/root/guikit/examples/notes.script \
-        /root/guikit/build-notes/notes > /dev/null && python3 /root/guikit/examples/check_notes.py notes.png"
+# The README's commands for a program of one's own, as written there.
+examples=$(readme_command '^## Write your own program')
+[[ -n $examples ]] || { echo "README.md lost its example commands" >&2; exit 1; }
+inside "set -e; $examples" > "$logs/examples.log" 2>&1 || { tail -n 30 "$logs/examples.log"; exit 1; }
+inside "python3 examples/check_notes.py notes.png"
 inside "apt-get remove --purge -y -q guikit guikit-dev > /dev/null"
 files > "$logs/after.txt"
 if ! diff "$logs/before.txt" "$logs/after.txt"; then
