@@ -103,14 +103,17 @@ void WaitTurn() {
 void Delay(Word ms) {
   platform::TheMachine().Delay(ms);
 }
+int TakeWheel() {
+  return Mouse().TakeWheel();
+}
 
 namespace {
 
 enum class Poll : std::uint8_t { kCode, kNoCode, kWoken };
 
 // One wait of ReadEvent: kCode with the code, kNoCode when it read only an
-// extended key that gives no code, kWoken when the clock reached wake_at
-// with nothing from the user.
+// extended key that gives no code, kWoken when the clock reached wake_at or
+// the wheel turned, with no other event.
 Poll PollOnce(EventCode& code, std::uint64_t wake_at) {
   bool found = false;
   bool stop = false;
@@ -137,6 +140,7 @@ Poll PollOnce(EventCode& code, std::uint64_t wake_at) {
     }
     if (KeyPressed() || found) stop = true;
     if (found) ExtendedEvent = 1;
+    if (!stop && Mouse().WheelTurned() != 0) return Poll::kWoken;
     if (!stop && wake_at != platform::kNeverMs && platform::TheMachine().NowMs() >= wake_at)
       return Poll::kWoken;
   }

@@ -236,8 +236,10 @@ std::uint8_t Group::Execute() {
   platform::Machine& machine = platform::TheMachine();
   std::uint8_t command = machine.timers.TakeDue(this, machine.NowMs());
   EventCode code = 0;
-  if (command == 0 && !ReadEventBefore(machine.timers.NextDue(this), code))
+  if (command == 0 && !ReadEventBefore(machine.timers.NextDue(this), code)) {
+    if (const int notches = TakeWheel(); notches != 0) return WheelStep(notches);
     command = machine.timers.TakeDue(this, machine.NowMs());
+  }
   if (code == 0) return TimerStep(command);
   [[maybe_unused]] const int hide_level =
       platform::kChecksOn ? platform::TheMachine().mouse.HideLevel() : 0;
@@ -271,6 +273,20 @@ std::uint8_t Group::TimerStep(std::uint8_t command) {
   GUIKIT_EXPECT(platform::TheMachine().mouse.HideLevel() == hide_level,
                 "a step of the event loop shows the pointer as often as it hides it");
   return Active != 0 ? TimerCode : 0;
+}
+
+// The wheel goes to the first child in the chain that takes it: the one
+// under the pointer.
+std::uint8_t Group::WheelStep(int notches) {
+  [[maybe_unused]] const int hide_level =
+      platform::kChecksOn ? platform::TheMachine().mouse.HideLevel() : 0;
+  ExtendedEvent = WheelEvent;
+  for (View* child = First; child != nullptr; child = child->Next) {
+    if (child->TurnWheel(notches)) break;
+  }
+  GUIKIT_EXPECT(platform::TheMachine().mouse.HideLevel() == hide_level,
+                "a step of the event loop shows the pointer as often as it hides it");
+  return Active != 0 ? WheelCode : 0;
 }
 
 bool Group::StartTimer(std::uint8_t command, Word ms) {

@@ -57,6 +57,10 @@ inline constexpr std::uint8_t ResultPhase = 1;
 // ExtendedEvent set to TimerEvent: neither a key nor the mouse.
 inline constexpr std::uint8_t TimerCode = 255;
 inline constexpr std::uint8_t TimerEvent = 2;
+// What Execute returns for a step of the mouse wheel, which it offers to the
+// children under the pointer (TurnWheel), with ExtendedEvent = WheelEvent.
+inline constexpr std::uint8_t WheelCode = 254;
+inline constexpr std::uint8_t WheelEvent = 3;
 
 // Whether the pixel under the mouse pointer lies on the rectangle. Every hit
 // test of the toolkit asks this.
@@ -91,6 +95,10 @@ class View {
   // view leaves, whatever has the focus: true for a menu, whose F10 and Alt
   // with a letter work while another child has the focus.
   virtual bool TakesKeysWithoutFocus() const { return false; }
+  // Offered a turn of the mouse wheel (notches, positive down the page)
+  // while the pointer may be over the view: true when it took it. This
+  // default takes nothing.
+  virtual bool TurnWheel(int /*notches*/) { return false; }
   // Paints the view.
   virtual void Draw() = 0;
 
@@ -126,7 +134,8 @@ class Group : public View {
   virtual void Insert(View* child);
   virtual void Delete(View* child);
   // One step of the event loop; 0 once the group is no longer active. A
-  // step that hands on a timer's command returns TimerCode.
+  // step that hands on a timer's command returns TimerCode, one of the
+  // mouse wheel WheelCode.
   virtual std::uint8_t Execute();
 
   // Timers: the group asks for command every ms milliseconds on the
@@ -175,6 +184,8 @@ class Group : public View {
   void Step(EventCode code);
   // A step of a timer's tick: the command to the group in ResultPhase.
   std::uint8_t TimerStep(std::uint8_t command);
+  // A step of the mouse wheel: offered to the children in chain order.
+  std::uint8_t WheelStep(int notches);
   static bool HaveTimers();
   // Shift-Tab's walk, back along the chain.
   void WalkBack();

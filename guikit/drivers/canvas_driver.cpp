@@ -56,6 +56,7 @@ enum PageInput : int {
   kKeyUp = 4,
   kText = 5,
   kFocusLost = 6,
+  kWheel = 7,
 };
 
 // Flags of a key press.
@@ -200,6 +201,9 @@ void CanvasDriver::TakePageInput() {
         break;
       case kFocusLost:
         input_.FocusLost();
+        break;
+      case kWheel:
+        input_.WheelTurned(a);
         break;
       default:
         break;

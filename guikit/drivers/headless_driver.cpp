@@ -145,6 +145,9 @@ void HeadlessDriver::Apply(const ScriptAction& action) {
     case ScriptAction::Kind::kKey:
       m.keyboard.Push(action.key);
       break;
+    case ScriptAction::Kind::kWheel:
+      m.mouse.TurnWheel(action.notches);
+      break;
     case ScriptAction::Kind::kShot: {
       std::string why;
       if (!WritePng(m.screen, action.file, &why)) {

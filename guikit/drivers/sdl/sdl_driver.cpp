@@ -248,6 +248,7 @@ void SdlDriver::Translate(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
       ReportMouseEvent(event, input_);
       break;
     case SDL_KEYDOWN:
