@@ -122,6 +122,18 @@
     return box;
   }
 
+  // The wheel's notches in a wheel event, turned towards the user positive:
+  // a notch is 100 CSS pixels, 3 lines or a page; what is left of a notch
+  // (a touchpad's small steps) is kept in rest for the next event. Gives
+  // { notches, rest }.
+  function WheelNotches(deltaY, deltaMode, rest) {
+    const unit = deltaMode === 1 ? 3 : deltaMode === 2 ? 1 : 100;
+    const total = rest + deltaY / unit;
+    const notches = Math.trunc(total);
+    return { notches, rest: total - notches };
+  }
+
+  exports.WheelNotches = WheelNotches;
   exports.BrowserKey = BrowserKey;
   exports.KeepFromBrowser = KeepFromBrowser;
   exports.SnapToDevice = SnapToDevice;

@@ -9,7 +9,7 @@
   const input = globalThis.guikitDomInput;
 
   // Kinds of input as the canvas driver reads them.
-  const Kind = { kMove: 1, kButton: 2, kKeyDown: 3, kKeyUp: 4, kText: 5, kFocusLost: 6 };
+  const Kind = { kMove: 1, kButton: 2, kKeyDown: 3, kKeyUp: 4, kText: 5, kFocusLost: 6, kWheel: 7 };
   const kButtons = { left: 0, right: 1, middle: 2 };
   // How to serve the pages, as the README says.
   const kServeCommand =
@@ -198,6 +198,15 @@
       Pointer(e);
     });
     surface.addEventListener('pointermove', Pointer);
+    // The wheel over the picture is the program's, not the page's scroll.
+    let wheelRest = 0;
+    surface.addEventListener('wheel', (e) => {
+      if (page.ended) return;
+      e.preventDefault();
+      const turn = input.WheelNotches(e.deltaY, e.deltaMode, wheelRest);
+      wheelRest = turn.rest;
+      if (turn.notches !== 0) Push({ kind: Kind.kWheel, a: turn.notches, b: 0 });
+    }, { passive: false });
     surface.addEventListener('pointerup', (e) => {
       Pointer(e);
       const from = page.touchFrom;

@@ -18,6 +18,8 @@ Word Half(Word v) {
 // beyond the line itself; the first row starts this far below the top edge.
 constexpr Word kRowGap = 7;
 constexpr Word kFirstRowOffset = 3;
+// Rows the list scrolls by for each notch of the mouse wheel.
+constexpr int kWheelRows = 3;
 // Width of the scroll bar, counted from the right edge.
 constexpr Word kScrollBarWidth = 20;
 // Size rules: a request at or under the minimum, or one that does not end
@@ -303,6 +305,7 @@ void ListBox::DrawItems() {
 }
 
 void ListBox::DrawCurrentRow(std::uint8_t fill, bool bar, bool outline, std::uint8_t ink) {
+  if (CurrentItem != nullptr && !CurrentShown()) return;  // scrolled out of sight by the wheel
   const PointerHidden hidden(Bounds);
   const Word right = WordSub(TextRight, 1);
   const Word bottom = WordAdd(RowY, WordAdd(LineHeight(), 2));
@@ -407,9 +410,42 @@ bool ListBox::PickAtMouse() {
   return hit;
 }
 
+bool ListBox::CurrentShown() const {
+  return CurrentItem != nullptr && TopItem != nullptr && CurrentItem->Index >= TopItem->Index &&
+         WordSub(CurrentItem->Index, TopItem->Index) < FitCount();
+}
+
+void ListBox::ShowCurrentRow() {
+  if (CurrentItem != nullptr && !CurrentShown()) Draw();
+}
+
+bool ListBox::TurnWheel(int notches) {
+  if (Shown == 0 || !PointerIn(Bounds)) return false;
+  if (TopItem == nullptr) return true;
+  const Word rows = FitCount();
+  const int last_top = ItemCount > rows ? ItemCount - rows + 1 : 1;
+  const int target =
+      std::clamp(static_cast<int>(TopItem->Index) + kWheelRows * notches, 1, std::max(last_top, 1));
+  if (target == TopItem->Index) return true;
+  while (TopItem->Index < target && TopItem->Next != nullptr)
+    TopItem = TopItem->Next;
+  while (TopItem->Index > target && TopItem->Prev != nullptr)
+    TopItem = TopItem->Prev;
+  if (CurrentShown()) {
+    const Word step = WordAdd(LineHeight(), kRowGap);
+    RowY = WordAdd(WordAdd(Bounds.y1, kFirstRowOffset),
+                   static_cast<Word>(WordSub(CurrentItem->Index, TopItem->Index) * step));
+  }
+  DrawItems();
+  if (Focused == 1) DrawSelection();
+  if (HasScrollBar == 1) DrawThumb();
+  return true;
+}
+
 void ListBox::LineDown() {
   GUIKIT_EXPECT(CurrentItem != nullptr && TopItem != nullptr,
                 "a current item and a top row to move down from");
+  ShowCurrentRow();
   if (CurrentItem->Next == nullptr) return;
   // The highlight goes down a row while the current item is not on the last
   // one; there the list scrolls.
@@ -429,6 +465,7 @@ void ListBox::LineDown() {
 void ListBox::LineUp() {
   GUIKIT_EXPECT(CurrentItem != nullptr && TopItem != nullptr,
                 "a current item and a top row to move up from");
+  ShowCurrentRow();
   if (CurrentItem != TopItem) {
     DrawCurrent(0);
     CurrentItem = CurrentItem->Prev;

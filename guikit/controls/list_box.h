@@ -47,6 +47,11 @@ class ListBox : public Control {
   void TakeFocus(bool marked) override {
     if (marked && Shown != 0 && Focused == 0) DrawSelection();
   }
+  // The wheel over the list scrolls it three rows a notch, as far as its
+  // ends; the scroll bar follows and the current item stays what it is,
+  // also when it scrolls out of sight (a key or an arrow that moves it
+  // brings it back first).
+  bool TurnWheel(int notches) override;
 
   // Puts a new item in front of the list, makes it the current item and
   // shows the list from its first row again.
@@ -175,6 +180,10 @@ class ListBox : public Control {
   // Scrolls back so that no row is left empty while items above the top
   // row are hidden.
   void PullBackTop();
+  // Whether the current item has a row in sight.
+  bool CurrentShown() const;
+  // Brings a current item scrolled out of sight back, as a repaint does.
+  void ShowCurrentRow();
 };
 
 }  // namespace guikit

@@ -1,5 +1,7 @@
 #include "guikit/core/events.h"
 
+#include <utility>
+
 #include "guikit/machine/machine.h"
 
 namespace guikit {
@@ -101,12 +103,18 @@ void WaitTurn() {
 void Delay(Word ms) {
   platform::TheMachine().Delay(ms);
 }
+int TakeWheel() {
+  return Mouse().TakeWheel();
+}
 
 namespace {
 
-// One wait of ReadEvent: true with the code, or false when it read only an
-// extended key that gives no code.
-bool PollOnce(EventCode& code) {
+enum class Poll : std::uint8_t { kCode, kNoCode, kWoken };
+
+// One wait of ReadEvent: kCode with the code, kNoCode when it read only an
+// extended key that gives no code, kWoken when the clock reached wake_at or
+// the wheel turned, with no other event.
+Poll PollOnce(EventCode& code, std::uint64_t wake_at) {
   bool found = false;
   bool stop = false;
   std::uint8_t b = 0;
@@ -132,41 +140,65 @@ bool PollOnce(EventCode& code) {
     }
     if (KeyPressed() || found) stop = true;
     if (found) ExtendedEvent = 1;
+    if (!stop && Mouse().WheelTurned() != 0) return Poll::kWoken;
+    if (!stop && wake_at != platform::kNeverMs && platform::TheMachine().NowMs() >= wake_at)
+      return Poll::kWoken;
   }
-  if (found) return true;
+  if (found) return Poll::kCode;
   const std::uint8_t ch = ReadKey();
   if (ch != 0) {
     ExtendedEvent = 0;
     code = ch;
-    return true;
+    return Poll::kCode;
   }
   const std::uint8_t s = ReadKey();
   ExtendedEvent = 1;
   if (AcceptedScan(s)) {
     code = static_cast<EventCode>(s + 128);
-    return true;
+    return Poll::kCode;
   }
   if (s >= 128 && s <= 140) {
     code = static_cast<EventCode>(s + 7);
-    return true;
+    return Poll::kCode;
   }
-  return false;
+  return Poll::kNoCode;
 }
+
+// Tells the drivers when the wait is to end, for as long as it lasts.
+class WakeAt {
+ public:
+  explicit WakeAt(std::uint64_t at)
+      : saved_(std::exchange(platform::TheMachine().wake_at_ms, at)) {}
+  ~WakeAt() { platform::TheMachine().wake_at_ms = saved_; }
+  WakeAt(const WakeAt&) = delete;
+  WakeAt& operator=(const WakeAt&) = delete;
+
+ private:
+  std::uint64_t saved_;
+};
 
 }  // namespace
 
 // An extended key that gives no code is dropped, and the wait starts again
 // from the beginning, watching the mouse as well as the keyboard.
-EventCode ReadEvent() {
+bool ReadEventBefore(std::uint64_t wake_at, EventCode& code) {
+  const WakeAt wake(wake_at);
   for (;;) {
-    EventCode code = 0;
-    if (!PollOnce(code)) continue;
+    const Poll got = PollOnce(code, wake_at);
+    if (got == Poll::kWoken) return false;
+    if (got == Poll::kNoCode) continue;
     // A held button comes again at every event; only the first of a press
     // is where it began.
     if (code == LeftButton && ExtendedEvent == 1)
       platform::TheMachine().press_began = Mouse().TakeLeftPresses() > 0 ? 1 : 0;
-    return code;
+    return true;
   }
+}
+
+EventCode ReadEvent() {
+  EventCode code = 0;
+  ReadEventBefore(platform::kNeverMs, code);
+  return code;
 }
 
 }  // namespace guikit

@@ -75,10 +75,18 @@ std::uint8_t ReadKey();
 
 // Waits for the user and returns one event code, setting ExtendedEvent.
 EventCode ReadEvent();
+// The same wait, given up when the clock (NowMs) reaches wake_at_ms, or
+// the mouse wheel turns, with no other event from the user: true with the
+// code, false then. The drivers' waits
+// for the host end at that moment too. Execute waits so while a timer runs.
+bool ReadEventBefore(std::uint64_t wake_at_ms, EventCode& code);
 
 // One turn of a loop that waits for the user: the platform's idle step.
 void WaitTurn();
 // Lets ms milliseconds pass.
 void Delay(Word ms);
+// The notches the mouse wheel turned since the last call: positive towards
+// the user (down the page), negative away from the user.
+int TakeWheel();
 
 }  // namespace guikit

@@ -67,6 +67,7 @@ void View::ReleaseMemory(std::uint8_t free) {
 }
 
 Group::~Group() {
+  if (platform::HaveMachine()) platform::TheMachine().timers.StopAll(this);
   EraseGroup(Chains(), this);
   EraseGroup(Owners(), this);
 }
@@ -87,6 +88,7 @@ void Group::Init(Word x1, Word y1, Word x2, Word y2) {
 }
 
 void Group::Done(std::uint8_t free) {
+  if (HaveTimers()) platform::TheMachine().timers.StopAll(this);
   if (Active != 0) {
     DoneChildren();
     EndStrays();
@@ -225,9 +227,20 @@ void Group::DoneChildren() {
 // Current may show the mark, and it shows it when the Current view of the
 // step's start did (a click that moves the focus carries the mark along).
 // Every hide of the pointer a step makes is undone within it.
+//
+// A timer that is due makes the step its own: its command goes to the
+// group's HandleEvent in ResultPhase, as a control's result would, before
+// the wait for the user, or when the wait reaches the tick's time.
 std::uint8_t Group::Execute() {
   if (Active == 0) return 0;
-  const EventCode code = ReadEvent();
+  platform::Machine& machine = platform::TheMachine();
+  std::uint8_t command = machine.timers.TakeDue(this, machine.NowMs());
+  EventCode code = 0;
+  if (command == 0 && !ReadEventBefore(machine.timers.NextDue(this), code)) {
+    if (const int notches = TakeWheel(); notches != 0) return WheelStep(notches);
+    command = machine.timers.TakeDue(this, machine.NowMs());
+  }
+  if (code == 0) return TimerStep(command);
   [[maybe_unused]] const int hide_level =
       platform::kChecksOn ? platform::TheMachine().mouse.HideLevel() : 0;
   GUIKIT_EXPECT(First == nullptr || Current != nullptr,
@@ -249,6 +262,48 @@ bool Group::OnlyCurrentMarked() const {
   for (const View* v = First; v != nullptr; v = v->Next)
     if (v != Current && v->HasFocusMark()) return false;
   return true;
+}
+
+std::uint8_t Group::TimerStep(std::uint8_t command) {
+  [[maybe_unused]] const int hide_level =
+      platform::kChecksOn ? platform::TheMachine().mouse.HideLevel() : 0;
+  ExtendedEvent = TimerEvent;
+  std::uint8_t handled = 0;
+  if (command != 0) HandleEvent(ResultPhase, command, handled);
+  GUIKIT_EXPECT(platform::TheMachine().mouse.HideLevel() == hide_level,
+                "a step of the event loop shows the pointer as often as it hides it");
+  return Active != 0 ? TimerCode : 0;
+}
+
+// The wheel goes to the first child in the chain that takes it: the one
+// under the pointer.
+std::uint8_t Group::WheelStep(int notches) {
+  [[maybe_unused]] const int hide_level =
+      platform::kChecksOn ? platform::TheMachine().mouse.HideLevel() : 0;
+  ExtendedEvent = WheelEvent;
+  for (View* child = First; child != nullptr; child = child->Next) {
+    if (child->TurnWheel(notches)) break;
+  }
+  GUIKIT_EXPECT(platform::TheMachine().mouse.HideLevel() == hide_level,
+                "a step of the event loop shows the pointer as often as it hides it");
+  return Active != 0 ? WheelCode : 0;
+}
+
+bool Group::StartTimer(std::uint8_t command, Word ms) {
+  platform::Machine& machine = platform::TheMachine();
+  return machine.timers.Start(this, command, ms, machine.NowMs());
+}
+
+void Group::StopTimer(std::uint8_t command) {
+  platform::TheMachine().timers.Stop(this, command);
+}
+
+bool Group::TimerRunning(std::uint8_t command) const {
+  return platform::TheMachine().timers.Running(this, command);
+}
+
+bool Group::HaveTimers() {
+  return platform::HaveMachine();
 }
 
 // The group's own phase comes first; when it takes the event (Handled = 1)

@@ -53,6 +53,15 @@ struct Rect {
 inline constexpr std::uint8_t EventPhase = 0;
 inline constexpr std::uint8_t ResultPhase = 1;
 
+// What Execute returns for a step that handed on a timer's command, with
+// ExtendedEvent set to TimerEvent: neither a key nor the mouse.
+inline constexpr std::uint8_t TimerCode = 255;
+inline constexpr std::uint8_t TimerEvent = 2;
+// What Execute returns for a step of the mouse wheel, which it offers to the
+// children under the pointer (TurnWheel), with ExtendedEvent = WheelEvent.
+inline constexpr std::uint8_t WheelCode = 254;
+inline constexpr std::uint8_t WheelEvent = 3;
+
 // Whether the pixel under the mouse pointer lies on the rectangle. Every hit
 // test of the toolkit asks this.
 bool PointerIn(const Rect& r);
@@ -86,6 +95,10 @@ class View {
   // view leaves, whatever has the focus: true for a menu, whose F10 and Alt
   // with a letter work while another child has the focus.
   virtual bool TakesKeysWithoutFocus() const { return false; }
+  // Offered a turn of the mouse wheel (notches, positive down the page)
+  // while the pointer may be over the view: true when it took it. This
+  // default takes nothing.
+  virtual bool TurnWheel(int /*notches*/) { return false; }
   // Paints the view.
   virtual void Draw() = 0;
 
@@ -120,8 +133,19 @@ class Group : public View {
   // standard error and left where it is.
   virtual void Insert(View* child);
   virtual void Delete(View* child);
-  // One step of the event loop; 0 once the group is no longer active.
+  // One step of the event loop; 0 once the group is no longer active. A
+  // step that hands on a timer's command returns TimerCode, one of the
+  // mouse wheel WheelCode.
   virtual std::uint8_t Execute();
+
+  // Timers: the group asks for command every ms milliseconds on the
+  // machine's clock (NowMs); Execute hands it to the group's HandleEvent in
+  // ResultPhase when it is due, between the user's events, one tick a step.
+  // Starting it again restarts it; Done stops them all. False when ms or
+  // command is 0 or the machine has no room for one more (16 at a time).
+  bool StartTimer(std::uint8_t command, Word ms);
+  void StopTimer(std::uint8_t command);
+  bool TimerRunning(std::uint8_t command) const;
 
   // Makes a child Current from the program: the focus mark moves to it as a
   // Tab would move it. False, and nothing changes, when v is not a child.
@@ -158,6 +182,11 @@ class Group : public View {
   // Offers the event: to the group, to Current, then along the Tab or the
   // click walk.
   void Step(EventCode code);
+  // A step of a timer's tick: the command to the group in ResultPhase.
+  std::uint8_t TimerStep(std::uint8_t command);
+  // A step of the mouse wheel: offered to the children in chain order.
+  std::uint8_t WheelStep(int notches);
+  static bool HaveTimers();
   // Shift-Tab's walk, back along the chain.
   void WalkBack();
   // Tab's walk, forward along the chain and round from its end.

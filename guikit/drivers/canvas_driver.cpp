@@ -56,6 +56,7 @@ enum PageInput : int {
   kKeyUp = 4,
   kText = 5,
   kFocusLost = 6,
+  kWheel = 7,
 };
 
 // Flags of a key press.
@@ -90,6 +91,7 @@ class CanvasDriver : public Driver {
   bool HandOn() { return input_.HandOn(machine().mouse, machine().keyboard); }
   bool FramePending();
   void Present();
+  int WaitMs();
 
   double start_ms_;
   bool open_ = false;
@@ -131,9 +133,22 @@ void CanvasDriver::Idle() {
   // Nothing new: the program is about to wait. The frame goes out, and the
   // browser has its turn until the next event.
   if (FramePending()) Present();
-  guikit_page_wait(machine().mouse.Buttons() != 0 ? kHeldButtonWaitMs : kNoDeadline);
+  guikit_page_wait(WaitMs());
   TakePageInput();
   HandOn();
+}
+
+// A held button's short while, or the tick of a timer the program waits
+// for, whichever comes first; otherwise the next page event alone.
+int CanvasDriver::WaitMs() {
+  int wait = machine().mouse.Buttons() != 0 ? kHeldButtonWaitMs : kNoDeadline;
+  const std::uint64_t wake = machine().wake_at_ms;
+  if (wake == kNeverMs) return wait;
+  const std::uint64_t now = NowMs();
+  const std::uint64_t left = wake > now ? wake - now : 0;
+  if (wait < 0 || left < static_cast<std::uint64_t>(wait))
+    wait = static_cast<int>(left < 0x7FFFFFFF ? left : 0x7FFFFFFF);
+  return wait;
 }
 
 void CanvasDriver::Delay(std::uint32_t ms) {
@@ -186,6 +201,9 @@ void CanvasDriver::TakePageInput() {
         break;
       case kFocusLost:
         input_.FocusLost();
+        break;
+      case kWheel:
+        input_.WheelTurned(a);
         break;
       default:
         break;

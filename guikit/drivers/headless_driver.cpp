@@ -59,7 +59,15 @@ void HeadlessDriver::WatchRows() {
   machine().screen.KeepBeforeImages(!busy_);
 }
 
+// A timer's tick the program waits for comes first when it is sooner: the
+// clock stops at its very millisecond, as a wait of the script would.
 std::uint64_t HeadlessDriver::NextDeadline() const {
+  const std::uint64_t wake = machine().wake_at_ms;
+  const std::uint64_t deadline = ScriptDeadline();
+  return wake > now_ && wake < deadline ? wake : deadline;
+}
+
+std::uint64_t HeadlessDriver::ScriptDeadline() const {
   if (next_ == script_.actions.size()) return AddCapped(due_, 1);
   if (now_ < due_) return due_;
   // Only a key held back by the one before it can be due and not applied.
@@ -136,6 +144,9 @@ void HeadlessDriver::Apply(const ScriptAction& action) {
       break;
     case ScriptAction::Kind::kKey:
       m.keyboard.Push(action.key);
+      break;
+    case ScriptAction::Kind::kWheel:
+      m.mouse.TurnWheel(action.notches);
       break;
     case ScriptAction::Kind::kShot: {
       std::string why;

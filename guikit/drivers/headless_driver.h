@@ -41,8 +41,10 @@ class HeadlessDriver : public Driver {
   bool NothingChanged();
   // Asks the screen for the rows' before-images when the next step needs them.
   void WatchRows();
-  // The clock at which the next step has something to do.
+  // The clock at which the next step has something to do: the script's
+  // next action or end, or a timer's tick the program waits for.
   std::uint64_t NextDeadline() const;
+  std::uint64_t ScriptDeadline() const;
 
   Script script_;
   Recorder* recorder_;

@@ -99,6 +99,16 @@ void HostInput::TextTyped(std::string_view utf8) {
   }
 }
 
+void HostInput::WheelTurned(int notches) {
+  if (notches == 0) return;
+  // Turns in a row come to their sum, as the emulated wheel counts them.
+  if (!queue_.empty() && queue_.back().kind == Change::Kind::kWheel) {
+    queue_.back().notches += notches;
+    return;
+  }
+  queue_.push_back(Change{.kind = Change::Kind::kWheel, .notches = notches});
+}
+
 void HostInput::FocusLost() {
   modifiers_ = 0;
   alt_code_ = 0;
@@ -135,6 +145,9 @@ bool HostInput::HandOn(Mouse& mouse, Keyboard& keyboard) {
         return true;  // the rest waits for the next step
       case Change::Kind::kShot:
         break;  // only a recording takes shots
+      case Change::Kind::kWheel:
+        mouse.TurnWheel(change.notches);
+        break;
     }
   }
   return any;
@@ -170,12 +183,17 @@ bool HostInput::HandOnRecorded(Mouse& mouse, Keyboard& keyboard, Recorder& recor
     case Change::Kind::kShot:
       action.kind = ScriptAction::Kind::kShot;
       break;
+    case Change::Kind::kWheel:
+      action.kind = ScriptAction::Kind::kWheel;
+      action.notches = change.notches;
+      break;
   }
   if (!recorder.MayApply(action.kind)) return false;
   queue_.erase(next);
   if (change.kind == Change::Kind::kMove) mouse.MoveTo(change.x, change.y);
   if (change.kind == Change::Kind::kButton) mouse.SetButton(change.button, change.down);
   if (change.kind == Change::Kind::kKey) keyboard.Push(change.key);
+  if (change.kind == Change::Kind::kWheel) mouse.TurnWheel(change.notches);
   recorder.Applied(action, screen);
   return true;
 }

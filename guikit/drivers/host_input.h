@@ -43,6 +43,8 @@ class HostInput {
   void KeyUp(HostKey key);
   // Called with the characters the host typed, as UTF-8.
   void TextTyped(std::string_view utf8);
+  // Called when the mouse wheel turned: notches towards the user positive.
+  void WheelTurned(int notches);
   // Called when the window loses the keyboard: keys and buttons held count
   // as let go, since their release may never come.
   void FocusLost();
@@ -60,11 +62,12 @@ class HostInput {
 
  private:
   struct Change {
-    enum class Kind : std::uint8_t { kMove, kButton, kKey, kShot } kind;
+    enum class Kind : std::uint8_t { kMove, kButton, kKey, kShot, kWheel } kind;
     int x = 0, y = 0;
     MouseButton button = MouseButton::kLeft;
     bool down = false;
     Keystroke key{};
+    int notches = 0;
   };
 
   void QueueKey(Keystroke key);

@@ -16,6 +16,7 @@
 #include "guikit/machine/keyboard.h"
 #include "guikit/machine/mouse.h"
 #include "guikit/machine/program_exit.h"
+#include "guikit/machine/timers.h"
 
 namespace guikit::platform {
 
@@ -31,6 +32,12 @@ class Machine {
   Keyboard keyboard;
   Heap heap;
   Console console;
+  Timers timers;
+
+  // While the program waits for input in an event loop with a timer
+  // running: the clock time at which the wait is to end for the timer's
+  // tick. A driver's wait for the host ends then; kNeverMs otherwise.
+  std::uint64_t wake_at_ms = kNeverMs;
 
   // The video mode: text until the graphics mode is switched on.
   bool graphics_mode = false;

@@ -35,6 +35,13 @@ class Mouse {
   void MoveTo(int x, int y);
   void SetButton(MouseButton button, bool down);
 
+  // The wheel: what a driver reports, notches turned towards the user
+  // (positive, down the page) or away (negative); and what the program
+  // takes, the notches turned since it last took them.
+  void TurnWheel(int notches) { wheel_ += notches; }
+  int WheelTurned() const { return wheel_; }
+  int TakeWheel() { return std::exchange(wheel_, 0); }
+
   // Function 5 for the left button: how many times it went down since the
   // last call, and the count starts again.
   unsigned TakeLeftPresses() { return std::exchange(left_presses_, 0u); }
@@ -50,6 +57,7 @@ class Mouse {
   std::uint16_t buttons_ = 0;
   bool pointer_changed_ = true;
   unsigned left_presses_ = 0;
+  int wheel_ = 0;
 };
 
 }  // namespace guikit::platform

@@ -45,6 +45,8 @@ std::string LineOf(const ScriptAction& action) {
       return KeyLine(action.key);
     case Kind::kShot:
       return "shot " + action.file;
+    case Kind::kWheel:
+      return WheelLine(action.notches);
   }
   return {};
 }

@@ -53,6 +53,15 @@ class Recorder {
     now_ += ms;
     delayed_ += ms;
   }
+  // Called by a live driver that waited ms for the host, for the tick of a
+  // timer the program waits for: the time passes on the session's clock,
+  // and what the host brings meanwhile comes at its end.
+  void Waited(std::uint64_t ms) {
+    now_ += ms;
+    step_ = now_;
+  }
+  // Whether the recorder follows a replay's clock.
+  bool FollowsClock() const { return static_cast<bool>(follow_); }
   // Called by a live driver before handing on an action of this kind at
   // this step: whether a replay could apply it now.
   bool MayApply(ScriptAction::Kind kind) const;
@@ -145,7 +154,12 @@ class RecordingDriver final : public Driver {
     recorder_.AddDelay(ms);
     driver_->Delay(ms);
   }
-  std::uint64_t NowMs() const override { return driver_->NowMs(); }
+  // A live session's program sees the recording's clock, the one the
+  // replay will give it: a program that moves on its own clock (a timer)
+  // then replays to the same pictures.
+  std::uint64_t NowMs() const override {
+    return recorder_.FollowsClock() ? driver_->NowMs() : recorder_.NowMs();
+  }
   void Close() override { driver_->Close(); }
 
  private:

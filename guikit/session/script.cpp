@@ -146,6 +146,20 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
     AddKey(is_char ? Keystroke{code, 0} : Keystroke{0, code});
     return {};
   }
+  if (verb == "wheel") {
+    // A notch count, towards the user (down the page) or with a minus sign
+    // away from the user.
+    const bool away = args.size() == 1 && !args[0].empty() && args[0][0] == '-';
+    const auto n = args.size() == 1 ? ParseDecimal(args[0].substr(away ? 1 : 0), 1, kMaxNotches)
+                                    : std::nullopt;
+    if (!n) {
+      return "expected \"wheel N\" with N the notches the wheel turns, from 1 to " +
+             std::to_string(kMaxNotches) + " towards the user or -1 to -" +
+             std::to_string(kMaxNotches) + " away";
+    }
+    Add(ScriptAction::Kind::kWheel).notches = away ? -static_cast<int>(*n) : static_cast<int>(*n);
+    return {};
+  }
   if (verb == "wait") {
     const auto ms = args.size() == 1 ? ParseDecimal(args[0], 0, kMaxTotalWaitMs) : std::nullopt;
     if (!ms) return "expected \"wait MS\" with MS a whole number of milliseconds";
@@ -164,7 +178,7 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
     return {};
   }
   return "unknown action " + Quoted(verb) +
-         "; expected move, press, release, click, key, char, scan, type, wait or shot";
+         "; expected move, press, release, click, key, char, scan, type, wheel, wait or shot";
 }
 
 std::string LineParser::ParseMove(const Words& args) {
@@ -345,7 +359,7 @@ std::size_t ActionsIn(std::string_view text) {
     } else if (verb == "click") {
       count += 3;
     } else if (verb == "move" || verb == "press" || verb == "release" || verb == "key" ||
-               verb == "char" || verb == "scan" || verb == "shot") {
+               verb == "char" || verb == "scan" || verb == "shot" || verb == "wheel") {
       count += 1;
     }
   }

@@ -14,7 +14,7 @@
 namespace guikit::platform {
 
 struct ScriptAction {
-  enum class Kind : std::uint8_t { kMove, kPress, kRelease, kKey, kShot };
+  enum class Kind : std::uint8_t { kMove, kPress, kRelease, kKey, kShot, kWheel };
   Kind kind = Kind::kMove;
   int line = 0;                             // 1-based line of the script it came from
   std::uint64_t wait_ms = 0;                // extra delay before it, from wait lines
@@ -22,6 +22,7 @@ struct ScriptAction {
   MouseButton button = MouseButton::kLeft;  // kPress, kRelease
   Keystroke key;                            // kKey
   std::string file;                         // kShot
+  int notches = 0;                          // kWheel: towards the user positive
 };
 
 struct Script {
@@ -37,6 +38,9 @@ std::optional<std::uint64_t> ParseDecimal(std::string_view text, std::uint64_t m
 // The waits before one action may add up to this many milliseconds (some
 // 285,000 years), so that the clock never runs over.
 inline constexpr std::uint64_t kMaxTotalWaitMs = std::uint64_t{1} << 53;
+
+// The most notches one wheel line turns.
+inline constexpr std::uint64_t kMaxNotches = 1000;
 
 // How many characters of a script's text a message shows.
 inline constexpr std::size_t kShownCharacters = 60;

@@ -116,4 +116,8 @@ std::string ClickLine(int x, int y, MouseButton button) {
   return "click " + std::to_string(x) + " " + std::to_string(y) + std::string(ButtonName(button));
 }
 
+std::string WheelLine(int notches) {
+  return "wheel " + std::to_string(notches);
+}
+
 }  // namespace guikit::platform

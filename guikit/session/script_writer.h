@@ -24,5 +24,7 @@ std::optional<std::string> TypedText(Keystroke key);
 std::string MoveLine(int x, int y);
 std::string ButtonLine(bool press, MouseButton button);
 std::string ClickLine(int x, int y, MouseButton button);
+// "wheel 2", "wheel -1".
+std::string WheelLine(int notches);
 
 }  // namespace guikit::platform

@@ -451,6 +451,84 @@ TEST_F(ListBoxTest, TheThumbShowsWhereTheVisibleRowsAre) {
   }
 }
 
+TEST_F(ListBoxTest, TheWheelOverTheListScrollsThreeRowsANotchAndLeavesTheCurrentItem) {
+  struct Case {
+    const char* what;
+    int items;
+    std::vector<int> turns;  // notches, one turn after another
+    int want_top;            // the item on the first row
+    std::vector<int> bar_rows;
+    int thumb_first, thumb_last;  // from y1
+  };
+  // Seven rows fit; the bar is on item 1 throughout. The track runs from
+  // y1 + 3 to y1 + 68, 66 pixels: a thumb of 66 * 7 / items pixels, as far
+  // down as 66 * (top - 1) / items.
+  const Case cases[] = {
+      {"9 items, one notch down: as far as the end, two rows", 9, {1}, 3, {}, 17, 67},
+      {"9 items, down and back up", 9, {1, -1}, 1, {0}, 3, 53},
+      {"9 items, up at the top: nothing moves", 9, {-1}, 1, {0}, 3, 53},
+      {"20 items, one notch down", 20, {1}, 4, {}, 12, 34},
+      {"20 items, two notches in one turn", 20, {2}, 7, {}, 22, 44},
+      {"20 items, down by four (to 13) and up by one", 20, {4, -1}, 10, {}, 32, 54},
+      {"20 items, far down: the last seven rows", 20, {50}, 14, {}, 45, 67},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeMachine machine;
+    StartGraphics();
+    std::vector<std::string> names;
+    for (int i = 0; i < c.items; ++i)
+      names.push_back("item " + std::to_string(i));
+    std::vector<std::string_view> views(names.begin(), names.end());
+    ListBox box;
+    box.SetHeight(110);
+    box.Init(100, 100, Chain(views), nullptr);
+    std::uint8_t handled = kUnset;
+    ExtendedEvent = 0;
+    box.HandleEvent(0, TabKey, handled);
+    machine.machine().mouse.MoveTo(box.Bounds.x1 + 10, box.Bounds.y1 + 10);
+    for (int notches : c.turns)
+      EXPECT_TRUE(box.TurnWheel(notches));
+    EXPECT_EQ(box.TopItem->Index, c.want_top);
+    EXPECT_EQ(box.GetIndex(), 1) << "the current item stays";
+    std::vector<int> bars;
+    for (int k = 0; k < box.FitCount(); ++k) {
+      if (machine.screen().Pixel(box.TextRight - 1, box.Bounds.y1 + 3 + 15 * k) == SelectColor)
+        bars.push_back(k);
+    }
+    EXPECT_EQ(bars, c.bar_rows);
+    const int x = box.TextRight + 5, y1 = box.Bounds.y1;
+    EXPECT_EQ(machine.screen().Pixel(x, y1 + c.thumb_first), kWhite);
+    if (c.thumb_first > 3) {
+      EXPECT_EQ(machine.screen().Pixel(x, y1 + c.thumb_first - 1), kLightGrey);
+    }
+    EXPECT_EQ(machine.screen().Pixel(x, y1 + c.thumb_last), kBlack);
+    EXPECT_EQ(machine.screen().Pixel(x, y1 + c.thumb_last + 1), kLightGrey);
+    box.Done(0);
+  }
+}
+
+TEST_F(ListBoxTest, TheWheelElsewhereLeavesTheListAndAKeyBringsAHiddenCurrentItemBack) {
+  Open(Chain(kParts));
+  std::uint8_t handled = kUnset;
+  Offer(TabKey, 0, handled);
+  fm.machine().mouse.MoveTo(list.Bounds.x2 + 20, list.Bounds.y1 + 10);
+  EXPECT_FALSE(list.TurnWheel(1)) << "the pointer is not over the list";
+  EXPECT_EQ(list.TopItem->Index, 1);
+  fm.machine().mouse.MoveTo(list.Bounds.x1 + 10, list.Bounds.y1 + 10);
+  // Through the window's loop: the wheel's step reaches the list under the pointer.
+  fm.input().Then([](platform::Machine& m) { m.mouse.TurnWheel(1); });
+  EXPECT_EQ(window.Execute(), WheelCode);
+  EXPECT_EQ(ExtendedEvent, WheelEvent);
+  EXPECT_EQ(list.TopItem->Index, 3);
+  EXPECT_TRUE(BarRows().empty());
+  EXPECT_TRUE(window.results.empty()) << "the wheel hands no command";
+  EXPECT_EQ(Offer(DownKey, 1, handled), kMove);
+  EXPECT_EQ(list.TopItem->Index, 1);
+  EXPECT_EQ(list.GetIndex(), 2);
+  EXPECT_EQ(BarRows(), std::vector<int>{1});
+}
+
 TEST_F(ListBoxTest, WithoutAScrollBarTheTextRunsToTheFrame) {
   Open(Chain({"Monitor", "Teclado"}));
   const auto [x1, y1, x2, y2] = list.Bounds;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "guikit/core/startup.h"
 #include "guikit/core/view.h"
 #include "guikit/core/window.h"
+#include "guikit/drivers/headless_driver.h"
 #include "guikit/machine/expect.h"
 #include "support/fake_input.h"
 #include "support/screen_facts.h"
@@ -621,6 +624,100 @@ TEST(GroupDelete, AnEndedButtonThatIsDeletedDrawsNothingWhereItWas) {
       w.Done(0);
     }
   }
+}
+
+// A window that notes each timer tick with the clock it came at, each key
+// and each button command, and ends on Escape.
+class TickWindow : public Window {
+ public:
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
+    Window::HandleEvent(Phase, Code, Handled);
+    const auto now = std::to_string(platform::TheMachine().NowMs());
+    if (Phase == ResultPhase && Code == kTick) journal.push_back("tick@" + now);
+    if (Phase == ResultPhase && Code == kPressed) journal.push_back("button@" + now);
+    if (Phase == EventPhase && ExtendedEvent == 0 && Code == 'x') journal.push_back("x@" + now);
+    if (Phase == EventPhase && ExtendedEvent == 0 && Code == EscapeKey) Done(0);
+    return 0;
+  }
+  static constexpr std::uint8_t kTick = 7;
+  static constexpr std::uint8_t kPressed = 8;
+  Button Push;
+};
+
+// Runs a window with a timer of period ms, started before the first idle
+// step, on a headless script, until Escape closes it; what it noted.
+std::vector<std::string> TicksOn(const std::string& script, Word period) {
+  journal.clear();
+  std::string error;
+  const auto parsed = platform::ParseScript(script, error);
+  EXPECT_TRUE(parsed.has_value()) << error;
+  platform::Machine machine(std::make_unique<platform::HeadlessDriver>(*parsed));
+  std::ostringstream out;
+  std::istringstream in;
+  machine.console = platform::Console(out, in);
+  StartGraphics();
+  TickWindow window;
+  window.SetWidth(300);
+  window.SetHeight(200);
+  window.Init(10, 10, "Reloj");
+  window.Push.Init(10, 10, "Pulsa", TickWindow::kPressed, &window);
+  window.Insert(&window.Push);
+  EXPECT_TRUE(window.StartTimer(TickWindow::kTick, period));
+  int steps = 0;
+  while (window.Execute() != 0 && ++steps < 10000) {
+  }
+  EXPECT_FALSE(window.TimerRunning(TickWindow::kTick)) << "Done stops the window's timers";
+  return journal;
+}
+
+TEST(GroupTimers, TickOnTheScriptsVirtualClockExactlyBetweenTheUsersEvents) {
+  struct Case {
+    const char* script;
+    Word period;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      // A wait of a second with a 250 ms timer: four ticks, each at its time.
+      {"wait 1000\nkey Esc\n", 250, {"tick@250", "tick@500", "tick@750", "tick@1000"}},
+      {"wait 2500\nkey Esc\n", 1000, {"tick@1000", "tick@2000"}},
+      // Escape comes before the first tick is due.
+      {"wait 100\nkey Esc\n", 300, {}},
+      // A key comes between two ticks, in its place.
+      {"wait 150\nkey x\nwait 150\nkey Esc\n", 100, {"tick@100", "x@151", "tick@200", "tick@300"}},
+      // A press the button follows (from 31 to its release at 341) holds
+      // the ticks of 100, 200 and 300 back until it is let go; then each
+      // comes, one a step, after the button's command, and Escape at 381
+      // comes before the tick of 400.
+      {"move 40 50\nwait 20\npress\nwait 300\nrelease\nwait 30\nkey Esc\n",
+       100,
+       {"button@341", "tick@341", "tick@341", "tick@341"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TicksOn(c.script, c.period), c.seen) << c.script;
+}
+
+TEST(GroupTimers, AStoppedTimerGivesNoMoreTicksAndTheWaitLastsUntilTheUser) {
+  journal.clear();
+  std::string error;
+  const auto parsed = platform::ParseScript("wait 5000\nkey x\nkey Esc\n", error);
+  ASSERT_TRUE(parsed.has_value()) << error;
+  platform::Machine machine(std::make_unique<platform::HeadlessDriver>(*parsed));
+  std::ostringstream out;
+  std::istringstream in;
+  machine.console = platform::Console(out, in);
+  StartGraphics();
+  TickWindow window;
+  window.Init(10, 10, "Reloj");
+  ASSERT_TRUE(window.StartTimer(TickWindow::kTick, 400));
+  EXPECT_EQ(window.Execute(), TimerCode);
+  EXPECT_EQ(ExtendedEvent, TimerEvent);
+  window.StopTimer(TickWindow::kTick);
+  EXPECT_EQ(machine.wake_at_ms, platform::kNeverMs);
+  while (window.Execute() != 0) {
+  }
+  EXPECT_EQ(journal, (std::vector<std::string>{"tick@400", "x@5001"}));
+  EXPECT_FALSE(window.StartTimer(TickWindow::kTick, 0)) << "a period of 0 is refused";
+  EXPECT_FALSE(window.StartTimer(0, 100)) << "a command of 0 is refused";
 }
 
 }  // namespace

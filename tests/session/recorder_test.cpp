@@ -50,6 +50,12 @@ ScriptAction Key(std::uint8_t ch, std::uint8_t scan = 0) {
   a.key = {ch, scan};
   return a;
 }
+ScriptAction Wheel(int notches) {
+  ScriptAction a;
+  a.kind = Kind::kWheel;
+  a.notches = notches;
+  return a;
+}
 ScriptAction UserShot() {
   ScriptAction a;
   a.kind = Kind::kShot;
@@ -99,6 +105,9 @@ class PacedHost : public Driver {
         break;
       case Kind::kShot:
         break;
+      case Kind::kWheel:
+        m.mouse.TurnWheel(action.notches);
+        break;
     }
     recorder_.Applied(action, m.screen);
   }
@@ -142,6 +151,8 @@ std::vector<std::string> RunTestProgram(Machine& m, const Behaviour& behaviour) 
       seen.push_back(at + "mouse " + std::to_string(x) + "," + std::to_string(y) + " " +
                      std::to_string(buttons));
     }
+    if (const int notches = m.mouse.TakeWheel(); notches != 0)
+      seen.push_back(at + "wheel " + std::to_string(notches));
     if ((buttons & 1) != 0 && behaviour.repeat_delay > 0) {
       if (scrolled < behaviour.list_lines) {
         ++scrolled;
@@ -265,6 +276,20 @@ TEST(Recorder, AnActionThatCameLateWaitsUntilTheStepItCameAt) {
   const std::vector<std::string> seen = {"@1 mouse 10,20 0", "@30 mouse 10,20 2",
                                          "@40 mouse 10,20 0", "@75 key 113"};
   EXPECT_EQ(live.seen, seen);
+}
+
+TEST(Recorder, WheelTurnsAreWrittenAsWheelLinesAndReplayToTheSameSteps) {
+  const Recorded live = RecordLive(
+      {{1, Move(10, 20)}, {5, Wheel(-1)}, {40, Wheel(2)}, {40, Key('a')}, {90, Key('q')}}, {});
+  EXPECT_EQ(live.text, std::string("# a test\nmove 10 20\nwheel -1\nwait 19\nwheel 2\nkey a\n"
+                                   "wait 30\nkey q\n") +
+                           kEnd);
+  const std::vector<std::string> seen = {"@1 mouse 10,20 0", "@11 wheel -1", "@40 wheel 2",
+                                         "@50 key 97", "@90 key 113"};
+  EXPECT_EQ(live.seen, seen);
+  const Recorded replay = Replay(live.text, {});
+  EXPECT_EQ(replay.seen, seen);
+  EXPECT_EQ(replay.text, live.text);
 }
 
 TEST(Recorder, AKeyWaitingInTheBufferHoldsTheNextBackWithoutAWait) {

@@ -34,6 +34,24 @@ Keystroke KeyOf(const std::string& line) {
   return s.actions[0].key;
 }
 
+TEST(Script, ParsesWheelTurnsTowardsAndAwayFromTheUser) {
+  struct Case {
+    const char* line;
+    int notches;
+  };
+  const Case cases[] = {{"wheel 1", 1},
+                        {"wheel -1", -1},
+                        {"wheel 3", 3},
+                        {"  wheel   -1000 ", -1000},
+                        {"wheel 1000", 1000}};
+  for (const Case& c : cases) {
+    const Script s = Parse(c.line);
+    ASSERT_EQ(s.actions.size(), 1u) << c.line;
+    EXPECT_EQ(s.actions[0].kind, Kind::kWheel) << c.line;
+    EXPECT_EQ(s.actions[0].notches, c.notches) << c.line;
+  }
+}
+
 TEST(Script, ParsesAMove) {
   const Script s = Parse("move 100 200\n");
   ASSERT_EQ(s.actions.size(), 1u);
@@ -180,6 +198,14 @@ TEST(Script, AnEmptyScriptHasNoActions) {
 TEST(Script, RejectsBadLinesNamingTheLine) {
   const char* kBadLines[] = {
       "move",
+      "wheel",
+      "wheel 0",
+      "wheel -0",
+      "wheel +1",
+      "wheel 1 2",
+      "wheel --1",
+      "wheel 1001",
+      "wheel -1001",
       "move 1",
       "move 1 2 3",
       "move -1 2",

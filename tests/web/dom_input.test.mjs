@@ -184,3 +184,23 @@ test('the picture takes the largest whole scale that fits, spans a portrait scre
     assert.equal(box.smooth, expected[5]);
   }
 });
+
+test('wheel events give whole notches towards the user, keeping what is left of one for the next', () => {
+  const cases = [
+    // deltaY, deltaMode, rest before, notches, rest after
+    [100, 0, 0, 1, 0],
+    [-100, 0, 0, -1, 0],
+    [300, 0, 0, 3, 0],
+    [3, 1, 0, 1, 0],
+    [-6, 1, 0, -2, 0],
+    [1, 2, 0, 1, 0],
+    [40, 0, 0, 0, 0.4],
+    [60, 0, 0.4, 1, 0],
+    [-40, 0, 0.4, 0, 0],
+  ];
+  for (const [deltaY, deltaMode, rest, notches, left] of cases) {
+    const turn = input.WheelNotches(deltaY, deltaMode, rest);
+    assert.equal(turn.notches, notches, `${deltaY} in mode ${deltaMode} after ${rest}`);
+    assert.ok(Math.abs(turn.rest - left) < 1e-9, `${deltaY} in mode ${deltaMode} after ${rest}`);
+  }
+});

@@ -17,8 +17,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -75,6 +77,9 @@ class SdlDriver : public Driver, DisplayWatcher {
   void Translate(const SDL_Event& event);
   [[noreturn]] void EndByClose();
   bool HandOn();
+  // How long the step that found nothing to do may wait for the host.
+  int WaitTimeoutMs();
+  void CountTimerWait(Clock::time_point before, int timeout, bool got);
 
   // Output.
   void FollowPointer() { window_.FollowPointer(machine().mouse); }
@@ -152,13 +157,39 @@ void SdlDriver::Idle() {
     }
     Present();
   }
-  // Nothing due: the step sleeps until the host has news, or, while a button
-  // is held, a short while.
-  const int timeout = machine().mouse.Buttons() != 0 ? kHeldButtonWaitMs : -1;
-  if (WaitForEvent(timeout)) {
+  // Nothing due: the step sleeps until the host has news, until the tick of
+  // a timer the program waits for, or, while a button is held, a short while.
+  const int timeout = WaitTimeoutMs();
+  const auto before = Clock::now();
+  const bool got = WaitForEvent(timeout);
+  CountTimerWait(before, timeout, got);
+  if (got) {
     HandOn();
     FollowPointer();
   }
+}
+
+int SdlDriver::WaitTimeoutMs() {
+  int timeout = machine().mouse.Buttons() != 0 ? kHeldButtonWaitMs : -1;
+  const std::uint64_t wake = machine().wake_at_ms;
+  if (wake == kNeverMs) return timeout;
+  const std::uint64_t now = machine().NowMs();
+  const std::uint64_t left = wake > now ? wake - now : 0;
+  if (timeout < 0 || left < static_cast<std::uint64_t>(timeout))
+    timeout = static_cast<int>(std::min<std::uint64_t>(left, std::numeric_limits<int>::max()));
+  return timeout;
+}
+
+// A recorded session's clock moves a millisecond a step; the time a step
+// waits for a timer's tick passes on it too, so that the program sees its
+// tick at the same moment in the replay, which moves its clock straight to
+// the tick.
+void SdlDriver::CountTimerWait(Clock::time_point before, int timeout, bool got) {
+  if (recorder_ == nullptr || machine().wake_at_ms == kNeverMs || timeout <= 0) return;
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before);
+  const auto ms = static_cast<std::uint64_t>(std::max<std::int64_t>(waited.count(), 0));
+  recorder_->Waited(got ? std::min<std::uint64_t>(ms, static_cast<std::uint64_t>(timeout))
+                        : static_cast<std::uint64_t>(timeout));
 }
 
 void SdlDriver::Delay(std::uint32_t ms) {
@@ -220,7 +251,8 @@ void SdlDriver::Translate(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL: {
       SDL_Event on_screen = event;
       window_.MapPointer(on_screen);
       ReportMouseEvent(on_screen, input_);

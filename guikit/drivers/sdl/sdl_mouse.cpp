@@ -21,6 +21,13 @@ constexpr std::array<ButtonMap, 3> kButtons = {{
     {SDL_BUTTON_MIDDLE, MouseButton::kMiddle},
 }};
 
+// SDL counts the wheel turned away from the user positive, unless the host
+// flips it (natural scrolling); the emulated wheel counts towards the user.
+void ReportWheel(const SDL_Event& event, HostInput& input) {
+  const int away = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+  input.WheelTurned(-away);
+}
+
 }  // namespace
 
 void ReportMouseEvent(const SDL_Event& event, HostInput& input) {
@@ -35,6 +42,9 @@ void ReportMouseEvent(const SDL_Event& event, HostInput& input) {
         input.PointerMoved(event.button.x, event.button.y);
         input.ButtonChanged(map.button, event.type == SDL_MOUSEBUTTONDOWN);
       }
+      break;
+    case SDL_MOUSEWHEEL:
+      ReportWheel(event, input);
       break;
     default:
       break;

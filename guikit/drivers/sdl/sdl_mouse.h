@@ -1,6 +1,6 @@
 // The mouse's SDL events told to the shared input queue in its own terms:
-// the pointer's moves and the left, right and middle buttons. Other buttons
-// and the wheel mean nothing to the emulated mouse and are left alone.
+// the pointer's moves, the left, right and middle buttons and the wheel.
+// Other buttons mean nothing to the emulated mouse and are left alone.
 #pragma once
 
 #include "guikit/drivers/host_input.h"
