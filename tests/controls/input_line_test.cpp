@@ -647,6 +647,84 @@ INSTANTIATE_TEST_SUITE_P(, InputLineEditing, ::testing::ValuesIn(kEdits),
                            return std::string(edit.param.name);
                          });
 
+// --- Copy and paste ---
+
+struct ClipboardCase {
+  const char* name;
+  std::string text;
+  std::uint8_t filter;
+  std::string clipboard;  // before the keys
+  int rights;             // Right presses before the keys
+  std::vector<std::uint8_t> keys;
+  std::string want_text;
+  int want_cursor;
+  std::string want_clipboard;
+};
+void PrintTo(const ClipboardCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::string k253(253, 'x');
+const ClipboardCase kClipboardCases[] = {
+    {"CtrlCCopiesAndLeavesTheLine", "Hola", 0, "old", 2, {3}, "Hola", 3, "Hola"},
+    {"CtrlXCopiesAndClears", "Hola", 0, "old", 2, {24}, "", 1, "Hola"},
+    {"CtrlVInsertsAtTheCursor", "AD", 0, "BC", 1, {22}, "ABCD", 4, "BC"},
+    {"CtrlVBehindTheEndAppends", "AB", 0, "CD", 5, {22}, "ABCD", 5, "CD"},
+    {"WhatTheDigitsFilterRefusesIsLeftOut", "", 7, "1a2,3", 0, {22}, "123", 4, "1a2,3"},
+    {"TheCapitalsFilterRaisesSmallLetters", "", 1, "abc", 0, {22}, "ABC", 4, "abc"},
+    {"ThePasteStopsAt255Characters", k253, 0, "QRS", 300, {22}, k253 + "QR", 255, "QRS"},
+    {"AnEmptyClipboardPastesNothing", "AB", 0, "", 1, {22}, "AB", 2, ""},
+    {"ACutPastedTwiceGivesTheTextTwice", "Hola", 0, "", 0, {24, 22, 22}, "HolaHola", 9, "Hola"},
+    {"AFilterThatTakesNothingStillCopies", "AB", 4, "CD", 1, {3, 22}, "AB", 2, "AB"},
+    {"AccentedLettersOfCodePage437Paste", "", 0, "a\xA4o", 0, {22}, "a\xA4o", 4, "a\xA4o"},
+};
+
+class InputLineClipboard : public InputLine, public ::testing::WithParamInterface<ClipboardCase> {};
+
+TEST_P(InputLineClipboard, CtrlCCopiesCtrlXCutsAndCtrlVTypesTheClipboardAtTheCursor) {
+  const ClipboardCase& c = GetParam();
+  line.SetFilter(c.filter);
+  InitWideLine(c.text);
+  fm.machine().clipboard.SetText(c.clipboard);
+  Repeat(RightKey, c.rights);
+  for (const std::uint8_t key : c.keys) {
+    const Answer a = Offer(key, false);
+    EXPECT_EQ(a.handled, 1);
+    EXPECT_EQ(a.result, kCommand);
+  }
+  EXPECT_EQ(std::string(line.GetText().View()), c.want_text);
+  EXPECT_EQ(line.CursorPos, c.want_cursor);
+  EXPECT_EQ(fm.machine().clipboard.Kept(), c.want_clipboard);
+  ExpectInvariants(line);
+  ExpectCellsShowText(screen(), line, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InputLineClipboard, ::testing::ValuesIn(kClipboardCases),
+                         [](const ::testing::TestParamInfo<ClipboardCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+TEST_F(InputLine, APastedTextShowsInTheCellsWithTheCursorBehindIt) {
+  InitWideLine("");
+  fm.machine().clipboard.SetText("Hola");
+  Type('\x16');  // Ctrl+V
+  // "Hola" in black on white from x = 16, the cursor block in the fifth cell.
+  EXPECT_TRUE(CellShows(screen(), 16, line.TextY, 'H', 0, 15));
+  EXPECT_TRUE(CellShows(screen(), 24, line.TextY, 'o', 0, 15));
+  EXPECT_TRUE(CellShows(screen(), 32, line.TextY, 'l', 0, 15));
+  EXPECT_TRUE(CellShows(screen(), 40, line.TextY, 'a', 0, 15));
+  EXPECT_TRUE(CellShows(screen(), 48, line.TextY, kBlock, 0, 15));
+}
+
+TEST_F(InputLine, CtrlCChangesNoPixel) {
+  InitWideLine("Hola");
+  Key(RightKey);
+  const auto before = Snapshot(screen());
+  Type('\x03');
+  EXPECT_TRUE(SameScreen(before, screen()));
+  EXPECT_EQ(fm.machine().clipboard.Kept(), "Hola");
+}
+
 TEST_F(InputLine, ConsumedKeysReportTheCommandAndOthersComeBackUnhandled) {
   InitWideLine("ABC");
   struct Case {
