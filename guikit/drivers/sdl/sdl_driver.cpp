@@ -49,6 +49,9 @@ constexpr const char* kHeadlessHint = "; GUIKIT_DRIVER=headless runs without a d
 // program may be repeating an action for as long as the button stays down.
 constexpr int kHeldButtonWaitMs = 10;
 
+// The most characters a paste takes from the host's clipboard.
+constexpr std::size_t kMostPasted = 255;
+
 class SdlDriver : public Driver, DisplayWatcher {
  public:
   SdlDriver(int scale, PresentPath present, Recorder* recorder)
@@ -125,6 +128,8 @@ void SdlDriver::UseHostClipboard() {
     if (text == nullptr) return std::nullopt;
     std::string cp437 = ClipboardToCp437(text);
     sdl.SDL_free(text);
+    // An input line holds 255 characters at most; a recording keeps no more.
+    if (cp437.size() > kMostPasted) cp437.resize(kMostPasted);
     return cp437;
   };
   clipboard.write_host = [this](const std::string& cp437) {
