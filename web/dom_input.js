@@ -54,6 +54,12 @@
     return (e.ctrlKey || e.altKey) && !['Control', 'Shift', 'Meta'].includes(e.key);
   }
 
+  // Ctrl+V: the browser is left to fire its paste event, which brings the
+  // clipboard's text; the key goes to the program after it.
+  function PasteKey(e) {
+    return e.ctrlKey && !e.altKey && !e.metaKey && LayoutLetter(e) === 'v';
+  }
+
   // The letter 'a'-'z' the layout puts on the key, or '' for none.
   function LayoutLetter(e) {
     return typeof e.key === 'string' && /^[a-zA-Z]$/.test(e.key) ? e.key.toLowerCase() : '';
@@ -139,6 +145,7 @@
   exports.SnapToDevice = SnapToDevice;
   exports.PictureBox = PictureBox;
   exports.LayoutLetter = LayoutLetter;
+  exports.PasteKey = PasteKey;
   exports.PicturePoint = PicturePoint;
   exports.ButtonChanges = ButtonChanges;
 })(typeof module !== 'undefined' ? module.exports : (globalThis.guikitDomInput = {}));

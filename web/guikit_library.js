@@ -22,6 +22,15 @@ mergeInto(LibraryManager.library, {
     guikitPage.driver.Present(HEAPU8.subarray(start, start + count * 640 * 4), first, count);
   },
 
+  // A program's copy, as UTF-8 at text, to the browser's clipboard where the
+  // page may write it.
+  guikit_page_copy: function (text) {
+    const copied = UTF8ToString(text);
+    if (typeof navigator !== 'undefined' && navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(copied).catch(() => {});
+    }
+  },
+
   guikit_page_toggle_fullscreen: function () {
     guikitPage.driver.ToggleFullscreen();
   },

@@ -9,7 +9,7 @@
   const input = globalThis.guikitDomInput;
 
   // Kinds of input as the canvas driver reads them.
-  const Kind = { kMove: 1, kButton: 2, kKeyDown: 3, kKeyUp: 4, kText: 5, kFocusLost: 6, kWheel: 7 };
+  const Kind = { kMove: 1, kButton: 2, kKeyDown: 3, kKeyUp: 4, kText: 5, kFocusLost: 6, kWheel: 7, kClipboard: 8 };
   const kButtons = { left: 0, right: 1, middle: 2 };
   // How to serve the pages, as the README says.
   const kServeCommand =
@@ -139,10 +139,33 @@
       // A key with no code comes from an on-screen keyboard or an input
       // method; what it does arrives through the text field.
       if (e.isComposing || !e.code) return;
-      if (input.KeepFromBrowser(e)) e.preventDefault();
       const flags = (e.repeat ? 1 : 0) | (e.getModifierState('NumLock') ? 2 : 0);
       const letter = input.LayoutLetter(e);
-      Push({ kind: Kind.kKeyDown, a: flags, b: letter ? letter.charCodeAt(0) : 0, text: e.code });
+      const down = { kind: Kind.kKeyDown, a: flags, b: letter ? letter.charCodeAt(0) : 0, text: e.code };
+      if (input.PasteKey(e)) {
+        // The paste event comes right after this one, with the text; a
+        // browser that gives none still hands the key on.
+        pasteKey = down;
+        setTimeout(() => {
+          if (pasteKey === down) {
+            pasteKey = null;
+            Push(down);
+          }
+        }, 0);
+        return;
+      }
+      if (input.KeepFromBrowser(e)) e.preventDefault();
+      Push(down);
+    });
+    let pasteKey = null;
+    keys.addEventListener('paste', (e) => {
+      if (page.ended) return;
+      e.preventDefault();
+      const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+      // An input line holds 255 characters at most.
+      Push({ kind: Kind.kClipboard, text: Array.from(text).slice(0, 255).join('') });
+      if (pasteKey !== null) Push(pasteKey);
+      pasteKey = null;
     });
     keys.addEventListener('keyup', (e) => {
       if (page.notOurs.delete(e.code)) return;

@@ -5,6 +5,7 @@
 #include "guikit/controls/input_filter.h"
 #include "guikit/core/clipped_text.h"
 #include "guikit/core/pointer_hidden.h"
+#include "guikit/machine/machine.h"
 
 namespace guikit {
 namespace {
@@ -323,6 +324,29 @@ void InputLine::TypeChar(std::uint8_t c) {
   MoveTo(Point() + 1);
 }
 
+void InputLine::Cut() {
+  platform::TheMachine().clipboard.SetText(Text.View());
+  Text = std::string_view{};
+  ResetCursor();
+  Redraw();
+}
+
+// The characters go in one after another at the insertion point, as typed
+// ones would, and the line is repainted once at the end.
+void InputLine::Paste() {
+  const std::string pasted = platform::TheMachine().clipboard.Text();
+  int point = Point();
+  if (point < 0 || point > TextLength()) return;
+  const int before = point;
+  for (const char byte : pasted) {
+    auto c = static_cast<std::uint8_t>(byte);
+    if (!PassFilter(Filter, c) || TextLength() == String::kMaxLength) continue;
+    Text.Insert(static_cast<std::size_t>(point), static_cast<char>(c));
+    ++point;
+  }
+  if (point != before) MoveTo(point);
+}
+
 void InputLine::SetText(std::string_view s) {
   Text = s;
   ResetCursor();
@@ -336,6 +360,12 @@ std::uint8_t InputLine::HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::
   if (Code == TabKey) return HandleTab(Handled);
   if (Code == BackspaceKey) {
     DeleteCharBefore();
+  } else if (Code == CtrlCKey) {
+    platform::TheMachine().clipboard.SetText(Text.View());
+  } else if (Code == CtrlXKey) {
+    Cut();
+  } else if (Code == CtrlVKey) {
+    Paste();
   } else {
     TypeChar(Code);
   }

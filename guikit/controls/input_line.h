@@ -2,7 +2,9 @@
 // at most 255 characters on a grid of equal cells, with a block cursor. The
 // visible part scrolls one character at a time; a filter decides which typed
 // characters are taken. Every consumed key hands Command to the owner; Tab
-// switches the focus, and with it the cursor, on and off.
+// switches the focus, and with it the cursor, on and off. Ctrl+C copies the
+// text to the machine's clipboard, Ctrl+X copies and clears it, and Ctrl+V
+// types the clipboard's text at the cursor.
 //
 // In the right layout (Alignment = 1) the text is anchored at its end: the
 // last character sits in the rightmost cell, FirstVisible is the length, and
@@ -85,6 +87,10 @@ class InputLine : public Control {
   // Typing: c after the filter's change, unless the filter refuses it or the
   // text is full.
   void TypeChar(std::uint8_t c);
+  // Ctrl+X: the text to the clipboard, and an empty line.
+  void Cut();
+  // Ctrl+V: the clipboard's characters at the cursor, each as if typed.
+  void Paste();
   // Repaints the text from the scroll position and shows the cursor.
   void Redraw();
   // The cursor on the text's start (behind its end in the right layout):

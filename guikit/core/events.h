@@ -22,9 +22,12 @@ inline constexpr EventCode LeftButton = 133;
 inline constexpr EventCode MiddleButton = 134;
 
 // Plain characters the toolkit reacts to.
+inline constexpr EventCode CtrlCKey = 3;  // copy
 inline constexpr EventCode BackspaceKey = 8;
 inline constexpr EventCode TabKey = 9;
 inline constexpr EventCode EnterKey = 13;
+inline constexpr EventCode CtrlVKey = 22;  // paste
+inline constexpr EventCode CtrlXKey = 24;  // cut
 inline constexpr EventCode EscapeKey = 27;
 
 // Extended keys: scan code + 128.

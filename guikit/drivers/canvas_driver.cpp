@@ -14,11 +14,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "guikit/drivers/host_input.h"
 #include "guikit/drivers/host_keys.h"
 #include "guikit/drivers/pointer_shape.h"
+#include "guikit/machine/cp437.h"
 #include "guikit/machine/framebuffer.h"
 #include "guikit/machine/machine.h"
 #include "guikit/machine/mouse.h"
@@ -32,6 +34,7 @@ void guikit_page_pointer(int x, int y, int shown);
 int guikit_page_next(int* numbers, char* text, int size);
 void guikit_page_wait(int ms);  // ms < 0: until the next input
 void guikit_page_toggle_fullscreen();
+void guikit_page_copy(const char* text);
 }
 
 namespace guikit::platform {
@@ -57,6 +60,7 @@ enum PageInput : int {
   kText = 5,
   kFocusLost = 6,
   kWheel = 7,
+  kClipboard = 8,  // the text of a paste, just before its Ctrl+V
 };
 
 // Flags of a key press.
@@ -108,6 +112,11 @@ bool CanvasDriver::OpenScreen() {
   }
   if (guikit_page_open_screen() == 0) return false;
   open_ = true;
+  // A copy goes to the browser's clipboard too; a paste brings the
+  // browser's text with its event (kClipboard).
+  machine().clipboard.write_host = [](const std::string& cp437) {
+    guikit_page_copy(Cp437ToUtf8(cp437).c_str());
+  };
   std::vector<Rgba> shape(static_cast<std::size_t>(kPointerWidth * kPointerHeight), Rgba{});
   for (int y = 0; y < kPointerHeight; ++y) {
     for (int x = 0; x < kPointerWidth; ++x) {
@@ -167,7 +176,8 @@ void CanvasDriver::Close() {
 
 void CanvasDriver::TakePageInput() {
   std::array<int, 2> numbers{};
-  std::array<char, 256> text{};
+  // A paste's 255 characters take up to three bytes each in UTF-8.
+  std::array<char, 1024> text{};
   for (;;) {
     const int kind = guikit_page_next(numbers.data(), text.data(), static_cast<int>(text.size()));
     if (kind == kNoInput) return;
@@ -204,6 +214,9 @@ void CanvasDriver::TakePageInput() {
         break;
       case kWheel:
         input_.WheelTurned(a);
+        break;
+      case kClipboard:
+        machine().clipboard.Keep(ClipboardToCp437(text.data()));
         break;
       default:
         break;

@@ -134,6 +134,7 @@ void HeadlessDriver::Advance() {
 
 void HeadlessDriver::Apply(const ScriptAction& action) {
   Machine& m = machine();
+  if (action.clipboard) m.clipboard.SetText(*action.clipboard);
   switch (action.kind) {
     case ScriptAction::Kind::kMove:
       m.mouse.MoveTo(action.x, action.y);

@@ -46,3 +46,40 @@ std::string Utf8ToCp437(std::string_view text) {
 }
 
 }  // namespace guikit::platform
+
+namespace guikit::platform {
+
+std::string ClipboardToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const Decoded d = DecodeAt(text, at);
+    const bool control = d.c < 0x20 || d.c == 0x7F;
+    const auto code = d.length == 0 || control ? std::nullopt : UnicodeToCp437(d.c);
+    out.push_back(code ? static_cast<char>(*code) : '?');
+    at += d.length == 0 ? 1 : d.length;
+  }
+  return out;
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char byte : text) {
+    const char32_t c = byte == '\0' ? U' ' : Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      // Code page 437 shows nothing beyond the Basic Multilingual Plane.
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace guikit::platform

@@ -23,4 +23,12 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text);
 // UTF-8 text as code page 437 bytes, dropping what code page 437 cannot show.
 std::string Utf8ToCp437(std::string_view text);
 
+// The host's clipboard text (UTF-8) as code page 437 for a paste: each
+// character that code page 437 lacks, a control character (a line end, a tab)
+// or a byte that is not UTF-8 becomes '?'.
+std::string ClipboardToCp437(std::string_view text);
+// Code page 437 text as UTF-8 for the host's clipboard: every code as the
+// character it shows (0 as a space).
+std::string Cp437ToUtf8(std::string_view text);
+
 }  // namespace guikit::platform

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "guikit/machine/clipboard.h"
 #include "guikit/machine/console.h"
 #include "guikit/machine/cxx20.h"
 #include "guikit/machine/driver.h"
@@ -30,6 +31,7 @@ class Machine {
   Framebuffer screen;
   Mouse mouse;
   Keyboard keyboard;
+  Clipboard clipboard;
   Heap heap;
   Console console;
   Timers timers;

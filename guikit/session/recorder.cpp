@@ -31,8 +31,11 @@ bool HeldByWaitingKey(Kind kind) {
 }
 
 bool IsTyped(const ScriptAction& action) {
-  return action.kind == Kind::kKey && TypedText(action.key).has_value();
+  return action.kind == Kind::kKey && !action.clipboard && TypedText(action.key).has_value();
 }
+
+// Ctrl+V, the key that pastes in an input line.
+constexpr std::uint8_t kPasteChar = 22;
 
 std::string LineOf(const ScriptAction& action) {
   switch (action.kind) {
@@ -206,6 +209,12 @@ void Recorder::Applied(const ScriptAction& action, const Framebuffer& screen) {
   applied_this_step_ = true;
 
   Entry entry{wait, action};
+  // A paste replays only with the text it took: the clipboard as it is when
+  // the key is handed on, which the program reads as it takes the key.
+  if (action.kind == Kind::kKey && action.key.ch == kPasteChar && !entry.action.clipboard &&
+      HaveMachine()) {
+    entry.action.clipboard = TheMachine().clipboard.Text();
+  }
   if (action.kind == Kind::kShot && action.file.empty()) {
     entry.action.file = ShotName(++shots_);
     const std::string picture = Beside(entry.action.file);
@@ -233,11 +242,12 @@ void Recorder::Add(Entry entry) {
     } else if (entry.wait == 0 && IsTyped(first)) {
       joins = IsTyped(next);
     }
-    if (!joins) FlushPending();
+    if (!joins || next.clipboard) FlushPending();
   }
   pending_.push_back(std::move(entry));
   const ScriptAction& first = pending_.front().action;
-  const bool may_grow = (first.kind == Kind::kMove && pending_.size() < 3) || IsTyped(first);
+  const bool may_grow =
+      !first.clipboard && ((first.kind == Kind::kMove && pending_.size() < 3) || IsTyped(first));
   if (!may_grow) FlushPending();
 }
 
@@ -266,6 +276,7 @@ void Recorder::FlushPending() {
   } else {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
       if (i > 0) WriteWait(pending_[i].wait);
+      if (pending_[i].action.clipboard) WriteLine(ClipboardLine(*pending_[i].action.clipboard));
       WriteLine(LineOf(pending_[i].action));
     }
   }

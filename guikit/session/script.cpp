@@ -100,7 +100,8 @@ class LineParser {
   LineParser(int line, std::vector<ScriptAction>& out) : line_(line), out_(out) {}
 
   // Empty when the line is good; otherwise what is wrong with it.
-  std::string Parse(std::string_view text, std::uint64_t& pending_wait);
+  std::string Parse(std::string_view text, std::uint64_t& pending_wait,
+                    std::optional<std::string>& pending_clipboard);
 
  private:
   ScriptAction& Add(ScriptAction::Kind kind) {
@@ -116,16 +117,18 @@ class LineParser {
   std::string ParseClick(const Words& args);
   std::string ParseKey(const Words& args);
   std::string ParseType(std::string_view text);
+  std::string ParseClipboard(std::string_view text, std::optional<std::string>& pending);
 
   int line_;
   std::vector<ScriptAction>& out_;
 };
 
-std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait) {
+std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait,
+                              std::optional<std::string>& pending_clipboard) {
   text = TrimLeft(text);
   const std::size_t end = WordEnd(text);
   const std::string_view verb = text.substr(0, end);
-  // Only type and shot read the rest of the line as it is; the others take words.
+  // Only type, clipboard and shot read the rest of the line as it is; the others take words.
   const std::string_view rest = end < text.size() ? text.substr(end + 1) : std::string_view{};
   const Words args(rest);
 
@@ -135,6 +138,7 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
   if (verb == "click") return ParseClick(args);
   if (verb == "key") return ParseKey(args);
   if (verb == "type") return ParseType(rest);
+  if (verb == "clipboard") return ParseClipboard(rest, pending_clipboard);
   if (verb == "char" || verb == "scan") {
     const bool is_char = verb == "char";
     const auto n = args.size() == 1 ? ParseDecimal(args[0], is_char ? 1 : 0, 255) : std::nullopt;
@@ -178,7 +182,8 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
     return {};
   }
   return "unknown action " + Quoted(verb) +
-         "; expected move, press, release, click, key, char, scan, type, wheel, wait or shot";
+         "; expected move, press, release, click, key, char, scan, type, wheel, clipboard, wait or "
+         "shot";
 }
 
 std::string LineParser::ParseMove(const Words& args) {
@@ -269,6 +274,26 @@ std::string LineParser::ParseType(std::string_view text) {
     }
     AddKey(*key);
   }
+  return {};
+}
+
+// The text as it is, to the end of the line; nothing empties the clipboard.
+// It goes with the next action, like a wait.
+std::string LineParser::ParseClipboard(std::string_view text, std::optional<std::string>& pending) {
+  const auto decoded = DecodeUtf8(text);
+  if (!decoded) return "the text for the clipboard is not valid UTF-8";
+  std::string cp437;
+  cp437.reserve(decoded->size());
+  for (std::size_t i = 0; i < decoded->size(); ++i) {
+    const char32_t c = (*decoded)[i];
+    const auto code = c < 0x20 || c == 0x7F ? std::nullopt : UnicodeToCp437(c);
+    if (!code) {
+      return "character " + std::to_string(i + 1) +
+             " of the text for the clipboard is not in code page 437";
+    }
+    cp437.push_back(static_cast<char>(*code));
+  }
+  pending = std::move(cp437);
   return {};
 }
 
@@ -401,6 +426,8 @@ std::optional<int> HeldTooLong(const Script& script) {
 std::optional<Script> ParseScript(std::string_view text, std::string& error) {
   Script script;
   std::uint64_t pending_wait = 0;
+  std::optional<std::string> pending_clipboard;
+  int clipboard_line = 0;
   int line_number = 0;
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(3);
@@ -412,15 +439,25 @@ std::optional<Script> ParseScript(std::string_view text, std::string& error) {
     if (content.empty() || content.front() == '#') continue;
 
     const std::size_t first_new = script.actions.size();
-    const std::string wrong = LineParser(line_number, script.actions).Parse(line, pending_wait);
+    const std::string wrong =
+        LineParser(line_number, script.actions).Parse(line, pending_wait, pending_clipboard);
     if (!wrong.empty()) {
       error = "line " + std::to_string(line_number) + ": " + wrong;
       return std::nullopt;
     }
     if (script.actions.size() > first_new) {
       script.actions[first_new].wait_ms = pending_wait;
+      script.actions[first_new].clipboard = std::move(pending_clipboard);
       pending_wait = 0;
+      pending_clipboard.reset();
+    } else if (content.substr(0, WordEnd(content)) == "clipboard") {
+      clipboard_line = line_number;
     }
+  }
+  if (pending_clipboard) {
+    error = "line " + std::to_string(clipboard_line) +
+            ": the clipboard line has no action after it to come with";
+    return std::nullopt;
   }
   script.trailing_wait_ms = pending_wait;
   if (const auto line = HeldTooLong(script)) {

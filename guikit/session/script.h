@@ -23,6 +23,9 @@ struct ScriptAction {
   Keystroke key;                            // kKey
   std::string file;                         // kShot
   int notches = 0;                          // kWheel: towards the user positive
+  // From a clipboard line before it: the machine's clipboard takes this code
+  // page 437 text just before the action is applied.
+  std::optional<std::string> clipboard;
 };
 
 struct Script {

@@ -116,6 +116,10 @@ std::string ClickLine(int x, int y, MouseButton button) {
   return "click " + std::to_string(x) + " " + std::to_string(y) + std::string(ButtonName(button));
 }
 
+std::string ClipboardLine(std::string_view text) {
+  return "clipboard " + Cp437ToUtf8(text);
+}
+
 std::string WheelLine(int notches) {
   return "wheel " + std::to_string(notches);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "guikit/machine/keyboard.h"
 #include "guikit/machine/mouse.h"
@@ -26,5 +27,7 @@ std::string ButtonLine(bool press, MouseButton button);
 std::string ClickLine(int x, int y, MouseButton button);
 // "wheel 2", "wheel -1".
 std::string WheelLine(int notches);
+// "clipboard TEXT" for code page 437 text, written as UTF-8.
+std::string ClipboardLine(std::string_view text);
 
 }  // namespace guikit::platform

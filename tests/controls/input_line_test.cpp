@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
+#include "guikit/drivers/headless_driver.h"
+#include "guikit/machine/machine.h"
+#include "guikit/session/script.h"
 #include "support/fake_input.h"
 #include "support/glyph_art.h"
 #include "support/screen_facts.h"
@@ -646,6 +650,144 @@ INSTANTIATE_TEST_SUITE_P(, InputLineEditing, ::testing::ValuesIn(kEdits),
                          [](const ::testing::TestParamInfo<EditCase>& edit) {
                            return std::string(edit.param.name);
                          });
+
+// --- Copy and paste ---
+
+struct ClipboardCase {
+  const char* name;
+  std::string text;
+  std::uint8_t filter;
+  std::string clipboard;  // before the keys
+  int rights;             // Right presses before the keys
+  std::vector<std::uint8_t> keys;
+  std::string want_text;
+  int want_cursor;
+  std::string want_clipboard;
+};
+void PrintTo(const ClipboardCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::string k253(253, 'x');
+const ClipboardCase kClipboardCases[] = {
+    {"CtrlCCopiesAndLeavesTheLine", "Hola", 0, "old", 2, {3}, "Hola", 3, "Hola"},
+    {"CtrlXCopiesAndClears", "Hola", 0, "old", 2, {24}, "", 1, "Hola"},
+    {"CtrlVInsertsAtTheCursor", "AD", 0, "BC", 1, {22}, "ABCD", 4, "BC"},
+    {"CtrlVBehindTheEndAppends", "AB", 0, "CD", 5, {22}, "ABCD", 5, "CD"},
+    {"WhatTheDigitsFilterRefusesIsLeftOut", "", 7, "1a2,3", 0, {22}, "123", 4, "1a2,3"},
+    {"TheCapitalsFilterRaisesSmallLetters", "", 1, "abc", 0, {22}, "ABC", 4, "abc"},
+    {"ThePasteStopsAt255Characters", k253, 0, "QRS", 300, {22}, k253 + "QR", 255, "QRS"},
+    {"AnEmptyClipboardPastesNothing", "AB", 0, "", 1, {22}, "AB", 2, ""},
+    {"ACutPastedTwiceGivesTheTextTwice", "Hola", 0, "", 0, {24, 22, 22}, "HolaHola", 9, "Hola"},
+    {"AFilterThatTakesNothingStillCopies", "AB", 4, "CD", 1, {3, 22}, "AB", 2, "AB"},
+    {"AccentedLettersOfCodePage437Paste", "", 0, "a\xA4o", 0, {22}, "a\xA4o", 4, "a\xA4o"},
+};
+
+class InputLineClipboard : public InputLine, public ::testing::WithParamInterface<ClipboardCase> {};
+
+TEST_P(InputLineClipboard, CtrlCCopiesCtrlXCutsAndCtrlVTypesTheClipboardAtTheCursor) {
+  const ClipboardCase& c = GetParam();
+  line.SetFilter(c.filter);
+  InitWideLine(c.text);
+  fm.machine().clipboard.SetText(c.clipboard);
+  Repeat(RightKey, c.rights);
+  for (const std::uint8_t key : c.keys) {
+    const Answer a = Offer(key, false);
+    EXPECT_EQ(a.handled, 1);
+    EXPECT_EQ(a.result, kCommand);
+  }
+  EXPECT_EQ(std::string(line.GetText().View()), c.want_text);
+  EXPECT_EQ(line.CursorPos, c.want_cursor);
+  EXPECT_EQ(fm.machine().clipboard.Kept(), c.want_clipboard);
+  ExpectInvariants(line);
+  ExpectCellsShowText(screen(), line, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InputLineClipboard, ::testing::ValuesIn(kClipboardCases),
+                         [](const ::testing::TestParamInfo<ClipboardCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+// A window with two input lines, run on a headless script until Escape.
+class PasteWindow : public Window {
+ public:
+  std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override {
+    Window::HandleEvent(Phase, Code, Handled);
+    if (Phase == EventPhase && ExtendedEvent == 0 && Code == EscapeKey) ended = true;
+    return 0;
+  }
+  guikit::InputLine first, second;
+  bool ended = false;
+};
+
+TEST(InputLineScript, AHeadlessScriptCopiesFromOneLineAndPastesItAndTheClipboardLineIntoAnother) {
+  // Ctrl+C on the first line, Tab to the second, a paste of the copy, then a
+  // paste of what the script put on the clipboard (the digits filter keeps
+  // its digits), then Ctrl+X on the first line after Shift+Tab.
+  const char* kScript =
+      "key Ctrl-c\nkey Tab\nkey Ctrl-v\nclipboard a1\xC3\xB1"
+      "2\nkey Ctrl-v\n"
+      "key Shift-Tab\nkey Ctrl-x\nkey Esc\n";
+  std::string error;
+  const auto parsed = platform::ParseScript(kScript, error);
+  ASSERT_TRUE(parsed.has_value()) << error;
+  platform::Machine machine(std::make_unique<platform::HeadlessDriver>(*parsed));
+  std::ostringstream out;
+  std::istringstream in;
+  machine.console = platform::Console(out, in);
+  StartGraphics();
+  PasteWindow window;
+  window.SetWidth(300);
+  window.SetHeight(150);
+  window.Init(10, 10, "Pegar");
+  window.first.SetWidth(120);
+  window.first.Init(10, 10, "45", &window);
+  window.second.SetWidth(120);
+  window.second.SetFilter(DigitsFilter);
+  window.second.Init(10, 40, "", &window);
+  window.Insert(&window.second);
+  window.Insert(&window.first);  // the last one inserted is the current one
+  ASSERT_EQ(window.Current, &window.first);
+  for (int steps = 0; !window.ended && steps < 1000; ++steps)
+    window.Execute();
+  ASSERT_TRUE(window.ended);
+  EXPECT_EQ(std::string(window.first.GetText().View()), "");
+  EXPECT_EQ(std::string(window.second.GetText().View()), "4512");
+  EXPECT_EQ(machine.clipboard.Kept(), "45");
+  // The picture: "4512" in black on white from the second line's first
+  // cell, and the first line blank but for its cursor block.
+  const guikit::InputLine& second = window.second;
+  const int x = second.Bounds.x1 + 5;
+  const char kWant[] = "4512";
+  for (int k = 0; k < 4; ++k)
+    EXPECT_TRUE(CellShows(machine.screen, x + k * kCell, second.TextY, kWant[k], 0, 15)) << k;
+  EXPECT_TRUE(CellShows(machine.screen, x + 4 * kCell, second.TextY, ' ', 0, 15));
+  const guikit::InputLine& first = window.first;
+  EXPECT_TRUE(CellShows(machine.screen, first.Bounds.x1 + 5, first.TextY, kBlock, 0, 15));
+  EXPECT_TRUE(CellShows(machine.screen, first.Bounds.x1 + 5 + kCell, first.TextY, ' ', 0, 15));
+  window.Done(0);
+}
+
+TEST_F(InputLine, APastedTextShowsInTheCellsWithTheCursorBehindIt) {
+  InitWideLine("");
+  fm.machine().clipboard.SetText("Hola");
+  Type('\x16');  // Ctrl+V
+  // "Hola" in black on white from x = 16, the cursor block in the fifth cell.
+  EXPECT_TRUE(CellShows(screen(), 16, line.TextY, 'H', 0, 15));
+  EXPECT_TRUE(CellShows(screen(), 24, line.TextY, 'o', 0, 15));
+  EXPECT_TRUE(CellShows(screen(), 32, line.TextY, 'l', 0, 15));
+  EXPECT_TRUE(CellShows(screen(), 40, line.TextY, 'a', 0, 15));
+  EXPECT_TRUE(CellShows(screen(), 48, line.TextY, kBlock, 0, 15));
+}
+
+TEST_F(InputLine, CtrlCChangesNoPixel) {
+  InitWideLine("Hola");
+  Key(RightKey);
+  const auto before = Snapshot(screen());
+  Type('\x03');
+  EXPECT_TRUE(SameScreen(before, screen()));
+  EXPECT_EQ(fm.machine().clipboard.Kept(), "Hola");
+}
 
 TEST_F(InputLine, ConsumedKeysReportTheCommandAndOthersComeBackUnhandled) {
   InitWideLine("ABC");

@@ -119,6 +119,47 @@ TEST(Cp437, CharactersOutsideItGiveNothing) {
   }
 }
 
+TEST(Cp437, TheClipboardsTextTakesAQuestionMarkForWhatItCannotShow) {
+  struct Case {
+    const char* utf8;
+    std::string cp437;
+  };
+  const Case cases[] = {
+      {"Hola", "Hola"},
+      {"a\xC3\xB1o \xC3\xA9", "a\xA4o \x82"},  // ñ and é
+      {"10 \xE2\x82\xAC", "10 ?"},             // the euro sign
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", "??"},  // a Chinese character and an emoji
+      {"\xC3\x81"
+       "rbol",
+       "Arbol"},              // Á, which it lacks, as its base letter
+      {"a\tb\r\n", "a?b??"},  // control characters
+      {"a\x7F", "a?"},
+      {"a\xFF"
+       "b",
+       "a?b"},                   // a byte that is not UTF-8
+      {"\xE2\x98\xBA", "\x01"},  // the face that code 1 shows
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ClipboardToCp437(c.utf8), c.cp437) << c.utf8;
+}
+
+TEST(Cp437, TextGoesToTheHostsClipboardAsTheCharactersItShows) {
+  struct Case {
+    std::string cp437;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {"Hola", "Hola"},
+      {"a\xA4o \x82", "a\xC3\xB1o \xC3\xA9"},
+      {"\x01\x7F", "\xE2\x98\xBA\xE2\x8C\x82"},  // a face and a house
+      {std::string("a\0b", 3), "a b"},
+      {"\xC4\xDB", "\xE2\x94\x80\xE2\x96\x88"},  // a line and a full block
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Cp437ToUtf8(c.cp437), c.utf8) << c.utf8;
+}
+
 TEST(Cp437, DecodesValidUtf8OfEveryLength) {
   const auto decoded = DecodeUtf8("a\xC3\xA9\xE2\x94\x80\xF0\x9F\x98\x80");
   ASSERT_TRUE(decoded.has_value());

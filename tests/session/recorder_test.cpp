@@ -7,12 +7,14 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "guikit/drivers/headless_driver.h"
 #include "guikit/drivers/host_input.h"
+#include "guikit/machine/cp437.h"
 #include "guikit/machine/machine.h"
 #include "guikit/session/png.h"
 
@@ -164,6 +166,7 @@ std::vector<std::string> RunTestProgram(Machine& m, const Behaviour& behaviour) 
     if (m.NowMs() >= behaviour.reads_keys_from && m.keyboard.KeyPressed()) {
       const std::uint8_t ch = m.keyboard.ReadKey();
       seen.push_back(at + "key " + std::to_string(ch));
+      if (ch == 22) seen.push_back(at + "paste " + Cp437ToUtf8(m.clipboard.Text()));
       if (ch == 'q') return seen;
     }
   }
@@ -179,11 +182,18 @@ struct Recorded {
 
 // Records a live session of the test program; the recording's text and
 // what the program saw.
+// With host_clipboard, the host's clipboard holds that UTF-8 text.
 Recorded RecordLive(const std::vector<PacedHost::Arrival>& arrivals, const Behaviour& behaviour,
-                    const std::string& name = "live.script") {
+                    const std::string& name = "live.script",
+                    std::optional<std::string> host_clipboard = std::nullopt) {
   const std::string path = TempPath(name);
   Recorder recorder(path, {"a test"});
   Machine m(Recording<PacedHost>(recorder, arrivals));
+  if (host_clipboard) {
+    m.clipboard.read_host = [host_clipboard]() -> std::optional<std::string> {
+      return ClipboardToCp437(*host_clipboard);
+    };
+  }
   Recorded r;
   r.seen = RunTestProgram(m, behaviour);
   r.exit_code = recorder.Finish(0, m.screen);
@@ -286,6 +296,26 @@ TEST(Recorder, WheelTurnsAreWrittenAsWheelLinesAndReplayToTheSameSteps) {
                            kEnd);
   const std::vector<std::string> seen = {"@1 mouse 10,20 0", "@11 wheel -1", "@40 wheel 2",
                                          "@50 key 97", "@90 key 113"};
+  EXPECT_EQ(live.seen, seen);
+  const Recorded replay = Replay(live.text, {});
+  EXPECT_EQ(replay.seen, seen);
+  EXPECT_EQ(replay.text, live.text);
+}
+
+TEST(Recorder, APasteIsWrittenWithTheHostsClipboardBeforeItAndReplaysToTheSameText) {
+  // The euro sign is not in code page 437: the paste takes a question mark.
+  const Recorded live = RecordLive({{1, Key('a')}, {20, Key(22)}, {60, Key(22)}, {90, Key('q')}},
+                                   {}, "paste.script", "Hola \xC3\xB1 \xE2\x82\xAC");
+  EXPECT_EQ(live.text, std::string("# a test\nkey a\nwait 9\nclipboard Hola \xC3\xB1 ?\n"
+                                   "key Ctrl-V\nwait 30\nclipboard Hola \xC3\xB1 ?\n"
+                                   "key Ctrl-V\nwait 20\nkey q\n") +
+                           kEnd);
+  const std::vector<std::string> seen = {"@1 key 97",
+                                         "@20 key 22",
+                                         "@20 paste Hola \xC3\xB1 ?",
+                                         "@60 key 22",
+                                         "@60 paste Hola \xC3\xB1 ?",
+                                         "@90 key 113"};
   EXPECT_EQ(live.seen, seen);
   const Recorded replay = Replay(live.text, {});
   EXPECT_EQ(replay.seen, seen);

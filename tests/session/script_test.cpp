@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,54 @@ TEST(Script, ParsesWheelTurnsTowardsAndAwayFromTheUser) {
     EXPECT_EQ(s.actions[0].kind, Kind::kWheel) << c.line;
     EXPECT_EQ(s.actions[0].notches, c.notches) << c.line;
   }
+}
+
+TEST(Script, AClipboardLineGoesWithTheNextActionAsCodePage437Text) {
+  struct Case {
+    const char* script;
+    std::string clipboard;  // of the first action
+  };
+  const Case cases[] = {
+      {"clipboard Hola\nkey Ctrl-v", "Hola"},
+      {"clipboard a\xC3\xB1o \xC3\xA9\nkey Ctrl-v", "a\xA4o \x82"},  // ñ and é
+      {"clipboard  two  spaces \nkey Ctrl-v", " two  spaces "},
+      {"clipboard\nkey Ctrl-v", ""},
+      {"clipboard \nkey Ctrl-v", ""},
+      {"clipboard x\nwait 50\nkey Ctrl-v", "x"},
+      {"wait 50\nclipboard x\nkey Ctrl-v", "x"},
+      {"clipboard old\nclipboard new\nkey Ctrl-v", "new"},
+      {"clipboard \xE2\x98\xBA\nkey Ctrl-v", "\x01"},  // the face that code 1 shows
+  };
+  for (const Case& c : cases) {
+    const Script s = Parse(c.script);
+    ASSERT_EQ(s.actions.size(), 1u) << c.script;
+    ASSERT_TRUE(s.actions[0].clipboard.has_value()) << c.script;
+    EXPECT_EQ(*s.actions[0].clipboard, c.clipboard) << c.script;
+  }
+  // Only the action right after it carries the text.
+  const Script s = Parse("clipboard x\nkey a\nkey Ctrl-v");
+  ASSERT_EQ(s.actions.size(), 2u);
+  EXPECT_EQ(s.actions[0].clipboard, std::optional<std::string>("x"));
+  EXPECT_FALSE(s.actions[1].clipboard.has_value());
+  EXPECT_EQ(s.actions[1].key, (Keystroke{22, 0}));  // Ctrl+V
+}
+
+TEST(Script, RejectsBadClipboardLinesNamingTheLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"key a\nclipboard x", "line 2: the clipboard line has no action after it to come with"},
+      {"clipboard x\nwait 10", "line 1: the clipboard line has no action after it to come with"},
+      {"clipboard \xE2\x82\xAC\nkey a",
+       "line 1: character 1 of the text for the clipboard is not in code page 437"},
+      {"clipboard a\tb\nkey a",
+       "line 1: character 2 of the text for the clipboard is not in code page 437"},
+      {"clipboard \xFF\nkey a", "line 1: the text for the clipboard is not valid UTF-8"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorOf(c.script), c.error) << c.script;
 }
 
 TEST(Script, ParsesAMove) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "guikit/session/script.h"
@@ -70,6 +71,19 @@ TEST(ScriptWriter, EveryKeystrokeReadsBackAsItself) {
     const Keystroke key{0, static_cast<std::uint8_t>(scan)};
     EXPECT_EQ(ReadBack(KeyLine(key)), key) << KeyLine(key);
   }
+}
+
+TEST(ScriptWriter, AClipboardLineReadsBackAsEveryCodeButZero) {
+  EXPECT_EQ(ClipboardLine("a\xA4o"), "clipboard a\xC3\xB1o");
+  EXPECT_EQ(ClipboardLine(""), "clipboard ");
+  std::string every;
+  for (int code = 1; code < 256; ++code)
+    every += static_cast<char>(code);
+  std::string error;
+  const auto script = ParseScript(ClipboardLine(every) + "\nkey a\n", error);
+  ASSERT_TRUE(script.has_value()) << error;
+  ASSERT_EQ(script->actions.size(), 1u);
+  EXPECT_EQ(script->actions[0].clipboard, std::optional<std::string>(every));
 }
 
 TEST(ScriptWriter, OnlyPlainPrintableCharactersAreTyped) {

@@ -101,6 +101,21 @@ test('the layout letter is the key\'s letter in lower case, or none', () => {
   for (const [key, letter] of cases) assert.equal(input.LayoutLetter({ key }), letter, String(key));
 });
 
+test('Ctrl+V by the layout\'s letter is left to the browser\'s paste, other keys are not', () => {
+  const cases = [
+    [Key('v', 'KeyV', { ctrlKey: true }), true],
+    [Key('V', 'KeyV', { ctrlKey: true, shiftKey: true }), true],
+    [Key('v', 'KeyB', { ctrlKey: true }), true],  // a layout with V where QWERTY has B
+    [Key('v', 'KeyV'), false],
+    [Key('c', 'KeyC', { ctrlKey: true }), false],
+    [Key('v', 'KeyV', { ctrlKey: true, altKey: true }), false],
+    [Key('v', 'KeyV', { metaKey: true }), false],
+  ];
+  for (const [event, paste] of cases) {
+    assert.equal(input.PasteKey(event), paste, `${event.ctrlKey ? 'Ctrl+' : ''}${event.altKey ? 'Alt+' : ''}${event.key} ${event.code}`);
+  }
+});
+
 test('CSS points map to picture pixels at any size and offset', () => {
   const cases = [
     // rect, point, pixel

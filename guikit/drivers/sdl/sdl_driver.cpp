@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -31,6 +32,7 @@
 #include "guikit/drivers/sdl/sdl_window.h"
 #include "guikit/drivers/sdl/signal_wake.h"
 #include "guikit/drivers/sdl/x_errors.h"
+#include "guikit/machine/cp437.h"
 #include "guikit/machine/diagnostics.h"
 #include "guikit/machine/machine.h"
 #include "guikit/session/recorder.h"
@@ -46,6 +48,9 @@ constexpr const char* kHeadlessHint = "; GUIKIT_DRIVER=headless runs without a d
 // How long an idle step waits for the host while a mouse button is held: a
 // program may be repeating an action for as long as the button stays down.
 constexpr int kHeldButtonWaitMs = 10;
+
+// The most characters a paste takes from the host's clipboard.
+constexpr std::size_t kMostPasted = 255;
 
 class SdlDriver : public Driver, DisplayWatcher {
  public:
@@ -86,6 +91,8 @@ class SdlDriver : public Driver, DisplayWatcher {
   bool FramePending() const { return window_.FramePending(machine().screen); }
   void Present() { window_.Present(machine().screen, machine().mouse); }
   void SleepUntil(Clock::time_point when);
+  // The machine's clipboard reads and writes the host's while the window is open.
+  void UseHostClipboard();
 
   Recorder* recorder_;  // the session's, or null
   Clock::time_point start_;
@@ -108,7 +115,26 @@ bool SdlDriver::OpenScreen() {
   }
   WatchDisplay(window_.sdl(), *this);
   signal_wake_.Start(window_.sdl());
+  UseHostClipboard();
   return true;
+}
+
+void SdlDriver::UseHostClipboard() {
+  Clipboard& clipboard = machine().clipboard;
+  clipboard.read_host = [this]() -> std::optional<std::string> {
+    if (!window_.IsOpen()) return std::nullopt;
+    const Sdl& sdl = window_.sdl();
+    char* text = sdl.SDL_GetClipboardText();
+    if (text == nullptr) return std::nullopt;
+    std::string cp437 = ClipboardToCp437(text);
+    sdl.SDL_free(text);
+    // An input line holds 255 characters at most; a recording keeps no more.
+    if (cp437.size() > kMostPasted) cp437.resize(kMostPasted);
+    return cp437;
+  };
+  clipboard.write_host = [this](const std::string& cp437) {
+    if (window_.IsOpen()) window_.sdl().SDL_SetClipboardText(Cp437ToUtf8(cp437).c_str());
+  };
 }
 
 void SdlDriver::Close() {

@@ -19,8 +19,10 @@ namespace guikit::platform {
   F(SDL_DestroyRenderer)                \
   F(SDL_DestroyTexture)                 \
   F(SDL_DestroyWindow)                  \
+  F(SDL_free)                           \
   F(SDL_FreeCursor)                     \
   F(SDL_FreeSurface)                    \
+  F(SDL_GetClipboardText)               \
   F(SDL_GetCurrentVideoDriver)          \
   F(SDL_GetDisplayBounds)               \
   F(SDL_GetDisplayUsableBounds)         \
@@ -42,6 +44,7 @@ namespace guikit::platform {
   F(SDL_RenderPresent)                  \
   F(SDL_RenderSetIntegerScale)          \
   F(SDL_RenderSetLogicalSize)           \
+  F(SDL_SetClipboardText)               \
   F(SDL_SetCursor)                      \
   F(SDL_SetHint)                        \
   F(SDL_SetRenderDrawColor)             \
