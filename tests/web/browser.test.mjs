@@ -147,10 +147,13 @@ async function Replay(page, program, actions, expected) {
       case 'wait':
         await new Promise((done) => setTimeout(done, Number(action.value)));
         break;
-      case 'wheel':
-        // A notch is 100 CSS pixels of a wheel event's deltaY.
-        await page.mouse.wheel({ deltaY: 100 * Number(action.value) });
+      case 'wheel': {
+        // A notch is 100 CSS pixels of a wheel event's deltaY; Chromium
+        // divides what puppeteer sends by the device pixel ratio.
+        const ratio = await page.evaluate(() => window.devicePixelRatio);
+        await page.mouse.wheel({ deltaY: 100 * ratio * Number(action.value) });
         break;
+      }
       case 'shot': {
         await Settle(page);
         const seen = await Screen(page);
