@@ -69,6 +69,9 @@ struct ProgramFacts {
   std::vector<Box> windows;
   std::vector<Box> controls;
   bool escape_leaves_window;
+  // A program with a timer makes a step of every tick that a wait covers,
+  // so its scripts wait at most a minute, not 49 days.
+  bool runs_timer = false;
 };
 
 const std::vector<ProgramFacts>& Programs() {
@@ -112,7 +115,8 @@ const std::vector<ProgramFacts>& Programs() {
         {429, 159, 445, 176},
         {173, 213, 323, 235},
         {353, 211, 428, 233}},
-       false},
+       false,
+       true},
   };
   return programs;
 }
@@ -292,7 +296,8 @@ class ScriptMaker {
       static const std::vector<long long> kWaits = {0,   1,   5,    20,    100,
                                                     250, 999, 1001, 60000, 4294967295};
       static const std::vector<long long> kHeldWaits = {0, 1, 5, 20, 100, 250, 999, 1001};
-      Add("wait " + std::to_string(r_.Pick(held_.empty() ? kWaits : kHeldWaits)));
+      const long long wait = r_.Pick(held_.empty() ? kWaits : kHeldWaits);
+      Add("wait " + std::to_string(p_.runs_timer && wait > 60000 ? 60000 : wait));
     } else if (roll < 96) {
       Drag();
     } else {
