@@ -36,7 +36,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/guikit
 install(FILES ${PROJECT_SOURCE_DIR}/guikit/drivers/headless_driver.h
               ${PROJECT_SOURCE_DIR}/guikit/drivers/settings.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/guikit/drivers COMPONENT dev)
-foreach(program windemo buttondemo agenda listdemo memdemo menudemo menus)
+foreach(program windemo buttondemo agenda listdemo memdemo menudemo menus controls)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
   endif()
@@ -57,7 +57,7 @@ add_custom_command(OUTPUT ${GUIKIT_CHANGELOG}
 add_custom_target(guikit_changelog ALL DEPENDS ${GUIKIT_CHANGELOG})
 # The manual pages, compressed as Debian keeps them.
 set(guikit_man_pages "")
-foreach(page windemo buttondemo agenda listdemo memdemo menudemo menus guikit-replay)
+foreach(page windemo buttondemo agenda listdemo memdemo menudemo menus controls guikit-replay)
   set(page_gz ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
   add_custom_command(OUTPUT ${page_gz}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
@@ -147,7 +147,7 @@ in an SDL2 window or replayed headlessly from scripts.")
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION x11)
   set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "${guikit_about}
 .
-This package holds its seven demonstration programs.")
+This package holds its eight demonstration programs.")
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "libc6 (>= 2.36), ${guikit_runtime}")
 
   set(CPACK_DEBIAN_DEV_PACKAGE_NAME guikit-dev)

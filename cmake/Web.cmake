@@ -1,4 +1,4 @@
-# The web build: the seven programs compiled by emscripten into a page each,
+# The web build: the eight programs compiled by emscripten into a page each,
 # with the canvas driver as the default, and a second link of each for node
 # with the headless driver, for the tests. Configured with emcmake; libpng,
 # SDL2 and the unit tests are left out, and the font compiler runs on the

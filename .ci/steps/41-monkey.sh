@@ -6,7 +6,7 @@ source .ci/lib.sh
 ci_need cmake g++ make libpng-dev
 count=${GUIKIT_MONKEY_COUNT:-400}
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DGUIKIT_SANITIZE=ON
-cmake --build build-sanitize -j"$(nproc)" --target monkey windemo buttondemo agenda listdemo memdemo menudemo menus
+cmake --build build-sanitize -j"$(nproc)" --target monkey windemo buttondemo agenda listdemo memdemo menudemo menus controls
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 status=0

@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 
 import { LaunchChromium, ServeWebBuild } from './browser_support.mjs';
 import {
-  Differences, DocScript, kPalette, kPrograms, kWebBuild, LeftOut, NativeShots, ParseScript,
+  Differences, DocScript, kPalette, kPrograms, kWebBuild, PageLeftOut, NativeShots, ParseScript,
   ReadIndexedPng, RemoveDir, TempDir,
 } from './support.mjs';
 
@@ -147,10 +147,17 @@ async function Replay(page, program, actions, expected) {
       case 'wait':
         await new Promise((done) => setTimeout(done, Number(action.value)));
         break;
+      case 'wheel': {
+        // A notch is 100 CSS pixels of a wheel event's deltaY; Chromium
+        // divides what puppeteer sends by the device pixel ratio.
+        const ratio = await page.evaluate(() => window.devicePixelRatio);
+        await page.mouse.wheel({ deltaY: 100 * ratio * Number(action.value) });
+        break;
+      }
       case 'shot': {
         await Settle(page);
         const seen = await Screen(page);
-        const difference = Differences(seen, expected.shots[action.value], LeftOut(program));
+        const difference = Differences(seen, expected.shots[action.value], PageLeftOut(program));
         assert.equal(difference.count, 0,
                      `${program} ${action.value}: pixels [x, y, page, native] ${JSON.stringify(difference.first)}`);
         break;
@@ -175,7 +182,7 @@ kPrograms.forEach((program, i) => {
     assert.equal(expected.code, 0);
     assert.match(await page.$eval('#status', (e) => e.textContent), new RegExp(`${program}: exit 0`));
     // The last picture stays on the page.
-    assert.equal(Differences(await Screen(page), expected.shots['final.png'], LeftOut(program)).count, 0);
+    assert.equal(Differences(await Screen(page), expected.shots['final.png'], PageLeftOut(program)).count, 0);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -343,7 +350,7 @@ test('a final shot asked for in the address is offered for download with the las
   await page.close();
 });
 
-test('the index lists the seven programs with their pictures', async () => {
+test('the index lists the eight programs with their pictures', async () => {
   const page = await browser.newPage();
   await page.goto(`${origin}/index.html`);
   const items = await page.$$eval('.programs a', (links) => links.map((a) => ({

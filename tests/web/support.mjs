@@ -15,7 +15,7 @@ export const kRepo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const kWebBuild = resolve(process.env.GUIKIT_WEB_BUILD || join(kRepo, 'build-web'));
 export const kNativeBin = resolve(process.env.GUIKIT_NATIVE_BIN || join(kRepo, 'build/bin'));
 
-export const kPrograms = ['windemo', 'buttondemo', 'agenda', 'listdemo', 'memdemo', 'menudemo', 'menus'];
+export const kPrograms = ['windemo', 'buttondemo', 'agenda', 'listdemo', 'memdemo', 'menudemo', 'menus', 'controls'];
 
 // The 16 colours of the screen by colour number, as RGB.
 export const kPalette = [
@@ -95,6 +95,16 @@ export function LeftOut(program) {
   return program === 'memdemo' ? [kMemdemoHeapLabel] : [];
 }
 
+// controls' clock label: on the page its timer runs on real time, while the
+// native pictures have the script's time.
+export const kControlsClockLabel = { left: 33, top: 213, right: 163, bottom: 235 };
+
+// What a page replayed by hand leaves out of the comparison: the heap
+// figures, and a clock that runs on real time.
+export function PageLeftOut(program) {
+  return program === 'controls' ? [kControlsClockLabel] : LeftOut(program);
+}
+
 // One action of the script format, as the tests replay it.
 export function ParseScript(text) {
   const actions = [];
@@ -112,7 +122,7 @@ export function ParseScript(text) {
                      button: words[3] || 'left' });
     } else if (verb === 'press' || verb === 'release') {
       actions.push({ kind: verb, button: words[1] || 'left' });
-    } else if (verb === 'key' || verb === 'shot' || verb === 'wait') {
+    } else if (verb === 'key' || verb === 'shot' || verb === 'wait' || verb === 'wheel') {
       actions.push({ kind: verb, value: words[1] });
     } else {
       throw new Error(`the web tests cannot replay "${line}"`);

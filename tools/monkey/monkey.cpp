@@ -16,7 +16,7 @@
 //
 // --quiet leaves out the details of each failure, not its seed.
 //
-// --program runs any guikit program instead of the seven: its main window is
+// --program runs any guikit program instead of the eight: its main window is
 // what differs from the bare desktop on its first screen (or the box that
 // --window gives), and the same checks apply, the bare desktop after its
 // window closed included. --escape-leaves-window tells that Escape ends the
@@ -41,8 +41,8 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +69,9 @@ struct ProgramFacts {
   std::vector<Box> windows;
   std::vector<Box> controls;
   bool escape_leaves_window;
+  // A program with a timer makes a step of every tick that a wait covers,
+  // so its scripts wait at most a minute, not 49 days.
+  bool runs_timer = false;
 };
 
 const std::vector<ProgramFacts>& Programs() {
@@ -102,6 +105,18 @@ const std::vector<ProgramFacts>& Programs() {
        {{15, 15, 415, 92}},
        {{19, 37, 411, 59}, {19, 60, 150, 105}, {100, 60, 250, 120}},
        false},
+      {"controls",
+       {{20, 20, 460, 257}},
+       {{33, 49, 99, 64},
+        {33, 69, 187, 84},
+        {33, 97, 107, 144},
+        {278, 49, 448, 179},
+        {429, 139, 445, 157},
+        {429, 159, 445, 176},
+        {173, 213, 323, 235},
+        {353, 211, 428, 233}},
+       false,
+       true},
   };
   return programs;
 }
@@ -281,7 +296,8 @@ class ScriptMaker {
       static const std::vector<long long> kWaits = {0,   1,   5,    20,    100,
                                                     250, 999, 1001, 60000, 4294967295};
       static const std::vector<long long> kHeldWaits = {0, 1, 5, 20, 100, 250, 999, 1001};
-      Add("wait " + std::to_string(r_.Pick(held_.empty() ? kWaits : kHeldWaits)));
+      const long long wait = r_.Pick(held_.empty() ? kWaits : kHeldWaits);
+      Add("wait " + std::to_string(p_.runs_timer && wait > 60000 ? 60000 : wait));
     } else if (roll < 96) {
       Drag();
     } else {
