@@ -691,7 +691,11 @@ test('a normal load fails no request and logs no error, on the index and every p
   }
   const page = await browser.newPage();
   await page.goto(`${origin}/index.html`);
+  // A count in the intro is the number of programs the index lists.
   const intro = await page.$eval('main > p', (e) => e.textContent);
-  assert.doesNotMatch(intro, /\b(one|two|three|four|five|six|eight|nine|ten|\d+) small programs/i);
+  const listed = await page.$$eval('ul.programs > li', (items) => items.length);
+  const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten'];
+  const said = intro.match(/\b(\w+) small programs/i);
+  if (said) assert.equal(said[1].toLowerCase(), words[listed], intro);
   await page.close();
 });
