@@ -36,6 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   auto script = ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), error);
   if (!script) return 0;
+#ifdef GUIKIT_FUZZ_MAX_WAIT_MS
+  // A program on a timer does a turn's work at every tick of a wait, so an
+  // age-long wait is an age of work: such inputs are left out, as the monkey
+  // leaves them out for such a program.
+  std::uint64_t waited = script->trailing_wait_ms;
+  for (const ScriptAction& a : script->actions)
+    waited += a.wait_ms;
+  if (waited > GUIKIT_FUZZ_MAX_WAIT_MS) return 0;
+#endif
   // Shots would write files wherever the input says.
   std::erase_if(script->actions,
                 [](const ScriptAction& a) { return a.kind == ScriptAction::Kind::kShot; });
