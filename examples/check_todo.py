@@ -8,21 +8,14 @@ colour numbers of the 16-colour palette (0 black, 1 blue, 7 light grey,
 """
 import sys
 
-from check_notes import read_indexed_png
+from picture_check import PictureCheck
 
 BLACK, BLUE, GREY, WHITE = 0, 1, 7, 15
 
 
 def main():
-    shot = read_indexed_png(sys.argv[1])
-    failures = []
-
-    def expect(what, x, y, colour):
-        if shot[y][x] != colour:
-            failures.append(f"{what}: pixel ({x}, {y}) is {shot[y][x]}, expected {colour}")
-
-    def colours_in(x1, y1, x2, y2):
-        return {shot[y][x] for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)}
+    check = PictureCheck(sys.argv[1])
+    expect, colours_in = check.expect, check.colours_in
 
     expect("the frame's top-left corner", 170, 100, WHITE)
     expect("the frame's left edge", 170, 250, WHITE)
@@ -33,37 +26,33 @@ def main():
     expect("the body right of the list", 420, 250, GREY)
     # "Tareas" in white on the title bar, "Archivo" in black on the menu bar.
     if WHITE not in colours_in(174, 106, 221, 112):
-        failures.append("the title bar shows no white title text")
+        check.fail("the title bar shows no white title text")
     if BLACK not in colours_in(178, 129, 233, 135):
-        failures.append("the menu bar shows no caption")
+        check.fail("the menu bar shows no caption")
     # After "Borrar" the input line has the focus again and is empty: its
     # inside is white but for the black block cursor in its first cell,
     # (188, 158)-(195, 165).
     if colours_in(188, 158, 195, 165) != {BLACK}:
-        failures.append("the input line shows no cursor in its first cell")
+        check.fail("the input line shows no cursor in its first cell")
     if colours_in(196, 154, 360, 170) != {WHITE} or colours_in(186, 154, 187, 170) != {WHITE}:
-        failures.append("the input line is not empty")
+        check.fail("the input line is not empty")
     # The list's rows are 15 pixels apart from y = 184, text from x = 188;
     # the newest task is on top. Left are "Regar las plantas" (17
     # characters, up to x = 323) and "Comprar pan" (11 characters, up to
     # x = 275): "Llamar a Luis", the second row, was taken out.
     if BLACK not in colours_in(300, 184, 323, 191):
-        failures.append("the first row does not show a 17-character task")
+        check.fail("the first row does not show a 17-character task")
     if BLACK not in colours_in(188, 199, 275, 206):
-        failures.append("the second row shows no text")
+        check.fail("the second row shows no text")
     if colours_in(280, 199, 362, 207) != {WHITE}:
-        failures.append("the second row shows a task longer than 11 characters")
+        check.fail("the second row shows a task longer than 11 characters")
     if colours_in(185, 213, 362, 310) != {WHITE}:
-        failures.append("the list shows more than two rows")
+        check.fail("the list shows more than two rows")
     # The list lost the focus to the input line: no blue selection bar.
     if BLUE in colours_in(185, 183, 362, 310):
-        failures.append("the list still shows the selection bar")
+        check.fail("the list still shows the selection bar")
 
-    for failure in failures:
-        print("FAIL:", failure)
-    if failures:
-        sys.exit(1)
-    print("ok: the to-do window with two tasks left")
+    check.finish("the to-do window with two tasks left")
 
 
 main()
