@@ -112,14 +112,22 @@ void ListBox::PutInFront(ListItem* item) {
 
 // A repaint keeps the current item and the scroll position; the highlight row
 // is worked out from them, so that it always shows the current item, also
-// when the box has moved inside its owner.
+// when the box has moved inside its owner, unless the wheel has scrolled the
+// current item out of sight: then the rows stay as the wheel left them.
 void ListBox::PlaceCurrentRow(bool first_layout) {
   const Word first_row = WordAdd(Bounds.y1, kFirstRowOffset);
   if (first_layout || CurrentItem == nullptr) {
     CurrentItem = Items;
     TopItem = Items;
     RowY = first_row;
+    Scrolled = 0;
     return;
+  }
+  if (Scrolled == 1 && TopItem != nullptr) {
+    // Only as far down as a full last page, should the box have grown.
+    PullBackTop();
+    if (!CurrentShown()) return;
+    Scrolled = 0;
   }
   if (TopItem == nullptr || TopItem->Index > CurrentItem->Index) TopItem = CurrentItem;
   // Scrolled so that the current item has a row, should the box have shrunk.
@@ -177,6 +185,7 @@ void ListBox::ReleaseItems() {
   // Cleared first, so that a second Done finds nothing left to give back.
   Items = CurrentItem = TopItem = nullptr;
   ItemCount = 0;
+  Scrolled = 0;
   while (item != nullptr) {
     ListItem* next = item->Next;
     FreeMem(item, sizeof(ListItem));
@@ -189,6 +198,7 @@ void ListBox::Add(std::string_view text) {
   PutInFront(item);
   CurrentItem = item;
   TopItem = item;
+  Scrolled = 0;
   Draw();
 }
 
@@ -215,6 +225,7 @@ void ListBox::RemoveItem(Word index) {
   if (TopItem == item) TopItem = next != nullptr ? next : prev;
   FreeMem(item, sizeof(ListItem));
   Renumber();
+  Scrolled = 0;
   PullBackTop();
   Draw();
 }
@@ -239,6 +250,7 @@ void ListBox::SelectItem(Word index) {
 
 void ListBox::MakeCurrent(ListItem* item) {
   CurrentItem = item;
+  Scrolled = 0;
   if (TopItem == nullptr || TopItem->Index > item->Index) TopItem = item;
   Draw();  // the layout scrolls down as far as the item needs
 }
@@ -416,6 +428,7 @@ bool ListBox::CurrentShown() const {
 }
 
 void ListBox::ShowCurrentRow() {
+  Scrolled = 0;
   if (CurrentItem != nullptr && !CurrentShown()) Draw();
 }
 
@@ -431,7 +444,8 @@ bool ListBox::TurnWheel(int notches) {
     TopItem = TopItem->Next;
   while (TopItem->Index > target && TopItem->Prev != nullptr)
     TopItem = TopItem->Prev;
-  if (CurrentShown()) {
+  Scrolled = CurrentShown() ? 0 : 1;
+  if (Scrolled == 0) {
     const Word step = WordAdd(LineHeight(), kRowGap);
     RowY = WordAdd(WordAdd(Bounds.y1, kFirstRowOffset),
                    static_cast<Word>(WordSub(CurrentItem->Index, TopItem->Index) * step));

@@ -100,6 +100,9 @@ class ListBox : public Control {
   std::uint8_t FillPattern = 0;
   std::uint8_t FrameStyle = 0;  // 0 raised ridge, 1 double black, 2 and 3 the current colour
   std::uint8_t Focused = 0;
+  // 1 while the wheel has scrolled the current item out of sight: a repaint
+  // (a move of the window) keeps the rows the wheel brought up.
+  std::uint8_t Scrolled = 0;
   ListItem* Items = nullptr;  // the first item
   ListItem* CurrentItem = nullptr;
   ListItem* TopItem = nullptr;  // the item in the first row

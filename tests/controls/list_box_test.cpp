@@ -529,6 +529,47 @@ TEST_F(ListBoxTest, TheWheelElsewhereLeavesTheListAndAKeyBringsAHiddenCurrentIte
   EXPECT_EQ(BarRows(), std::vector<int>{1});
 }
 
+// What the wheel brought up stays through a repaint: the window dragged
+// shows the same rows and thumb at its new place, and the next key brings
+// the current item back as before.
+TEST_F(ListBoxTest, AWindowMovedAfterTheWheelKeepsTheRowsTheWheelBroughtUp) {
+  Open(Chain(kParts));
+  std::uint8_t handled = kUnset;
+  Offer(TabKey, 0, handled);
+  fm.machine().mouse.MoveTo(list.Bounds.x1 + 10, list.Bounds.y1 + 10);
+  ASSERT_TRUE(list.TurnWheel(1));
+  ASSERT_EQ(list.TopItem->Index, 3) << "nine items, seven rows: the last page";
+  auto picture = [&] {
+    std::vector<std::uint8_t> pixels;
+    for (int y = list.Bounds.y1; y <= list.Bounds.y2; ++y) {
+      for (int x = list.Bounds.x1; x <= list.Bounds.x2; ++x)
+        pixels.push_back(screen().Pixel(x, y));
+    }
+    return pixels;
+  };
+  const std::vector<std::uint8_t> scrolled = picture();
+  for (const auto& [dx, dy] : {std::pair{13, 7}, std::pair{-5, 20}, std::pair{0, 0}}) {
+    SCOPED_TRACE(::testing::Message() << "moved by (" << dx << ", " << dy << ")");
+    window.MoveTo(static_cast<Word>(window.Left + dx), static_cast<Word>(window.Top + dy));
+    window.Draw();
+    EXPECT_EQ(list.TopItem->Index, 3);
+    EXPECT_EQ(list.GetIndex(), 1);
+    EXPECT_TRUE(BarRows().empty()) << "the current item is still out of sight";
+    EXPECT_TRUE(picture() == scrolled) << "the rows and the thumb are those the wheel left";
+  }
+  EXPECT_EQ(Offer(DownKey, 1, handled), kMove);
+  EXPECT_EQ(list.TopItem->Index, 1);
+  EXPECT_EQ(list.GetIndex(), 2);
+  EXPECT_EQ(BarRows(), std::vector<int>{1});
+  // Scrolled back into sight by the wheel, a repaint leaves the rows alone too.
+  fm.machine().mouse.MoveTo(list.Bounds.x1 + 10, list.Bounds.y1 + 10);
+  ASSERT_TRUE(list.TurnWheel(1));
+  ASSERT_TRUE(list.TurnWheel(-1));
+  window.Draw();
+  EXPECT_EQ(list.TopItem->Index, 1);
+  EXPECT_EQ(BarRows(), std::vector<int>{1});
+}
+
 TEST_F(ListBoxTest, WithoutAScrollBarTheTextRunsToTheFrame) {
   Open(Chain({"Monitor", "Teclado"}));
   const auto [x1, y1, x2, y2] = list.Bounds;
