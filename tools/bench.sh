@@ -4,8 +4,9 @@
 # interleaved repetitions; the limits count the screen as it is stored, two
 # pixels a byte), the colour conversion in three runs of its own, then, when
 # Xvfb is there, the share of a core the window driver takes while the
-# pointer moves (tools/pointer_cpu.sh, when present), while idle
-# (tools/idle_cpu.sh) and while a window is dragged, with its memory and
+# pointer moves (tools/pointer_cpu.sh, when present), while idle, with the
+# times it wakes, for windemo and for controls on its one-second timer
+# (tools/idle_cpu.sh), and while a window is dragged, with its memory and
 # frame rate, beside a bare SDL2 window's (tools/drag_cpu.sh).
 #
 # Usage: tools/bench.sh [BUILD_DIR [REPETITIONS]]
@@ -49,13 +50,33 @@ cpu_rows() {
     done
 }
 
+# "NAME: N wake-ups in S s, W a second" from idle_cpu.sh, as rows of the table.
+wakeup_rows() {
+  local most=$1
+  shift
+  "$@" 2> /dev/null | sed -n -e 's/^\(.*\): [0-9]* wake-ups in [0-9]* s, \([0-9.]*\) a second$/\1|\2/p' \
+    -e 's/^\(.*\): wake-ups not counted: \(.*\)$/\1|not measured: \2/p' |
+    while IFS='|' read -r name rate; do
+      awk -v n="$name" -v r="$rate" -v t="$most" 'BEGIN {
+        if (r ~ /^not/) printf "| %s, wake-ups | %s | - | - | <= %s a second | - |\n", n, r, t
+        else printf "| %s, wake-ups | %.2f a second | - | - | <= %s a second | %s |\n", n, r, t, (r <= t) ? "yes" : "NO"
+      }'
+    done
+}
+
 if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
   if [[ -x $root/tools/pointer_cpu.sh ]]; then
     cpu_rows 3 "$root/tools/pointer_cpu.sh" "$build/bin/windemo"
   else
     echo "| CPU while the pointer moves | not measured: tools/pointer_cpu.sh is missing | - | - | <= 3% | - |"
   fi
-  cpu_rows 0.1 "$root/tools/idle_cpu.sh" "$build/bin/windemo"
+  # Idle: windemo waits for input alone, controls for its one-second clock too.
+  for idle in "windemo 0.1" "controls 1.2"; do
+    read -r program most <<< "$idle"
+    "$root/tools/idle_cpu.sh" "$build/bin/$program" > "$log" 2> /dev/null || true
+    cpu_rows 0.1 cat "$log"
+    wakeup_rows "$most" cat "$log"
+  done
   if [[ -x $build/bench/present_floor ]] && python3 -c 'import ctypes' 2> /dev/null; then
     "$root/tools/drag_cpu.sh" --table "$build"
   else

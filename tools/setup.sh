@@ -17,8 +17,9 @@ mode=${1:-tests}
 programs="cmake make g++ pkg-config libpng-dev libsdl2-dev"
 case $mode in
   programs) wanted=$programs ;;
-  # libxdamage1 lets the window's smoke test count the frames presented.
-  tests) wanted="$programs libgtest-dev libbenchmark-dev xvfb xdotool python3 libxdamage1" ;;
+  # libxdamage1 lets the window's smoke test count the frames presented;
+  # xclip reads and writes the X clipboard for the copy and paste test.
+  tests) wanted="$programs libgtest-dev libbenchmark-dev xvfb xdotool xclip python3 libxdamage1" ;;
   web) wanted="cmake make g++ emscripten nodejs npm chromium python3" ;;
   *)
     echo "setup.sh: unknown mode \"$mode\"; use programs, tests or web" >&2

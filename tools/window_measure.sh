@@ -48,13 +48,15 @@ cpu_ticks() {
   echo $((fields[11] + fields[12]))
 }
 
-# Wake-ups of the program's main thread so far.
+# Voluntary context switches of the program's main thread so far: each is
+# one time it slept and went on.
 wakeups() {
   sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$program_pid/status"
 }
 
 # Runs COMMAND... (or sleeps SECONDS when none) and prints, labelled LABEL,
-# the share of one core the program used meanwhile and how often it woke.
+# the share of one core the program used meanwhile and how often its main
+# thread slept and went on.
 measure() {
   local label=$1 seconds=$2
   shift 2
@@ -69,7 +71,7 @@ measure() {
   elapsed_ns=$(($(date +%s%N) - start_ns))
   awk -v label="$label" -v ticks=$((after - before)) -v hz="$hz" -v ns="$elapsed_ns" \
       -v wakes=$((wake_after - wake_before)) 'BEGIN {
-    printf "%s: %.2f%% of one core (%d ticks of 1/%d s in %.1f s), %d wake-ups\n",
+    printf "%s: %.2f%% of one core (%d ticks of 1/%d s in %.1f s), %d context switches\n",
            label, 100 * ticks / hz / (ns / 1e9), ticks, hz, ns / 1e9, wakes
   }'
 }

@@ -12,7 +12,10 @@
 # SESSION is a program's name, or windemo_closed: a session that the
 # window's closing ends, whose replay runs out of script (exit code 3), or
 # agenda_held: the list's down arrow held over entries that look the same,
-# with the pointer jittering and a shot taken while it is held.
+# with the pointer jittering and a shot taken while it is held. The controls
+# session lets its clock tick for seconds of real time around a check box,
+# the wheel turned both ways, a radio button and a drag, with shots taken
+# while the clock runs.
 # With RECORD_TEST_KEEP set, the session's files are kept to look at.
 set -u
 
@@ -201,6 +204,23 @@ case $session in
     shot
     click 545 84  # the close box, moved with the window
     ;;
+  controls)
+    sleep 2.2  # the clock ticks on its own
+    click 40 55  # Sonido
+    at 350 110  # over the list
+    xdotool click 5  # the wheel, a notch down
+    sleep 0.3
+    xdotool click 5
+    sleep 0.3
+    xdotool click 4  # and one up
+    sleep 1.5
+    shot
+    click 40 119  # Mediano
+    drag 200 29 40 30  # the title bar, while the clock runs
+    sleep 1.2
+    shot
+    click 430 252  # Aceptar, moved with the window
+    ;;
   *) fail "no session for $program" ;;
 esac
 
@@ -225,6 +245,13 @@ awk '/^press/ {p = 1; m = 0} /^move/ && p {m++} /^release/ && p {if (m >= 2) d =
      END {exit !d}' "$recording" || fail "the recording has no drag"
 case $session in
   agenda | memdemo) grep -q '^type ' "$recording" || fail "the recording has no typed text" ;;
+  controls)
+    grep -q '^wheel -1$' "$recording" && grep -q '^wheel [1-9]' "$recording" ||
+      fail "the recording has not the wheel turned both ways"
+    # The clock's seconds passed in the recording's own time.
+    awk '/^wait / {ms += $2} END {exit !(ms >= 5000)}' "$recording" ||
+      fail "the recording does not last the seconds the session took"
+    ;;
 esac
 if [[ $program == listdemo || $session == agenda_held ]]; then
   # The held arrow: its press and release far apart.

@@ -72,7 +72,7 @@ STUB
 chmod +x "$stubs"/*
 
 programs_packages="cmake make g++ pkg-config libpng-dev libsdl2-dev"
-test_packages="libgtest-dev libbenchmark-dev xvfb xdotool python3 libxdamage1"
+test_packages="libgtest-dev libbenchmark-dev xvfb xdotool xclip python3 libxdamage1"
 web_packages="cmake make g++ emscripten nodejs npm chromium python3"
 
 # Fills the fake database with the packages given.
@@ -121,7 +121,7 @@ case $case_name in
     expect "exit code of the first run" "$code" 0
     expect "commands of the first run" "$(cat "$log")" \
       "$apt_get update -q
-$apt_get install -y -q libgtest-dev xdotool libxdamage1"
+$apt_get install -y -q libgtest-dev xdotool xclip libxdamage1"
     : > "$log"
     run_setup 0 tests
     expect "exit code of the second run" "$code" 0

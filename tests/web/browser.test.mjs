@@ -297,6 +297,48 @@ test('agenda: editing keys, Shift and Alt with keypad digits give what the nativ
   await page.close();
 });
 
+test('controls: Ctrl+V pastes the browser clipboard into the input line and Ctrl+C copies the line back', async () => {
+  // The oracle is the native driver's picture of the same text typed: the
+  // character code page 437 lacks arrives as '?'. The line starts holding
+  // one space, and End puts the cursor after it.
+  const expected = NativeShots('controls', 'click 250 224\nkey End\ntype Mañana ?\nshot typed.png\nclick 390 222\n');
+  await browser.defaultBrowserContext().overridePermissions(
+      origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await Open('controls', kViewports[1]);
+  const at = await PagePoint(page, 250, 224);
+  await page.mouse.click(at.x, at.y);
+  await Settle(page);
+  await page.keyboard.press('End');
+  await Settle(page);
+  const leftOut = PageLeftOut('controls');
+  assert.notEqual(Differences(await Screen(page), expected.shots['typed.png'], leftOut).count, 0);
+  await page.evaluate(() => navigator.clipboard.writeText('Mañana €'));
+  // The browser's own paste, as Ctrl+V gives it: a paste event with the text.
+  await page.evaluate(() => {
+    window.pastedTexts = [];
+    document.addEventListener('paste', (e) => pastedTexts.push(e.clipboardData.getData('text/plain')),
+                              { capture: true });
+  });
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV', { commands: ['paste'] });
+  await page.keyboard.up('Control');
+  await Settle(page);
+  assert.deepEqual(await page.evaluate(() => pastedTexts), ['Mañana €']);
+  const difference = Differences(await Screen(page), expected.shots['typed.png'], leftOut);
+  assert.equal(difference.count, 0, JSON.stringify(difference.first));
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Control');
+  await Settle(page);
+  // The page writes the copy to the clipboard without waiting for it.
+  await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== 'Mañana €',
+                             { polling: 50, timeout: 5000 }).catch(() => {});
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), ' Mañana ?');
+  assert.deepEqual(page.errors, []);
+  await browser.defaultBrowserContext().clearPermissionOverrides();
+  await page.close();
+});
+
 test('buttondemo: Shift+Tab moves the focus back as the native keystroke does', async () => {
   const script = 'key Tab\nkey Tab\nkey Shift-Tab\nshot back.png\nkey Esc\n';
   const expected = NativeShots('buttondemo', script);

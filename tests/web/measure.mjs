@@ -81,7 +81,7 @@ async function BusyMs(url, settle) {
 console.log(`\nmain thread busy over ${seconds} s of waiting`);
 const blank = (await BusyMs(`${origin}/blank.html`, false)).busy;
 console.log(`blank page  ${blank.toFixed(1)} ms (${((blank / (seconds * 10))).toFixed(3)} % of a core)`);
-for (const program of ['windemo', 'agenda']) {
+for (const program of ['windemo', 'agenda', 'controls']) {
   const { busy, wakeUps } = await BusyMs(`${origin}/${program}.html`, true);
   console.log(`${program.padEnd(10)}  ${busy.toFixed(1)} ms (${((busy / (seconds * 10))).toFixed(3)} % of a core), ` +
               `${wakeUps} wake-ups`);
