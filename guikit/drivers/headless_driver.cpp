@@ -152,14 +152,15 @@ void HeadlessDriver::Advance() {
   // steps alone: with or without it, the program runs the same.
   busy_ = action.kind != ScriptAction::Kind::kShot;
   Apply(action);
-  if (recorder_ != nullptr) recorder_->Applied(action, machine().screen);
+  if (recorder_ != nullptr) recorder_->Applied(action, machine().screen, script_.TextsOf(action));
   due_ = AddCapped(now_, next_ < actions.size() ? kActionSpacingMs + actions[next_].wait_ms
                                                 : kAfterScriptMs + script_.trailing_wait_ms);
 }
 
 void HeadlessDriver::Apply(const ScriptAction& action) {
   Machine& m = machine();
-  if (action.clipboard) m.clipboard.SetText(*action.clipboard);
+  const ActionTexts* texts = script_.TextsOf(action);
+  if (texts != nullptr && texts->clipboard) m.clipboard.SetText(*texts->clipboard);
   switch (action.kind) {
     case ScriptAction::Kind::kMove:
       m.mouse.MoveTo(action.x, action.y);
@@ -176,9 +177,10 @@ void HeadlessDriver::Apply(const ScriptAction& action) {
       break;
     case ScriptAction::Kind::kShot: {
       std::string why;
-      if (!WritePng(m.screen, action.file, &why)) {
+      const std::string file(script_.FileOf(action));
+      if (!WritePng(m.screen, file, &why)) {
         Report("script line " + std::to_string(action.line) + ": cannot write shot " +
-               ShownPath(action.file) + ": " + why);
+               ShownPath(file) + ": " + why);
         m.Exit(kBadScriptExitCode);
       }
       break;
