@@ -310,10 +310,17 @@ void InputLine::RedrawFrom(std::uint8_t from, Word first_before, int last_before
     Redraw();
     return;
   }
+  // Only the text's rows: above and below them the inside holds nothing
+  // but its fill, which no edit touches.
+  const int top = std::max<int>(TextY, inside.y1);
+  const int bottom = std::min<int>(TextY + TextHeight(Text) - 1, inside.y2);
   {
     const PointerHidden hidden(Bounds);
     SetFillStyle(FillPattern, FillColor);
-    Bar(static_cast<Integer>(x), inside.y1, static_cast<Integer>(x2), inside.y2);
+    if (top <= bottom) {
+      Bar(static_cast<Integer>(x), static_cast<Integer>(top), static_cast<Integer>(x2),
+          static_cast<Integer>(bottom));
+    }
     cursor_drawn_ = false;
     // The characters around the cursor's cell: the cursor paints its own.
     const int length = TextLength();
