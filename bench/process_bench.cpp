@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "guikit/session/script.h"
 #include "summary.h"
 
 namespace guikit::bench {
@@ -91,15 +92,34 @@ std::vector<std::string> FirstIdleStep() {
 constexpr int kKeystrokes = 100000;
 const std::string kFocus = "click 200 75\n", kExit = "click 200 188\n";
 
-std::vector<std::string> Keystrokes() {
+std::string KeystrokesScript() {
   std::string script = kFocus;
   for (int i = 0; i < kKeystrokes / 20; ++i) {
     script += "type abcdefghij\n";
     for (int k = 0; k < 10; ++k)
       script += "key Backspace\n";
   }
-  script += kExit;
-  return Headless(TheScripts().Write("keystrokes.script", script));
+  return script + kExit;
+}
+
+std::vector<std::string> Keystrokes() {
+  return Headless(TheScripts().Write("keystrokes.script", KeystrokesScript()));
+}
+
+// The memory the replay holds for each action of the keystrokes' script:
+// the list of actions as parsed (its capacity) and the table of their texts,
+// with the texts' own storage.
+double BytesPerAction() {
+  std::string error;
+  const auto script = platform::ParseScript(KeystrokesScript(), error);
+  if (!script || script->actions.empty()) return -1;
+  double bytes = static_cast<double>(script->actions.capacity() * sizeof(platform::ScriptAction) +
+                                     script->texts.capacity() * sizeof(platform::ActionTexts));
+  for (const platform::ActionTexts& t : script->texts) {
+    bytes += static_cast<double>(t.file.capacity());
+    if (t.clipboard) bytes += static_cast<double>(t.clipboard->capacity());
+  }
+  return bytes / static_cast<double>(script->actions.size());
 }
 
 // The same start and end without the keystrokes.
@@ -113,10 +133,11 @@ const bool registered = [] {
           Runs(bin + "/windemo", FirstIdleStep()), "Limit/empty-program",
           Runs(GUIKIT_EMPTY_PROGRAM, FirstIdleStep()), 1.5);
   Rate("headless replay of 100k keystrokes (agenda), whole run", "Replay/agenda/100k-keys",
-       Runs(bin + "/agenda", Keystrokes()), kKeystrokes + 6, 1e6);
+       Runs(bin + "/agenda", Keystrokes()), kKeystrokes + 6, 5e6);
   RateBeyond("headless replay of 100k keystrokes (agenda), beyond start and exit",
              "Replay/agenda/100k-keys", nullptr, "Replay/agenda/no-keys",
-             Runs(bin + "/agenda", NoKeystrokes()), kKeystrokes, 1e6);
+             Runs(bin + "/agenda", NoKeystrokes()), kKeystrokes, 5e6);
+  Amount("memory per script action (the 100k keystrokes' script)", "bytes", BytesPerAction, 32);
   return true;
 }();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace guikit::bench {
@@ -14,6 +15,7 @@ struct Row {
   std::string figure, limit;  // benchmark names; for a rate, the limit is a baseline or none
   double per_iteration;       // for a rate; 0 for a ratio
   double target;
+  std::function<double()> amount = nullptr;  // for an amount, in figure's unit
 };
 
 std::vector<Row>& Rows() {
@@ -103,6 +105,11 @@ void RateBeyond(const std::string& operation, const std::string& name, Body body
   Rows().push_back({operation, name, baseline_name, per_iteration, at_least});
 }
 
+void Amount(const std::string& operation, const std::string& unit, std::function<double()> measure,
+            double at_most) {
+  Rows().push_back({operation, unit, "", 0, at_most, std::move(measure)});
+}
+
 int RunAll(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -114,6 +121,14 @@ int RunAll(int argc, char** argv) {
   std::printf("\n| operation | figure | limit beside it | ratio | target | met |\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (const Row& row : Rows()) {
+    if (row.amount) {
+      const double amount = row.amount();
+      if (amount < 0) continue;
+      std::printf("| %s | %.2f %s | - | - | <= %g %s | %s |\n", row.operation.c_str(), amount,
+                  row.figure.c_str(), row.target, row.figure.c_str(),
+                  amount <= row.target ? "yes" : "NO");
+      continue;
+    }
     const double figure = collector.Seconds(row.figure);
     if (figure < 0) continue;  // not selected, or failed
     if (row.per_iteration > 0) {

@@ -32,6 +32,11 @@ void RateBeyond(const std::string& operation, const std::string& name, Body body
                 const std::string& baseline_name, Body baseline, double per_iteration,
                 double at_least);
 
+// An amount that is not a time, measured once in the run (a size), held to
+// at_most units.
+void Amount(const std::string& operation, const std::string& unit, std::function<double()> measure,
+            double at_most);
+
 // Runs the benchmarks the command line selects and prints the table.
 int RunAll(int argc, char** argv);
 

@@ -202,12 +202,13 @@ int Replay(const std::string& program, const fs::path& script, fs::path work, bo
   std::vector<std::string> pictures;
   for (const guikit::platform::ScriptAction& action : parsed->actions) {
     if (action.kind != guikit::platform::ScriptAction::Kind::kShot) continue;
-    if (fs::path(action.file).is_absolute()) {
-      std::cerr << "guikit-replay: line " << action.line << ": the shot " << action.file
+    const std::string file(parsed->FileOf(action));
+    if (fs::path(file).is_absolute()) {
+      std::cerr << "guikit-replay: line " << action.line << ": the shot " << file
                 << " is not beside the script\n";
       return 2;
     }
-    pictures.push_back(action.file);
+    pictures.push_back(file);
   }
   const std::string final_shot = script.stem().string() + "-final.png";
   pictures.push_back(final_shot);

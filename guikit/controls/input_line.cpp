@@ -282,10 +282,73 @@ void InputLine::Redraw() {
   if (Focused != 1) ShowCursor();
 }
 
+// Left layout, after an edit that kept the scroll position: the cells from
+// text position from on change (the character typed or rubbed out, the ones
+// that shift, the cursor), up to the last that shows a character or the
+// cursor before or after the edit; the cells in front of them and the empty
+// ones behind keep what they show. Painted as DrawText and the cursor paint
+// them, a cell at a time in the same order, so the screen is the same.
+void InputLine::RedrawFrom(std::uint8_t from, Word first_before, int last_before) {
+  if (Shown == 0 || RightLayout() || FirstVisible != first_before || from < FirstVisible ||
+      Style.Direction == 1) {
+    Redraw();
+    return;
+  }
+  SelectTextStyle();
+  if (TextY != WordSub(MiddleY(), Half(static_cast<Word>(TextHeight(Text))))) {
+    Redraw();
+    return;
+  }
+  const Rect inside = Inside();
+  const int cw = CellWidth();
+  const int first_x = Bounds.x1 + kTextInset;
+  const int x = first_x + (from - FirstVisible) * cw;
+  const int last =
+      std::max({last_before, static_cast<int>(TextLength()), static_cast<int>(CursorPos)});
+  const int x2 = std::min<int>(first_x + (last - FirstVisible + 1) * cw - 1, inside.x2);
+  if (x > x2) {
+    Redraw();
+    return;
+  }
+  // Only the text's rows: above and below them the inside holds nothing
+  // but its fill, which no edit touches.
+  const int top = std::max<int>(TextY, inside.y1);
+  const int bottom = std::min<int>(TextY + TextHeight(Text) - 1, inside.y2);
+  {
+    const PointerHidden hidden(Bounds);
+    SetFillStyle(FillPattern, FillColor);
+    if (top <= bottom) {
+      Bar(static_cast<Integer>(x), static_cast<Integer>(top), static_cast<Integer>(x2),
+          static_cast<Integer>(bottom));
+    }
+    cursor_drawn_ = false;
+    // The characters around the cursor's cell: the cursor paints its own.
+    const int length = TextLength();
+    const int cursor = CursorPos;
+    const int before_cursor = cursor >= from ? std::min(cursor - 1, length) : length;
+    if (before_cursor >= from) {
+      OutTextClipped(
+          static_cast<Word>(x), TextY,
+          Text.View().substr(from - 1, static_cast<std::size_t>(before_cursor - from + 1)), inside,
+          Style.Color);
+    }
+    if (cursor >= from && cursor < length) {
+      OutTextClipped(WordAdd(CursorX, static_cast<Word>(cw)), TextY,
+                     Text.View().substr(static_cast<std::size_t>(cursor)), inside, Style.Color);
+    }
+  }
+  ShowCursor();
+}
+
 // Puts the insertion point at point, as far as the cursor can go, scrolls so
 // that the cursor's cell is visible (and, in the left layout, the cells stay
 // filled) and repaints.
 void InputLine::MoveTo(int point) {
+  Place(point);
+  Redraw();
+}
+
+void InputLine::Place(int point) {
   const int length = TextLength();
   if (RightLayout()) {
     // The cursor's cell must be one that DrawText fills.
@@ -302,7 +365,6 @@ void InputLine::MoveTo(int point) {
     if (CursorPos - FirstVisible >= cells) FirstVisible = WordSub(WordAdd(CursorPos, 1), cells);
     PullBack();
   }
-  Redraw();
 }
 
 void InputLine::DeleteChar() {
@@ -310,18 +372,32 @@ void InputLine::DeleteChar() {
   MoveTo(Point());
 }
 
+// What shows before an edit: the last text position whose cell holds a
+// character or the cursor.
+int InputLine::LastShown() const {
+  return std::max<int>(TextLength(), CursorPos);
+}
+
 void InputLine::DeleteCharBefore() {
-  if (Point() < 1 || Point() > TextLength()) return;
-  Text.Erase(static_cast<std::size_t>(Point() - 1));
-  MoveTo(Point() - 1);
+  const int point = Point();
+  if (point < 1 || point > TextLength()) return;
+  const Word first = FirstVisible;
+  const int last = LastShown();
+  Text.Erase(static_cast<std::size_t>(point - 1));
+  Place(point - 1);
+  RedrawFrom(static_cast<std::uint8_t>(point), first, last);
 }
 
 // A full text takes nothing more, wherever the cursor is.
 void InputLine::TypeChar(std::uint8_t c) {
   if (!PassFilter(Filter, c) || TextLength() == String::kMaxLength) return;
-  if (Point() < 0 || Point() > TextLength()) return;
-  Text.Insert(static_cast<std::size_t>(Point()), static_cast<char>(c));
-  MoveTo(Point() + 1);
+  const int point = Point();
+  if (point < 0 || point > TextLength()) return;
+  const Word first = FirstVisible;
+  const int last = LastShown();
+  Text.Insert(static_cast<std::size_t>(point), static_cast<char>(c));
+  Place(point + 1);
+  RedrawFrom(static_cast<std::uint8_t>(point + 1), first, last);
 }
 
 void InputLine::Cut() {

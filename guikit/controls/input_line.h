@@ -105,6 +105,13 @@ class InputLine : public Control {
   // Puts the insertion point at point, as far as the cursor can go,
   // scrolls to it and repaints.
   void MoveTo(int point);
+  // The same without the repaint.
+  void Place(int point);
+  // After an edit: repaints the cells from text position from on, when the
+  // scroll position (first_before) stayed and the layout allows; the whole
+  // text otherwise. last_before is LastShown() before the edit.
+  void RedrawFrom(std::uint8_t from, Word first_before, int last_before);
+  int LastShown() const;
   // The cursor drawn, or the cell under it painted back.
   void DrawCursor(bool shown);
   // Left layout: CursorX from the cursor's position and the scroll position.

@@ -164,17 +164,23 @@ Poll PollOnce(EventCode& code, std::uint64_t wake_at) {
   return Poll::kNoCode;
 }
 
-// Tells the drivers when the wait is to end, for as long as it lasts.
+// Tells the drivers that the program waits for input and when the wait is
+// to end, for as long as it lasts.
 class WakeAt {
  public:
   explicit WakeAt(std::uint64_t at)
-      : saved_(std::exchange(platform::TheMachine().wake_at_ms, at)) {}
-  ~WakeAt() { platform::TheMachine().wake_at_ms = saved_; }
+      : saved_(std::exchange(platform::TheMachine().wake_at_ms, at)),
+        was_waiting_(std::exchange(platform::TheMachine().waiting_for_input, true)) {}
+  ~WakeAt() {
+    platform::TheMachine().wake_at_ms = saved_;
+    platform::TheMachine().waiting_for_input = was_waiting_;
+  }
   WakeAt(const WakeAt&) = delete;
   WakeAt& operator=(const WakeAt&) = delete;
 
  private:
   std::uint64_t saved_;
+  bool was_waiting_;
 };
 
 }  // namespace

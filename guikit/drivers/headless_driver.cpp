@@ -85,6 +85,17 @@ void HeadlessDriver::Idle() {
   WatchRows();
 }
 
+// A program in its wait for input, with no key in the buffer, no button
+// held and no wheel turn to take, has finished with what came before: each
+// of its next steps reads the same devices and the clock and does nothing
+// else, until an action comes or the clock reaches its wake-up. Those steps
+// would all be quiet, so their count is known before they are taken.
+bool HeadlessDriver::WaitsForInput() const {
+  const Machine& m = machine();
+  return m.waiting_for_input && m.keyboard.Waiting() == 0 && m.mouse.Buttons() == 0 &&
+         m.mouse.WheelTurned() == 0;
+}
+
 void HeadlessDriver::Advance() {
   const bool quiet = NothingChanged();
   quiet_steps_ = quiet ? quiet_steps_ + 1 : 0;
@@ -94,6 +105,20 @@ void HeadlessDriver::Advance() {
     started_ = true;
     due_ = AddCapped(
         now_, actions.empty() ? kAfterScriptMs + script_.trailing_wait_ms : actions[0].wait_ms);
+  } else if (quiet_steps_ < kQuietSteps && WaitsForInput()) {
+    // The steps that would still count the quiet ones, a millisecond each,
+    // are skipped when none of them could meet an action, the end of the
+    // script or the wake-up: the clock then moves on from the last of them,
+    // as it would have, to the same moment.
+    const std::uint64_t counted =
+        AddCapped(now_, static_cast<std::uint64_t>(kQuietSteps - quiet_steps_));
+    if (due_ > counted && machine().wake_at_ms > counted) {
+      now_ = counted;
+      quiet_steps_ = kQuietSteps;
+      now_ = NextDeadline();
+    } else {
+      ++now_;
+    }
   } else if (quiet_steps_ >= kQuietSteps) {
     const std::uint64_t deadline = NextDeadline();
     now_ = deadline > now_ ? deadline : now_ + 1;
@@ -127,14 +152,15 @@ void HeadlessDriver::Advance() {
   // steps alone: with or without it, the program runs the same.
   busy_ = action.kind != ScriptAction::Kind::kShot;
   Apply(action);
-  if (recorder_ != nullptr) recorder_->Applied(action, machine().screen);
+  if (recorder_ != nullptr) recorder_->Applied(action, machine().screen, script_.TextsOf(action));
   due_ = AddCapped(now_, next_ < actions.size() ? kActionSpacingMs + actions[next_].wait_ms
                                                 : kAfterScriptMs + script_.trailing_wait_ms);
 }
 
 void HeadlessDriver::Apply(const ScriptAction& action) {
   Machine& m = machine();
-  if (action.clipboard) m.clipboard.SetText(*action.clipboard);
+  const ActionTexts* texts = script_.TextsOf(action);
+  if (texts != nullptr && texts->clipboard) m.clipboard.SetText(*texts->clipboard);
   switch (action.kind) {
     case ScriptAction::Kind::kMove:
       m.mouse.MoveTo(action.x, action.y);
@@ -151,9 +177,10 @@ void HeadlessDriver::Apply(const ScriptAction& action) {
       break;
     case ScriptAction::Kind::kShot: {
       std::string why;
-      if (!WritePng(m.screen, action.file, &why)) {
+      const std::string file(script_.FileOf(action));
+      if (!WritePng(m.screen, file, &why)) {
         Report("script line " + std::to_string(action.line) + ": cannot write shot " +
-               ShownPath(action.file) + ": " + why);
+               ShownPath(file) + ": " + why);
         m.Exit(kBadScriptExitCode);
       }
       break;

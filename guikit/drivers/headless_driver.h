@@ -39,6 +39,9 @@ class HeadlessDriver : public Driver {
   // keyboard buffer and heap; and nothing that makes time matter to it, a
   // mouse button held or a delay since the last step, is going on.
   bool NothingChanged();
+  // True when the program waits for input and nothing it was handed is left
+  // to take: its steps until the next action or wake-up change nothing.
+  bool WaitsForInput() const;
   // Asks the screen for the rows' before-images when the next step needs them.
   void WatchRows();
   // The clock at which the next step has something to do: the script's

@@ -40,6 +40,11 @@ class Machine {
   // running: the clock time at which the wait is to end for the timer's
   // tick. A driver's wait for the host ends then; kNeverMs otherwise.
   std::uint64_t wake_at_ms = kNeverMs;
+  // While the program waits in an event loop for the user's next input: a
+  // turn of that wait only reads the mouse, the keyboard and the clock, so
+  // until new input comes, the wheel turns or the clock reaches wake_at_ms,
+  // each of its idle steps draws nothing, allocates nothing and takes no time.
+  bool waiting_for_input = false;
 
   // The video mode: text until the graphics mode is switched on.
   bool graphics_mode = false;

@@ -30,14 +30,14 @@ bool HeldByWaitingKey(Kind kind) {
   return kind == Kind::kKey;
 }
 
-bool IsTyped(const ScriptAction& action) {
-  return action.kind == Kind::kKey && !action.clipboard && TypedText(action.key).has_value();
+bool IsTyped(const ScriptAction& action, const ActionTexts& texts) {
+  return action.kind == Kind::kKey && !texts.clipboard && TypedText(action.key).has_value();
 }
 
 // Ctrl+V, the key that pastes in an input line.
 constexpr std::uint8_t kPasteChar = 22;
 
-std::string LineOf(const ScriptAction& action) {
+std::string LineOf(const ScriptAction& action, const ActionTexts& texts) {
   switch (action.kind) {
     case Kind::kMove:
       return MoveLine(action.x, action.y);
@@ -47,7 +47,7 @@ std::string LineOf(const ScriptAction& action) {
     case Kind::kKey:
       return KeyLine(action.key);
     case Kind::kShot:
-      return "shot " + action.file;
+      return "shot " + texts.file;
     case Kind::kWheel:
       return WheelLine(action.notches);
   }
@@ -192,7 +192,8 @@ bool Recorder::SpacingHolds() const {
 // the replay exact where it skips the steps of a program that only waits:
 // it jumps to the very moment the wait ends, which must be the moment a
 // step came at, delays and all.
-void Recorder::Applied(const ScriptAction& action, const Framebuffer& screen) {
+void Recorder::Applied(const ScriptAction& action, const Framebuffer& screen,
+                       const ActionTexts* texts) {
   if (follow_) now_ = step_ = follow_();
   const std::uint64_t base = Base();
   const bool held = HeldByWaitingKey(action.kind);
@@ -208,16 +209,16 @@ void Recorder::Applied(const ScriptAction& action, const Framebuffer& screen) {
   from_base_.reset();
   applied_this_step_ = true;
 
-  Entry entry{wait, action};
+  Entry entry{wait, action, texts != nullptr ? *texts : ActionTexts{}};
   // A paste replays only with the text it took: the clipboard as it is when
   // the key is handed on, which the program reads as it takes the key.
-  if (action.kind == Kind::kKey && action.key.ch == kPasteChar && !entry.action.clipboard &&
+  if (action.kind == Kind::kKey && action.key.ch == kPasteChar && !entry.texts.clipboard &&
       HaveMachine()) {
-    entry.action.clipboard = TheMachine().clipboard.Text();
+    entry.texts.clipboard = TheMachine().clipboard.Text();
   }
-  if (action.kind == Kind::kShot && action.file.empty()) {
-    entry.action.file = ShotName(++shots_);
-    const std::string picture = Beside(entry.action.file);
+  if (action.kind == Kind::kShot && entry.texts.file.empty()) {
+    entry.texts.file = ShotName(++shots_);
+    const std::string picture = Beside(entry.texts.file);
     std::string why;
     if (pictures_beside_ && !WritePng(screen, picture, &why)) {
       Report("cannot write the picture " + ShownPath(picture) + " beside the recording: " + why);
@@ -239,15 +240,16 @@ void Recorder::Add(Entry entry) {
       joins = pending_.size() == 1
                   ? next.kind == Kind::kPress
                   : next.kind == Kind::kRelease && next.button == pending_[1].action.button;
-    } else if (entry.wait == 0 && IsTyped(first)) {
-      joins = IsTyped(next);
+    } else if (entry.wait == 0 && IsTyped(first, pending_.front().texts)) {
+      joins = IsTyped(next, entry.texts);
     }
-    if (!joins || next.clipboard) FlushPending();
+    if (!joins || entry.texts.clipboard) FlushPending();
   }
   pending_.push_back(std::move(entry));
   const ScriptAction& first = pending_.front().action;
   const bool may_grow =
-      !first.clipboard && ((first.kind == Kind::kMove && pending_.size() < 3) || IsTyped(first));
+      !pending_.front().texts.clipboard && ((first.kind == Kind::kMove && pending_.size() < 3) ||
+                                            IsTyped(first, pending_.front().texts));
   if (!may_grow) FlushPending();
 }
 
@@ -257,7 +259,7 @@ void Recorder::FlushPending() {
   WriteWait(pending_.front().wait);
   if (first.kind == Kind::kMove && pending_.size() == 3) {
     WriteLine(ClickLine(first.x, first.y, pending_[1].action.button));
-  } else if (IsTyped(first) && pending_.size() > 1) {
+  } else if (IsTyped(first, pending_.front().texts) && pending_.size() > 1) {
     // Blanks at the end of a line are easily lost (an editor that trims
     // lines), so trailing spaces get a "key Space" line each.
     std::size_t typed = pending_.size();
@@ -276,8 +278,9 @@ void Recorder::FlushPending() {
   } else {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
       if (i > 0) WriteWait(pending_[i].wait);
-      if (pending_[i].action.clipboard) WriteLine(ClipboardLine(*pending_[i].action.clipboard));
-      WriteLine(LineOf(pending_[i].action));
+      const ActionTexts& texts = pending_[i].texts;
+      if (texts.clipboard) WriteLine(ClipboardLine(*texts.clipboard));
+      WriteLine(LineOf(pending_[i].action, texts));
     }
   }
   pending_.clear();

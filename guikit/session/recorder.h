@@ -68,10 +68,12 @@ class Recorder {
   // Called by a live driver with an action queued: true when only the
   // spacing holds it back, so the step should not wait for the host.
   bool SpacingHolds() const;
-  // Called by a driver for every action it handed on in this step. A shot
-  // without a file name is the user's: the recorder names it and writes the
-  // picture beside the recording.
-  void Applied(const ScriptAction& action, const Framebuffer& screen);
+  // Called by a driver for every action it handed on in this step, with the
+  // action's texts when it has any. A shot without a file name is the
+  // user's: the recorder names it and writes the picture beside the
+  // recording.
+  void Applied(const ScriptAction& action, const Framebuffer& screen,
+               const ActionTexts* texts = nullptr);
   // Called by a live driver when the host ends the session (the window was
   // closed): a replay cannot do that, and runs out instead.
   void HostClosed() { host_closed_ = true; }
@@ -94,6 +96,7 @@ class Recorder {
   struct Entry {
     std::uint64_t wait = 0;
     ScriptAction action;
+    ActionTexts texts;
   };
 
   // The earliest time the next action may be applied: the spacing after the

@@ -97,7 +97,7 @@ constexpr std::array<ModifierPrefix, 3> kModifierPrefixes = {{
 // Builds the actions of one line, or says what is wrong with it.
 class LineParser {
  public:
-  LineParser(int line, std::vector<ScriptAction>& out) : line_(line), out_(out) {}
+  LineParser(int line, Script& script) : line_(line), script_(script) {}
 
   // Empty when the line is good; otherwise what is wrong with it.
   std::string Parse(std::string_view text, std::uint64_t& pending_wait,
@@ -105,7 +105,7 @@ class LineParser {
 
  private:
   ScriptAction& Add(ScriptAction::Kind kind) {
-    ScriptAction& action = out_.emplace_back();
+    ScriptAction& action = script_.actions.emplace_back();
     action.kind = kind;
     action.line = line_;
     return action;
@@ -120,7 +120,7 @@ class LineParser {
   std::string ParseClipboard(std::string_view text, std::optional<std::string>& pending);
 
   int line_;
-  std::vector<ScriptAction>& out_;
+  Script& script_;
 };
 
 std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait,
@@ -178,7 +178,8 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
     if (file.empty()) return "expected \"shot FILE\" with the file to write the screen to";
     // Scripts are UTF-8 text, and so are the names they give.
     if (!DecodeUtf8(file)) return "the file name of the shot is not valid UTF-8";
-    Add(ScriptAction::Kind::kShot).file = std::string(file);
+    Add(ScriptAction::Kind::kShot).texts = static_cast<std::uint32_t>(script_.texts.size());
+    script_.texts.push_back({std::string(file), std::nullopt});
     return {};
   }
   return "unknown action " + Quoted(verb) +
@@ -440,14 +441,21 @@ std::optional<Script> ParseScript(std::string_view text, std::string& error) {
 
     const std::size_t first_new = script.actions.size();
     const std::string wrong =
-        LineParser(line_number, script.actions).Parse(line, pending_wait, pending_clipboard);
+        LineParser(line_number, script).Parse(line, pending_wait, pending_clipboard);
     if (!wrong.empty()) {
       error = "line " + std::to_string(line_number) + ": " + wrong;
       return std::nullopt;
     }
     if (script.actions.size() > first_new) {
-      script.actions[first_new].wait_ms = pending_wait;
-      script.actions[first_new].clipboard = std::move(pending_clipboard);
+      ScriptAction& first = script.actions[first_new];
+      first.wait_ms = pending_wait;
+      if (pending_clipboard) {
+        if (first.texts == ScriptAction::kNoTexts) {
+          first.texts = static_cast<std::uint32_t>(script.texts.size());
+          script.texts.emplace_back();
+        }
+        script.texts[first.texts].clipboard = std::move(pending_clipboard);
+      }
       pending_wait = 0;
       pending_clipboard.reset();
     } else if (content.substr(0, WordEnd(content)) == "clipboard") {

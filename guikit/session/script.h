@@ -13,24 +13,49 @@
 
 namespace guikit::platform {
 
-struct ScriptAction {
-  enum class Kind : std::uint8_t { kMove, kPress, kRelease, kKey, kShot, kWheel };
-  Kind kind = Kind::kMove;
-  int line = 0;                             // 1-based line of the script it came from
-  std::uint64_t wait_ms = 0;                // extra delay before it, from wait lines
-  int x = 0, y = 0;                         // kMove
-  MouseButton button = MouseButton::kLeft;  // kPress, kRelease
-  Keystroke key;                            // kKey
-  std::string file;                         // kShot
-  int notches = 0;                          // kWheel: towards the user positive
+// What a few actions carry beyond their numbers: a shot's file, and the
+// text of a clipboard line before the action. Kept beside the actions, so
+// that the many keys and moves of a long script stay small.
+struct ActionTexts {
+  std::string file;  // kShot
   // From a clipboard line before it: the machine's clipboard takes this code
   // page 437 text just before the action is applied.
   std::optional<std::string> clipboard;
 };
 
+struct ScriptAction {
+  enum class Kind : std::uint8_t { kMove, kPress, kRelease, kKey, kShot, kWheel };
+  static constexpr std::uint32_t kNoTexts = 0xFFFFFFFF;
+  std::uint64_t wait_ms = 0;       // extra delay before it, from wait lines
+  int line = 0;                    // 1-based line of the script it came from
+  int x = 0, y = 0;                // kMove
+  std::uint32_t texts = kNoTexts;  // its ActionTexts in the script, if any
+  int notches = 0;                 // kWheel: towards the user positive
+  Keystroke key;                   // kKey
+  Kind kind = Kind::kMove;
+  MouseButton button = MouseButton::kLeft;  // kPress, kRelease
+};
+static_assert(sizeof(ScriptAction) <= 32, "a long replay holds many actions");
+
 struct Script {
   std::vector<ScriptAction> actions;
+  std::vector<ActionTexts> texts;      // the actions' texts, by index
   std::uint64_t trailing_wait_ms = 0;  // wait lines after the last action
+
+  // The texts of one of the script's actions; null when it has none.
+  const ActionTexts* TextsOf(const ScriptAction& action) const {
+    return action.texts < texts.size() ? &texts[action.texts] : nullptr;
+  }
+  // A shot's file; empty for any other action.
+  std::string_view FileOf(const ScriptAction& action) const {
+    const ActionTexts* t = TextsOf(action);
+    return t != nullptr ? std::string_view(t->file) : std::string_view();
+  }
+  // The clipboard text that comes with an action, if any.
+  std::optional<std::string> ClipboardOf(const ScriptAction& action) const {
+    const ActionTexts* t = TextsOf(action);
+    return t != nullptr ? t->clipboard : std::nullopt;
+  }
 };
 
 // A plain decimal number (digits only) within [min, max]; nullopt otherwise.

@@ -651,6 +651,128 @@ INSTANTIATE_TEST_SUITE_P(, InputLineEditing, ::testing::ValuesIn(kEdits),
                            return std::string(edit.param.name);
                          });
 
+// --- Typing repaints only the cells that change ---
+
+// A focused wide line (14 cells from x = 16, the text row from y = 18) with
+// its first text and fill pattern, the presses, and what the screen then
+// shows: the text, and a few pixels written out (x, y, colour).
+struct Pixel {
+  int x, y, colour;
+};
+struct RepaintCase {
+  const char* name;
+  std::string text;
+  std::uint8_t pattern;  // 0 for the default solid fill
+  std::vector<Press> presses;
+  std::string want_text;
+  std::vector<Pixel> pixels;
+};
+void PrintTo(const RepaintCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const RepaintCase kRepaints[] = {
+    // "ok" in front of the space: o at 16, k at 24, the cursor on the space
+    // at 32 all black, the cell behind it white.
+    {"TypingInFrontOfTheAgendasSpace",
+     " ",
+     0,
+     {Typed('o'), Typed('k')},
+     "ok ",
+     {{32, 18, 0}, {39, 25, 0}, {40, 18, 15}, {16, 17, 15}}},
+    // The cursor behind "abcd" at 48; the d's cell left of it is white in
+    // its first column.
+    {"TypingAtTheEnd",
+     "ab",
+     0,
+     {Keys(EndKey), Typed('c'), Typed('d')},
+     "abcd",
+     {{48, 18, 0}, {55, 25, 0}, {40, 18, 15}, {56, 21, 15}}},
+    // The cursor on the D at 56, white where the D has ink (its top row
+    // ####....) and black where not; the F two cells on, black on white.
+    {"TypingInTheMiddleShiftsTheRest",
+     "ABCDEFG",
+     0,
+     {Keys(RightKey, 3), Typed('x'), Typed('y')},
+     "ABCxyDEFG",
+     {{56, 18, 15}, {63, 18, 0}, {72, 18, 0}, {79, 18, 15}, {95, 25, 15}}},
+    {"TypingUpToTheLastCellAndOnScrolls",
+     "",
+     0,
+     {Typed('a'), Typed('b'), Typed('c'), Typed('d'), Typed('e'), Typed('f'), Typed('g'),
+      Typed('h'), Typed('i'), Typed('j'), Typed('k'), Typed('l'), Typed('m'), Typed('n')},
+     "abcdefghijklmn",
+     {{120, 18, 0}, {127, 25, 0}}},
+    {"TypingInsideAScrolledLine",
+     kThirty,
+     0,
+     {Keys(RightKey, 20), Keys(LeftKey, 3), Typed('z')},
+     kThirty.substr(0, 17) + "z" + kThirty.substr(17),
+     {{120, 25, 15}}},
+    {"BackspaceAtTheEnd",
+     "abcd",
+     0,
+     {Keys(EndKey), Typed('\b'), Typed('\b')},
+     "ab",
+     {{32, 18, 0}, {39, 25, 0}, {40, 18, 15}, {48, 21, 15}}},
+    {"BackspaceInTheMiddlePullsTheRestIn",
+     "ABCDEFG",
+     0,
+     {Keys(RightKey, 4), Typed('\b'), Typed('\b')},
+     "ABEFG",
+     {{64, 18, 15}, {71, 25, 15}, {56, 21, 15}}},
+    {"BackspaceOnAScrolledLinePullsTheTextBack",
+     kTwenty,
+     0,
+     {Keys(EndKey), Typed('\b')},
+     kTwenty.substr(0, 19),
+     {{120, 18, 0}, {127, 25, 0}}},
+    // A patterned fill lies on the screen's grid, whatever part is painted.
+    {"TypingOnAPatternedLine",
+     "ABCDEFG",
+     9,
+     {Keys(RightKey, 2), Typed('x'), Typed('y'), Typed('\b')},
+     "ABxCDEFG",
+     {}},
+    {"TypingTheLastCharacterOfAFullText",
+     std::string(254, 'x'),
+     0,
+     {Keys(EndKey), Typed('Q')},
+     std::string(254, 'x') + "Q",
+     {}},
+};
+
+class InputLineRepaint : public InputLine, public ::testing::WithParamInterface<RepaintCase> {};
+
+TEST_P(InputLineRepaint, TypingShowsWhatTheSameTextDrawnAtOnceShows) {
+  const RepaintCase& c = GetParam();
+  if (c.pattern != 0) line.FillPattern = c.pattern;
+  InitWideLine(c.text);
+  line.TakeFocus(true);
+  ASSERT_EQ(line.TextY, 18);
+  for (const Press& press : c.presses) {
+    for (int i = 0; i < press.times; ++i)
+      Offer(press.code, press.extended);
+  }
+  EXPECT_EQ(std::string(line.GetText().View()), c.want_text);
+  for (const Pixel& p : c.pixels)
+    EXPECT_EQ(screen().Pixel(p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
+  if (c.pattern == 0) ExpectCellsShowText(screen(), line, true);
+  // The whole line drawn at once from the same text, scroll and cursor:
+  // frame, inside, every cell and the cursor. Not one pixel differs.
+  const platform::IndexedImage typed = Snapshot(screen());
+  const int first = line.FirstVisible, cursor = line.CursorPos;
+  line.Draw();
+  ASSERT_EQ(line.FirstVisible, first);
+  ASSERT_EQ(line.CursorPos, cursor);
+  EXPECT_TRUE(SameScreen(typed, screen()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, InputLineRepaint, ::testing::ValuesIn(kRepaints),
+                         [](const ::testing::TestParamInfo<RepaintCase>& repaint) {
+                           return std::string(repaint.param.name);
+                         });
+
 // --- Copy and paste ---
 
 struct ClipboardCase {

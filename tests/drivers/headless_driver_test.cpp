@@ -370,6 +370,103 @@ TEST(HeadlessDriver, AProgramThatOnlyWaitsSeesTheSameTimesAsOneThatDraws) {
   }
 }
 
+// An idle step taken from the wait for input, as the toolkit's event loop
+// takes it: the program then reads every key that came, as it would.
+void WaitingIdle(Machine& m, std::string& keys) {
+  m.waiting_for_input = true;
+  m.Idle();
+  m.waiting_for_input = false;
+  while (m.keyboard.KeyPressed())
+    keys += static_cast<char>(m.keyboard.ReadKey());
+}
+
+TEST(HeadlessDriver, AProgramWaitingForInputTakesOneStepAnActionAtTheSameTimes) {
+  // The times at which the actions come, and the end, with and without the
+  // program telling that it waits for input: the same; only the steps
+  // between them go.
+  const std::string script = "move 1 1\nkey a\nwait 700\nmove 2 2\nkey b\n";
+  for (const bool waiting : {true, false}) {
+    auto m = MachineWith(script);
+    std::string keys;
+    std::vector<std::uint64_t> seen;
+    int last_x = 0;
+    std::size_t last_keys = 0;
+    int steps = 0;
+    std::optional<int> code;
+    for (; steps < 5000 && !code; ++steps) {
+      try {
+        if (waiting) {
+          WaitingIdle(*m, keys);
+        } else {
+          m->Idle();
+          while (m->keyboard.KeyPressed())
+            keys += static_cast<char>(m->keyboard.ReadKey());
+        }
+      } catch (const ProgramExit& e) {
+        code = e.code;
+      }
+      if (m->mouse.X() != last_x || keys.size() != last_keys) seen.push_back(m->NowMs());
+      last_x = m->mouse.X(), last_keys = keys.size();
+    }
+    const char* mode = waiting ? "waiting for input" : "idling";
+    EXPECT_EQ(keys, "ab") << mode;
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{1, 11, 721, 731})) << mode;
+    EXPECT_EQ(code, std::optional(kScriptEndedExitCode)) << mode;
+    EXPECT_EQ(m->NowMs(), 731u + kAfterScriptMs + 1u) << mode;
+    // Waiting: a step an action and one for the end. Idling: the first
+    // action's step, then for each later action and the end a busy step,
+    // two quiet ones and the third quiet one, which moves the clock on.
+    EXPECT_EQ(steps, waiting ? 5 : 1 + 4 * 4) << mode;
+  }
+}
+
+TEST(HeadlessDriver, AWaitForInputWithSomethingLeftToTakeStillGoesAMillisecondAStep) {
+  // In each case the program is in its wait for input but has not finished:
+  // a key is left in the buffer, a button is held, a wheel turn is not taken,
+  // or its wake-up comes within the steps that count the quiet. The clock
+  // goes on a millisecond a step, as for any program.
+  struct Case {
+    const char* what;
+    std::string script;
+    std::uint64_t wake_at;
+  };
+  const Case cases[] = {
+      {"a key left in the buffer", "key a\nkey b\n", kNeverMs},
+      {"a button held", "press\nwait 100\nrelease\n", kNeverMs},
+      {"a wheel turn not taken", "wheel 1\nmove 5 5\n", kNeverMs},
+      {"a wake-up two milliseconds on", "move 1 1\nmove 2 2\n", 3},
+      {"a wake-up four milliseconds on", "move 1 1\nmove 2 2\n", 4},
+  };
+  for (const Case& c : cases) {
+    auto m = MachineWith(c.script);
+    m->wake_at_ms = c.wake_at;
+    m->Idle();
+    ASSERT_EQ(m->NowMs(), 1u) << c.what;
+    for (std::uint64_t step = 2; step <= 3; ++step) {
+      m->waiting_for_input = true;
+      m->Idle();
+      m->waiting_for_input = false;
+      EXPECT_EQ(m->NowMs(), step) << c.what;
+    }
+  }
+}
+
+TEST(HeadlessDriver, AWaitForInputWithAFarWakeUpMovesTheClockStraightToIt) {
+  // The wake-up at 50 comes before the move at 111: the clock stops there,
+  // as the program waits for it.
+  auto m = MachineWith("move 1 1\nwait 100\nmove 2 2\n");
+  m->wake_at_ms = 50;
+  std::string keys;
+  WaitingIdle(*m, keys);
+  ASSERT_EQ(m->NowMs(), 1u);
+  WaitingIdle(*m, keys);
+  EXPECT_EQ(m->NowMs(), 50u);
+  m->wake_at_ms = kNeverMs;
+  WaitingIdle(*m, keys);
+  EXPECT_EQ(m->NowMs(), 1u + kActionSpacingMs + 100u);
+  EXPECT_EQ(m->mouse.X(), 2);
+}
+
 TEST(HeadlessDriver, EndsTheProgramWithCode3OneSecondAfterTheLastAction) {
   for (const bool busy : {false, true}) {
     auto m = MachineWith("move 1 1\n");

@@ -72,14 +72,14 @@ TEST(Script, AClipboardLineGoesWithTheNextActionAsCodePage437Text) {
   for (const Case& c : cases) {
     const Script s = Parse(c.script);
     ASSERT_EQ(s.actions.size(), 1u) << c.script;
-    ASSERT_TRUE(s.actions[0].clipboard.has_value()) << c.script;
-    EXPECT_EQ(*s.actions[0].clipboard, c.clipboard) << c.script;
+    ASSERT_TRUE(s.ClipboardOf(s.actions[0]).has_value()) << c.script;
+    EXPECT_EQ(*s.ClipboardOf(s.actions[0]), c.clipboard) << c.script;
   }
   // Only the action right after it carries the text.
   const Script s = Parse("clipboard x\nkey a\nkey Ctrl-v");
   ASSERT_EQ(s.actions.size(), 2u);
-  EXPECT_EQ(s.actions[0].clipboard, std::optional<std::string>("x"));
-  EXPECT_FALSE(s.actions[1].clipboard.has_value());
+  EXPECT_EQ(s.ClipboardOf(s.actions[0]), std::optional<std::string>("x"));
+  EXPECT_FALSE(s.ClipboardOf(s.actions[1]).has_value());
   EXPECT_EQ(s.actions[1].key, (Keystroke{22, 0}));  // Ctrl+V
 }
 
@@ -210,7 +210,7 @@ TEST(Script, ParsesAShotWithTheRestOfTheLineAsFile) {
   const Script s = Parse("shot out/first shot.png\r\n");
   ASSERT_EQ(s.actions.size(), 1u);
   EXPECT_EQ(s.actions[0].kind, Kind::kShot);
-  EXPECT_EQ(s.actions[0].file, "out/first shot.png");
+  EXPECT_EQ(s.FileOf(s.actions[0]), "out/first shot.png");
 }
 
 TEST(Script, AddsWaitsToTheNextActionAndKeepsTheRestForTheEnd) {
@@ -313,9 +313,26 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
   }
 }
 
+TEST(Script, KeepsTheTextsOfTheFewActionsThatHaveThemBesideTheActions) {
+  // The clipboard line goes with the shot after it; the keys have no texts.
+  const Script s = Parse("type ab\nclipboard hi\nshot a.png\nkey c\nclipboard yo\nkey d\n");
+  ASSERT_EQ(s.actions.size(), 5u);
+  EXPECT_EQ(s.texts.size(), 2u);
+  EXPECT_EQ(s.FileOf(s.actions[2]), "a.png");
+  EXPECT_EQ(s.ClipboardOf(s.actions[2]), std::optional<std::string>("hi"));
+  EXPECT_EQ(s.ClipboardOf(s.actions[4]), std::optional<std::string>("yo"));
+  EXPECT_EQ(s.FileOf(s.actions[4]), "");
+  for (const int plain : {0, 1, 3}) {
+    EXPECT_EQ(s.TextsOf(s.actions[plain]), nullptr) << plain;
+    EXPECT_EQ(s.FileOf(s.actions[plain]), "") << plain;
+    EXPECT_FALSE(s.ClipboardOf(s.actions[plain]).has_value()) << plain;
+  }
+}
+
 TEST(Script, AShotNamesItsFileInUtf8) {
   EXPECT_NE(ErrorOf("shot \xFF\xFE.png").find("not valid UTF-8"), std::string::npos);
-  EXPECT_EQ(Parse("shot \xC3\xA9t\xC3\xA9.png\n").actions[0].file, "\xC3\xA9t\xC3\xA9.png");
+  const Script s = Parse("shot \xC3\xA9t\xC3\xA9.png\n");
+  EXPECT_EQ(s.FileOf(s.actions[0]), "\xC3\xA9t\xC3\xA9.png");
 }
 
 // A button may be held for 600000 ms of the replay's schedule, from its

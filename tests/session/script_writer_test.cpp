@@ -83,7 +83,7 @@ TEST(ScriptWriter, AClipboardLineReadsBackAsEveryCodeButZero) {
   const auto script = ParseScript(ClipboardLine(every) + "\nkey a\n", error);
   ASSERT_TRUE(script.has_value()) << error;
   ASSERT_EQ(script->actions.size(), 1u);
-  EXPECT_EQ(script->actions[0].clipboard, std::optional<std::string>(every));
+  EXPECT_EQ(script->ClipboardOf(script->actions[0]), std::optional<std::string>(every));
 }
 
 TEST(ScriptWriter, OnlyPlainPrintableCharactersAreTyped) {
