@@ -13,10 +13,14 @@ namespace {
 // Which group's chain links a view, and which group a shown view names as
 // its owner. Kept beside the views, not in them, so that no view grows: the
 // programs count their heap blocks. Never destroyed, so that views in static
-// storage may end after it.
+// storage may end after it. Each link names the machine it was made under:
+// a view of a machine that ended without its views being done (a test's)
+// must not count for a new view that the next machine's heap puts at the
+// same address.
 struct Link {
   const View* view;
   Group* group;
+  std::uint64_t machine;
 };
 std::vector<Link>& Chains() {
   static auto* links = new std::vector<Link>;
@@ -27,11 +31,17 @@ std::vector<Link>& Owners() {
   return *links;
 }
 
+std::uint64_t ThisMachine() {
+  return platform::HaveMachine() ? platform::TheMachine().serial : 0;
+}
+
 Group* Find(const std::vector<Link>& links, const View* v) {
+  const std::uint64_t machine = ThisMachine();
   for (const Link& l : links)
-    if (l.view == v) return l.group;
+    if (l.view == v && l.machine == machine) return l.group;
   return nullptr;
 }
+// A view or group that goes away takes every link of its address with it.
 void Erase(std::vector<Link>& links, const View* v) {
   std::erase_if(links, [v](const Link& l) { return l.view == v; });
 }
@@ -74,7 +84,7 @@ Group::~Group() {
 
 void Group::Adopt(Group* owner, View* v) {
   Erase(Owners(), v);
-  Owners().push_back({v, owner});
+  Owners().push_back({v, owner, ThisMachine()});
 }
 
 void Group::Forget(View* v) {
@@ -102,8 +112,9 @@ void Group::Done(std::uint8_t free) {
 // goes back to the heap.
 void Group::EndStrays() {
   std::vector<View*> strays;
+  const std::uint64_t machine = ThisMachine();
   for (const Link& l : Owners())
-    if (l.group == this) strays.push_back(const_cast<View*>(l.view));
+    if (l.group == this && l.machine == machine) strays.push_back(const_cast<View*>(l.view));
   if (strays.empty()) return;
   platform::Report(
       "a control was initialised with a window as its owner but never inserted into it; the "
@@ -133,7 +144,7 @@ void Group::Insert(View* child) {
   child->Next = First;
   First = child;
   Current = child;
-  Chains().push_back({child, this});
+  Chains().push_back({child, this, ThisMachine()});
   FollowFocus(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "guikit/machine/diagnostics.h"
@@ -30,8 +31,18 @@ void NoteEndingSignal(int signal) noexcept {
   }
 }
 
+namespace {
+
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> made{0};
+  return ++made;
+}
+
+}  // namespace
+
 Machine::Machine(std::unique_ptr<Driver> driver, std::size_t heap_size)
-    : heap(heap_size ? heap_size : kDefaultHeapSize),
+    : serial(NextSerial()),
+      heap(heap_size ? heap_size : kDefaultHeapSize),
       driver_(std::move(driver)),
       previous_(detail::current_machine) {
   detail::current_machine = this;

@@ -28,6 +28,10 @@ class Machine {
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
+  // Different for every machine a process makes, also one made where an
+  // ended one was: what the toolkit keeps of a machine's views names it.
+  const std::uint64_t serial;
+
   Framebuffer screen;
   Mouse mouse;
   Keyboard keyboard;

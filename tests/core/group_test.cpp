@@ -482,6 +482,28 @@ TEST_F(ExecuteTest, SelectMakesAChildCurrentWithTheMark) {
   EXPECT_FALSE(stranger.marked);
 }
 
+// A chain that a machine ended with (a test's, ended without Done) counts
+// for nothing under the next machine, whose heap may put a new view at the
+// same address: there the view goes into a chain at once, with no message.
+TEST_F(ExecuteTest, AChainLeftWhenItsMachineEndedDoesNotCountUnderTheNext) {
+  Probe a("A", {});
+  Owner left;
+  {
+    FakeMachine earlier;
+    left.Init(1, 1, 100, 100);
+    left.Insert(&a);
+  }
+  ::testing::internal::CaptureStderr();
+  group.Insert(&a);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(group.First, &a);
+  // Under this machine the link is a real one again.
+  ::testing::internal::CaptureStderr();
+  group.Insert(&a);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "guikit: Insert of a view that is already in a window's chain is ignored\n");
+}
+
 // Inserting a child that is already in a chain, this group's or another's,
 // changes nothing and says so on standard error.
 TEST_F(ExecuteTest, InsertOfAChildAlreadyInAChainIsReportedAndIgnored) {
