@@ -413,6 +413,20 @@ void Framebuffer::SetTextStyle(int font, int direction, int size) {
   text_size_ = size;
 }
 
+Framebuffer::Settings Framebuffer::GetSettings() const {
+  return {color_, fill_pattern_, fill_color_, line_mask_, text_direction_, text_font_, text_size_};
+}
+
+void Framebuffer::SetSettings(const Settings& settings) {
+  color_ = settings.color;
+  fill_pattern_ = settings.fill_pattern;
+  fill_color_ = settings.fill_color;
+  line_mask_ = settings.line_mask;
+  text_direction_ = settings.text_direction;
+  text_font_ = settings.text_font;
+  text_size_ = settings.text_size;
+}
+
 void Framebuffer::KeepBeforeImages(bool keep) {
   if (keep && !before_.rows)
     before_.rows.reset(new std::uint8_t[Pixels::kBytes]);  // filled as rows are saved
