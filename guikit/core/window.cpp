@@ -402,9 +402,8 @@ void Window::MoveTo(Word x, Word y) {
   if (!MoveAsImage(from)) Draw();
 }
 
-// The window's picture is held aside while the screen beneath goes back and
-// the new place's is taken, exactly as for a repaint, and then put at the new
-// place instead of painting. A window of a program's own kind may paint
+// The window's picture moves with its save-under, whose block is given back
+// and taken again as a repaint does it. A window of a program's own kind may paint
 // more than this one does: it is painted again.
 bool Window::MoveAsImage(const Rect& from) {
   if (typeid(*this) != typeid(Window) || !PictureFresh(*this)) return false;
@@ -422,12 +421,7 @@ bool Window::MoveAsImage(const Rect& from) {
   const platform::Framebuffer::Settings settings = TheScreen().GetSettings();
   {
     const PointerHidden hidden;
-    thread_local std::vector<std::byte> picture;
-    picture.resize(ImageSize(from.x1, from.y1, from.x2, from.y2));
-    GetImage(from.x1, from.y1, from.x2, from.y2, picture.data());
-    PutBackSaveUnder();
-    TakeSaveUnder();
-    PutImage(to.x1, to.y1, picture.data(), NormalPut);
+    if (!Save.MoveWith(to)) return false;
   }
   for (View* v = First; v != nullptr; v = v->Next)
     v->FollowImage();

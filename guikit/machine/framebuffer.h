@@ -84,6 +84,14 @@ class Framebuffer {
   // between two readings when nothing was drawn in between.
   std::uint64_t Writes() const { return writes_; }
 
+  // A picture moved with the screen beneath it kept in an image (as
+  // GetImage took it) of the picture's rectangle at (x, y): the picture moves
+  // by (dx, dy), the place it leaves gets the image's pixels back, and the
+  // image becomes the screen beneath the new place. False, and nothing
+  // changes, unless the image is whole and both places lie wholly on the
+  // screen.
+  bool MoveUnder(void* image, int x, int y, int dx, int dy);
+
   // Rows changed since the last ClearDirty, for the drivers that present frames.
   bool AnyDirty() const {
     for (std::uint64_t word : dirty_) {
