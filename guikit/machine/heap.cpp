@@ -132,9 +132,12 @@ void* Heap::Retake(void* block, std::size_t size) {
     if (rest > 0) free_.emplace(at + rounded, rest);
     live_.emplace(at, Block{rounded, size, next_serial_++});
     used_ += rounded;
-    GUIKIT_UNPOISON(At(offset), size);
-    if (at != offset) std::memmove(At(at), At(offset), size);
-    GUIKIT_POISON(At(offset), size * kSpread);
+    if (at != offset) {
+      GUIKIT_UNPOISON(At(offset), size);
+      GUIKIT_UNPOISON(At(at), size);
+      std::memmove(At(at), At(offset), size);
+      GUIKIT_POISON(At(offset), size * kSpread);
+    }
     GUIKIT_UNPOISON(At(at), size);
     return At(at);
   }
