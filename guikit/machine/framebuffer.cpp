@@ -123,25 +123,6 @@ void CopyRun(std::uint8_t* out, const std::uint8_t* in, const ByteRun& run) {
   std::memcpy(out + run.first + 1, in + run.first + 1, Unbounded(run.Between()));
 }
 
-// CopyRun for the short runs of a move's edges as well as for long ones:
-// the bytes between the ends go one at a time while there are few.
-[[gnu::always_inline]] inline void CopyRunShort(std::uint8_t* out, const std::uint8_t* in,
-                                                const ByteRun& run) {
-  if (run.first == run.last) {
-    out[run.first] = Blend(out[run.first], in[run.first], run.first_mask & run.last_mask);
-    return;
-  }
-  out[run.first] = Blend(out[run.first], in[run.first], run.first_mask);
-  out[run.last] = Blend(out[run.last], in[run.last], run.last_mask);
-  const std::size_t between = run.Between();
-  if (between <= 8) {
-    for (std::size_t i = run.first + 1; i < run.last; ++i)
-      out[i] = in[i];
-  } else {
-    std::memmove(out + run.first + 1, in + run.first + 1, Unbounded(between));
-  }
-}
-
 // For each byte of glyph bits (bit 7 the leftmost), the mask of the glyph's
 // eight pixels in the eight stored bytes from the one its first pixel lies
 // in, as a word loaded from there: [0] for a glyph starting on a byte, [1]
@@ -345,10 +326,41 @@ struct MoveGeometry {
 // halves it covers in a row whose pixel 0 starts a byte.
 struct PixelRun {
   PixelRun(std::size_t first, std::size_t count)
-      : c(first), n(count), bytes(first, count == 0 ? 1 : count) {}
+      : c(first), n(count), bytes(first, count == 0 ? 1 : count) {
+    // The bytes it covers whole, lo .. hi (none when hi < lo), and the end
+    // bytes it covers a half of.
+    const bool one = bytes.first == bytes.last;
+    const std::uint8_t first_mask = one ? bytes.first_mask & bytes.last_mask : bytes.first_mask;
+    half_first = first_mask != 0xFF;
+    half_last = !one && bytes.last_mask != 0xFF;
+    lo = bytes.first + (half_first ? 1 : 0);
+    hi = bytes.last + 1 - (half_last || (one && half_first) ? 1 : 0);
+    first_mask_ = first_mask;
+  }
   std::size_t c, n;
   ByteRun bytes;
+  std::size_t lo = 0, hi = 0;  // whole bytes lo .. hi - 1
+  bool half_first = false, half_last = false;
+  std::uint8_t first_mask_ = 0xFF;
 };
+
+// The run's pixels of `in` put at the same place of `out`: the whole bytes
+// in one copy, a half byte at an end blended.
+[[gnu::always_inline]] inline void CopyWholeBytes(std::uint8_t* out, const std::uint8_t* in,
+                                                  const PixelRun& run) {
+  if (run.half_first)
+    out[run.bytes.first] = Blend(out[run.bytes.first], in[run.bytes.first], run.first_mask_);
+  if (run.half_last)
+    out[run.bytes.last] = Blend(out[run.bytes.last], in[run.bytes.last], run.bytes.last_mask);
+  if (run.hi <= run.lo) return;
+  const std::size_t count = run.hi - run.lo;
+  if (count <= 8) {
+    for (std::size_t i = run.lo; i < run.hi; ++i)
+      out[i] = in[i];
+  } else {
+    std::memmove(out + run.lo, in + run.lo, Unbounded(count));
+  }
+}
 
 // The run of the row `in` from pixel `from` put on the row `out` from pixel
 // `to`. With kBytes, `from` and `to` are even and the halves stay in place.
@@ -358,7 +370,7 @@ template <bool kBytes>
                                               const PixelRun& run) {
   if (run.n == 0) return;
   if constexpr (kBytes) {
-    CopyRunShort(out + to / 2, in + from / 2, run.bytes);
+    CopyWholeBytes(out + to / 2, in + from / 2, run);
   } else {
     PutPixels<0>(out, to + run.c, in, from + run.c, run.n);
   }
@@ -404,7 +416,7 @@ void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside
     if (from == r) source = static_cast<const std::uint8_t*>(std::memcpy(row_copy, at, g.rb));
     // Pixel c of the new row is pixel c + dx of the old one.
     if constexpr (kBytes) {
-      CopyRunShort(at, source + g.dx / 2, in_run.bytes);
+      CopyWholeBytes(at, source + g.dx / 2, in_run);
     } else {
       PutPixels<0>(at, g.left_in, source, g.left_in + static_cast<std::size_t>(g.dx), g.in_count);
     }
