@@ -1,5 +1,6 @@
-// A window drag step as windemo and buttondemo take it: the save-under put
-// back, a new one taken and the window repainted at its new place; beside it
+// A window drag step as windemo and buttondemo take it: the window's picture
+// moved with its save-under (the first step, after the buttons were drawn,
+// paints it again); beside it
 // the plain memory work of the same size, as three passes over the window's
 // rows (a copy back, a copy out, a fill) of a screen stored as the screen is,
 // two pixels a byte.

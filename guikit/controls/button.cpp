@@ -1,5 +1,7 @@
 #include "guikit/controls/button.h"
 
+#include <typeinfo>
+
 #include "guikit/core/pointer_hidden.h"
 #include "guikit/core/press_tracker.h"
 
@@ -55,6 +57,24 @@ void Button::Draw() {
     if (SaveUnderMoved()) RetakeSaveUnder();
   }
   DrawFrame(0);
+}
+
+// The caption is centred without a clip: the picture stays on the button
+// only while the caption fits it.
+bool Button::MovesAsImage(int dx, int dy) const {
+  if (typeid(*this) != typeid(Button) || Shown == 0 || Style.Direction != 0 ||
+      !PatternMoves(FillPattern, dx, dy))
+    return false;
+  const Word width = static_cast<Word>(StyleTextWidth(Caption));
+  const Word height = static_cast<Word>(StyleTextHeight(Caption));
+  const Word x = WordSub(MiddleX(), static_cast<Word>(static_cast<Word>(width * 50) / 100));
+  const Word y = WordSub(MiddleY(), static_cast<Word>(static_cast<Word>(height * 50) / 100));
+  return x >= Bounds.x1 && y >= Bounds.y1 && int{x} + width - 1 <= int{Bounds.x2} &&
+         int{y} + height - 1 <= int{Bounds.y2};
+}
+
+void Button::FollowImage() {
+  Layout();
 }
 
 void Button::DrawFrame(std::uint8_t state) {

@@ -19,6 +19,9 @@ class Button : public Control {
   bool HasFocusMark() const override;
   void DropFocus() override;
   void TakeFocus(bool marked) override;
+  bool MovesAsImage(int dx, int dy) const override;
+  void FollowImage() override;
+  std::span<const std::byte> PictureState() const override { return BytesOf(this); }
 
   // The size requests; 0 asks for the automatic size. A request is kept when
   // it is more than half the automatic size and ends inside the owner's

@@ -1,5 +1,7 @@
 #include "guikit/controls/check_box.h"
 
+#include <typeinfo>
+
 #include "guikit/core/pointer_hidden.h"
 
 namespace guikit {
@@ -56,6 +58,10 @@ void CheckBox::SetCaption(std::string_view text) {
 
 // A black frame round a white field; the cross in black, one pixel inside
 // the frame.
+bool CheckBox::MovesAsImage(int /*dx*/, int /*dy*/) const {
+  return typeid(*this) == typeid(CheckBox) && ChoiceMovesAsImage();
+}
+
 void CheckBox::DrawMark(Word row, bool pressed) {
   if (Shown == 0 || !MarkFits(row)) return;
   const MarkColors c = MarkColorsFor(pressed);

@@ -16,6 +16,8 @@ class CheckBox : public ChoiceControl {
  public:
   void Init(Word x, Word y, std::string_view caption, std::uint8_t command, Group* owner);
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
+  bool MovesAsImage(int dx, int dy) const override;
+  std::span<const std::byte> PictureState() const override { return BytesOf(this); }
 
   // 1 checks the box (any value but 0 does), 0 clears it; a shown box
   // repaints its mark. No command is handed out.

@@ -59,6 +59,10 @@ void ChoiceControl::Draw() {
     DrawRow(row);
 }
 
+void ChoiceControl::FollowImage() {
+  Layout();
+}
+
 Rect ChoiceControl::RowRect(Word row) const {
   const Word top = WordAdd(Bounds.y1, static_cast<Word>(row * RowPitch()));
   return {Bounds.x1, top, Bounds.x2, std::min(WordAdd(top, WordSub(RowPitch(), 1)), Bounds.y2)};

@@ -13,6 +13,7 @@ namespace guikit {
 class ChoiceControl : public Control {
  public:
   void Draw() override;
+  void FollowImage() override;
   // The focus mark is the dotted outline round a caption.
   bool HasFocusMark() const override { return Shown != 0 && Focused != 0; }
   void DropFocus() override;
@@ -46,6 +47,9 @@ class ChoiceControl : public Control {
   // holds every row: the widest caption plus 18 pixels for the mark and the
   // outline, and 16 pixels a row.
   virtual void Layout();
+  // For the kinds that move as images: solid fills, and captions and marks
+  // kept inside the rows.
+  bool ChoiceMovesAsImage() const { return Shown != 0 && Style.Direction == 0; }
   // Repaints one row: its background, mark, caption and, on the focus row
   // while Focused, the outline.
   void DrawRow(Word row);

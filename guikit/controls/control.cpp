@@ -16,6 +16,10 @@ bool Control::MouseInside() const {
   return PointerIn(Bounds);
 }
 
+bool Control::PatternMoves(std::uint8_t pattern, int dx, int dy) {
+  return pattern == SolidFill || (dx % 8 == 0 && dy % 8 == 0);
+}
+
 void Control::CopyOwnerBounds() {
   OwnerBounds = Owner != nullptr
                     ? Owner->Bounds

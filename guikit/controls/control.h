@@ -78,6 +78,15 @@ class Control : public View {
   // Puts the save-under back where the control now is and releases it.
   void RestoreSaveUnder();
 
+  // For the kinds that move as images: whether a fill in the pattern looks
+  // the same moved by (dx, dy), the patterns lying on the screen's 8x8 grid.
+  static bool PatternMoves(std::uint8_t pattern, int dx, int dy);
+  // The object's own bytes, as PictureState gives them.
+  template <class T>
+  static std::span<const std::byte> BytesOf(const T* self) {
+    return {reinterpret_cast<const std::byte*>(self), sizeof(T)};
+  }
+
   Word MiddleX() const { return static_cast<Word>(Bounds.x1 + Bounds.x2) / 2; }
   Word MiddleY() const { return static_cast<Word>(Bounds.y1 + Bounds.y2) / 2; }
 

@@ -1,6 +1,7 @@
 #include "guikit/controls/label.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "guikit/core/clipped_text.h"
 #include "guikit/core/pointer_hidden.h"
@@ -82,6 +83,16 @@ void Label::Draw() {
     if (SaveUnderMoved()) RetakeSaveUnder();
   }
   DrawFrame();
+}
+
+// Every character is clipped to the label.
+bool Label::MovesAsImage(int dx, int dy) const {
+  return typeid(*this) == typeid(Label) && Shown != 0 && Style.Direction == 0 &&
+         PatternMoves(FillPattern, dx, dy);
+}
+
+void Label::FollowImage() {
+  Layout();
 }
 
 void Label::DrawFrame() {

@@ -14,6 +14,9 @@ class Label : public Control {
  public:
   void Init(Word x, Word y, std::string_view text, Group* owner);
   void Draw() override;
+  bool MovesAsImage(int dx, int dy) const override;
+  void FollowImage() override;
+  std::span<const std::byte> PictureState() const override { return BytesOf(this); }
   // A label takes no event: it hands each one back while it is shown.
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
   bool SkippedByTab() const override { return true; }

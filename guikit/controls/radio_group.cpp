@@ -1,5 +1,7 @@
 #include "guikit/controls/radio_group.h"
 
+#include <typeinfo>
+
 #include "guikit/core/pointer_hidden.h"
 
 namespace guikit {
@@ -79,6 +81,10 @@ void RadioGroup::SetChosen(Word index) {
 
 // A black diamond outline round a white field; the chosen item's field holds
 // a black diamond two pixels from its centre.
+bool RadioGroup::MovesAsImage(int /*dx*/, int /*dy*/) const {
+  return typeid(*this) == typeid(RadioGroup) && ChoiceMovesAsImage();
+}
+
 void RadioGroup::DrawMark(Word row, bool pressed) {
   if (Shown == 0 || !MarkFits(row)) return;
   const MarkColors c = MarkColorsFor(pressed);

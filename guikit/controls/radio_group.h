@@ -25,6 +25,8 @@ class RadioGroup : public ChoiceControl {
   void Init(Word x, Word y, std::initializer_list<std::string_view> items, std::uint8_t command,
             Group* owner);
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
+  bool MovesAsImage(int dx, int dy) const override;
+  std::span<const std::byte> PictureState() const override { return BytesOf(this); }
 
   // Chooses the item, from 0; an index past the last item chooses the
   // first. A shown group repaints the two rows; no command is handed out.

@@ -107,4 +107,8 @@ void PutImage(Integer x, Integer y, const void* buffer, Word mode) {
   Screen().PutImage(x, y, buffer, mode);
 }
 
+bool MoveImageUnder(void* image, int x, int y, int dx, int dy) {
+  return Screen().MoveUnder(image, x, y, dx, dy);
+}
+
 }  // namespace guikit

@@ -90,5 +90,8 @@ void DrawEdges(Word x1, Word y1, Word x2, Word y2, Word top_left, Word bottom_ri
 std::size_t ImageSize(Integer x1, Integer y1, Integer x2, Integer y2);
 void GetImage(Integer x1, Integer y1, Integer x2, Integer y2, void* buffer);
 void PutImage(Integer x, Integer y, const void* buffer, Word mode);
+// The screen's MoveUnder: a picture at (x, y) moved by (dx, dy) with the
+// image of the screen beneath it.
+bool MoveImageUnder(void* image, int x, int y, int dx, int dy);
 
 }  // namespace guikit

@@ -17,6 +17,9 @@ void* GetMem(std::size_t size) {
 void FreeMem(void* block, std::size_t size) {
   TheHeap().Free(block, size);
 }
+void* RetakeMem(void* block, std::size_t size) {
+  return TheHeap().Retake(block, size);
+}
 std::size_t MemAvail() {
   return TheHeap().FreeBytes();
 }

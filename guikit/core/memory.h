@@ -16,6 +16,8 @@ using HeapMark = platform::Heap::Position;
 void* GetMem(std::size_t size);
 // Gives a block back with the byte size it was taken with.
 void FreeMem(void* block, std::size_t size);
+// FreeMem and then GetMem of the same size, the block's bytes kept.
+void* RetakeMem(void* block, std::size_t size);
 // Total of free bytes.
 std::size_t MemAvail();
 // Notes the heap's position; Release gives back every block taken after it.

@@ -42,6 +42,22 @@ void SaveUnder::PutBackAt(Word x, Word y) {
   }
 }
 
+bool SaveUnder::MoveWith(const Rect& to) {
+  const auto on_screen = [](const Rect& r) {
+    return r.x1 <= r.x2 && r.y1 <= r.y2 && r.x2 <= static_cast<Word>(GetMaxX()) &&
+           r.y2 <= static_cast<Word>(GetMaxY());
+  };
+  if (first_ == nullptr || second_ != nullptr || !on_screen(area_) || !on_screen(to) ||
+      to.x2 - to.x1 != area_.x2 - area_.x1 || to.y2 - to.y1 != area_.y2 - area_.y1)
+    return false;
+  void* block = RetakeMem(first_, size_);
+  if (block == nullptr) return false;
+  first_ = block;
+  const bool moved = MoveImageUnder(first_, area_.x1, area_.y1, to.x1 - area_.x1, to.y1 - area_.y1);
+  area_ = to;
+  return moved;
+}
+
 void SaveUnder::Release() {
   if (first_ != nullptr) FreeMem(first_, size_);
   if (second_ != nullptr) FreeMem(second_, size_);

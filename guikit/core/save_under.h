@@ -23,6 +23,12 @@ class SaveUnder {
   // Draws the copy with its top-left corner at (x, y) and gives its blocks
   // back.
   void PutBackAt(Word x, Word y);
+  // For a picture drawn over the rectangle that moves with it to `to`, of the
+  // same size: the picture moves, the place it leaves gets the copy back and
+  // the copy becomes the screen beneath `to`, its block given back and taken
+  // again as PutBack and Take would. False, and nothing changes, unless the
+  // copy is held in one block and both places lie wholly on the screen.
+  bool MoveWith(const Rect& to);
   // Gives the blocks back without drawing, for a copy gone stale.
   void Release();
 

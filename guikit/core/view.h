@@ -3,7 +3,9 @@
 // at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "guikit/core/events.h"
@@ -101,6 +103,20 @@ class View {
   virtual bool TurnWheel(int /*notches*/) { return false; }
   // Paints the view.
   virtual void Draw() = 0;
+
+  // A window whose picture is still its own moves it as an image instead of
+  // painting it again, when each child agrees. True when the view's picture,
+  // moved by (dx, dy) with its owner's, is exactly what its Draw would paint
+  // at the new place, and its Draw would change nothing else but places.
+  // False by default, so that a view of a program's own is painted again.
+  virtual bool MovesAsImage(int /*dx*/, int /*dy*/) const { return false; }
+  // After such a move: the view takes its new place from its owner's bounds,
+  // as Draw would, without painting.
+  virtual void FollowImage() {}
+  // The bytes that say how the view looks (the object itself, for the kinds
+  // that move as images): the owner compares them with those of its last
+  // paint, to tell a view that changed without being painted.
+  virtual std::span<const std::byte> PictureState() const { return {}; }
 
   // The focus mark (a button's highlight, a list's bar, an input line's
   // cursor) follows the group's Current view. True while the view shows it.

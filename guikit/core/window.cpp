@@ -1,13 +1,18 @@
 #include "guikit/core/window.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "guikit/core/clipped_text.h"
 #include "guikit/core/pointer_hidden.h"
 #include "guikit/core/press_tracker.h"
 #include "guikit/machine/diagnostics.h"
+#include "guikit/machine/machine.h"
 
 namespace guikit {
 namespace {
@@ -30,7 +35,102 @@ void ReportSize(const char* what, Word asked, Word used, Word x, Word y) {
                                   : "it is " + std::to_string(used) + " instead"));
 }
 
+// What a window knows of the picture it painted last, kept beside the
+// windows so that none grows (the programs count their heap blocks): a move
+// may copy that picture only while the screen, the drawing state and what
+// the window and its children look like are all as that paint left them.
+struct Picture {
+  const Window* window = nullptr;
+  std::uint64_t writes = 0;  // the screen's count of writes after the paint
+  platform::Framebuffer::Settings before{}, after{};  // the drawing state round it
+  std::vector<std::byte> looks;
+};
+
+std::vector<Picture>& Pictures() {
+  static auto* pictures = new std::vector<Picture>;
+  return *pictures;
+}
+
+Picture* PictureOf(const Window* w) {
+  for (Picture& p : Pictures())
+    if (p.window == w) return &p;
+  return nullptr;
+}
+
+void ForgetPicture(const Window* w) {
+  std::erase_if(Pictures(), [w](const Picture& p) { return p.window == w; });
+}
+
+template <class T>
+void Append(std::vector<std::byte>& out, const T& value) {
+  const auto* bytes = reinterpret_cast<const std::byte*>(&value);
+  out.insert(out.end(), bytes, bytes + sizeof value);
+}
+
+// Everything the window's paint reads but its place: its own settings and,
+// child by child, the child's bytes.
+void AppendLooks(std::vector<std::byte>& out, const Window& w) {
+  out.clear();
+  Append(out, w.Title);
+  Append(out, w.BodyColor);
+  Append(out, w.FillPattern);
+  Append(out, w.Framed);
+  Append(out, w.Width);
+  Append(out, w.Height);
+  for (const View* v = w.First; v != nullptr; v = v->Next) {
+    Append(out, v);
+    const std::span<const std::byte> state = v->PictureState();
+    out.insert(out.end(), state.begin(), state.end());
+  }
+}
+
+platform::Framebuffer& TheScreen() {
+  return platform::TheMachine().screen;
+}
+
+// Notes the picture the window has just painted; `before` is the drawing
+// state the paint started from.
+void NotePicture(const Window& w, const platform::Framebuffer::Settings& before) {
+  Picture* p = PictureOf(&w);
+  if (p == nullptr) {
+    Pictures().push_back({});
+    p = &Pictures().back();
+    p->window = &w;
+  }
+  const platform::Framebuffer& screen = TheScreen();
+  p->writes = screen.Writes();
+  p->before = before;
+  p->after = screen.GetSettings();
+  AppendLooks(p->looks, w);
+}
+
+// True when a repaint would paint just what the screen shows: nothing was
+// drawn since the window's last paint, which started from the drawing state
+// it left and that is still current, and nothing the paint reads changed.
+bool PictureFresh(const Window& w) {
+  const Picture* p = PictureOf(&w);
+  if (p == nullptr) return false;
+  const platform::Framebuffer& screen = TheScreen();
+  if (p->writes != screen.Writes() || !(p->before == p->after) ||
+      !(screen.GetSettings() == p->after))
+    return false;
+  thread_local std::vector<std::byte> looks;
+  AppendLooks(looks, w);
+  return looks.size() == p->looks.size() &&
+         std::memcmp(looks.data(), p->looks.data(), looks.size()) == 0;
+}
+
+// Wholly on the screen, corners in order.
+bool OnScreen(const Rect& r) {
+  return r.x1 <= r.x2 && r.y1 <= r.y2 && r.x2 <= static_cast<Word>(GetMaxX()) &&
+         r.y2 <= static_cast<Word>(GetMaxY());
+}
+
 }  // namespace
+
+Window::~Window() {
+  ForgetPicture(this);
+}
 
 void Window::SetX(Word v) {
   X = (v > 0 && v < GetMaxX()) ? v : 1;
@@ -170,6 +270,7 @@ void Window::Init(Integer x, Integer y, std::string_view title) {
 void Window::Draw() {
   Layout();
   if (Shown == 0) return;
+  const platform::Framebuffer::Settings before = TheScreen().GetSettings();
   {
     const PointerHidden hidden;
     if (Save.Area() != Rect{Left, Top, Right, Bottom}) {
@@ -179,6 +280,7 @@ void Window::Draw() {
   }
   DrawFrame();
   DrawChildren();
+  NotePicture(*this, before);
 }
 
 void Window::DrawFrame() {
@@ -294,9 +396,37 @@ void Window::DragTo(Word x, Word y) {
 
 void Window::MoveTo(Word x, Word y) {
   if (Shown == 0) return;
+  const Rect from = WindowRect();
   SetX(x);
   SetY(y);
-  Draw();
+  if (!MoveAsImage(from)) Draw();
+}
+
+// The window's picture moves with its save-under, whose block is given back
+// and taken again as a repaint does it. A window of a program's own kind may paint
+// more than this one does: it is painted again.
+bool Window::MoveAsImage(const Rect& from) {
+  if (typeid(*this) != typeid(Window) || !PictureFresh(*this)) return false;
+  if (!Save.Held() || Save.SecondBlock() != nullptr || Save.Area() != from) return false;
+  Layout();
+  const Rect to = WindowRect();
+  if (!OnScreen(from) || !OnScreen(to) || to.x2 - to.x1 != from.x2 - from.x1 ||
+      to.y2 - to.y1 != from.y2 - from.y1)
+    return false;
+  const int dx = to.x1 - from.x1, dy = to.y1 - from.y1;
+  // The patterns lie on the screen's grid.
+  if (FillPattern != SolidFill && (dx % 8 != 0 || dy % 8 != 0)) return false;
+  for (const View* v = First; v != nullptr; v = v->Next)
+    if (!v->MovesAsImage(dx, dy)) return false;
+  const platform::Framebuffer::Settings settings = TheScreen().GetSettings();
+  {
+    const PointerHidden hidden;
+    if (!Save.MoveWith(to)) return false;
+  }
+  for (View* v = First; v != nullptr; v = v->Next)
+    v->FollowImage();
+  NotePicture(*this, settings);
+  return true;
 }
 
 void Window::Done(std::uint8_t free) {
@@ -306,6 +436,7 @@ void Window::Done(std::uint8_t free) {
     PutBackSaveUnder();
     Shown = 0;
   }
+  ForgetPicture(this);
   ReleaseMemory(free);
 }
 

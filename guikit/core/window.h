@@ -13,6 +13,7 @@ namespace guikit {
 
 class Window : public Group {
  public:
+  ~Window() override;
   void Init(Integer x, Integer y, std::string_view title);
   void Done(std::uint8_t free) override;
   std::uint8_t HandleEvent(std::uint8_t Phase, std::uint8_t Code, std::uint8_t& Handled) override;
@@ -28,7 +29,9 @@ class Window : public Group {
   void SetFillPattern(std::uint8_t p);
   // Stores the title and, when shown, repaints the title bar with its lines.
   void SetTitle(std::string_view s);
-  // Moves the window and redraws it; its size stays.
+  // Moves the window and redraws it; its size stays. A window whose picture
+  // is still the one it painted, with children that agree, moves it as an
+  // image instead of painting it again: the picture comes out the same.
   void MoveTo(Word x, Word y);
 
   bool MouseInWindow() const;
@@ -56,6 +59,9 @@ class Window : public Group {
   // The title bar's place and height, from the window's corners.
   void PlaceTitle();
   bool SplitSave() const;
+  // The move of MoveTo as an image, from the rectangle `from`; false when it
+  // would not give the picture a repaint gives, to paint it instead.
+  bool MoveAsImage(const Rect& from);
   void TakeSaveUnder();
   void PutBackSaveUnder();
   void DrawFrame();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -315,6 +316,124 @@ void PutRows(std::uint8_t* out, std::size_t out_pitch, std::size_t to, const std
     PutPixels<kMode>(out, to, in, from, count);
 }
 
+// The places and column runs of a move under an image (see MoveUnder).
+struct MoveGeometry {
+  int x, y, dx, dy, w, h;
+  std::size_t rb, left_out, out_count, left_in, in_count;
+};
+
+// A run of pixels c .. c + n - 1 (none when n is 0), with the bytes and
+// halves it covers in a row whose pixel 0 starts a byte.
+struct PixelRun {
+  PixelRun(std::size_t first, std::size_t count)
+      : c(first), n(count), bytes(first, count == 0 ? 1 : count) {
+    // The bytes it covers whole, lo .. hi (none when hi < lo), and the end
+    // bytes it covers a half of.
+    const bool one = bytes.first == bytes.last;
+    const std::uint8_t first_mask = one ? bytes.first_mask & bytes.last_mask : bytes.first_mask;
+    half_first = first_mask != 0xFF;
+    half_last = !one && bytes.last_mask != 0xFF;
+    lo = bytes.first + (half_first ? 1 : 0);
+    hi = bytes.last + 1 - (half_last || (one && half_first) ? 1 : 0);
+    first_mask_ = first_mask;
+  }
+  std::size_t c, n;
+  ByteRun bytes;
+  std::size_t lo = 0, hi = 0;  // whole bytes lo .. hi - 1
+  bool half_first = false, half_last = false;
+  std::uint8_t first_mask_ = 0xFF;
+};
+
+// The run's pixels of `in` put at the same place of `out`: the whole bytes
+// in one copy, a half byte at an end blended.
+[[gnu::always_inline]] inline void CopyWholeBytes(std::uint8_t* out, const std::uint8_t* in,
+                                                  const PixelRun& run) {
+  if (run.half_first)
+    out[run.bytes.first] = Blend(out[run.bytes.first], in[run.bytes.first], run.first_mask_);
+  if (run.half_last)
+    out[run.bytes.last] = Blend(out[run.bytes.last], in[run.bytes.last], run.bytes.last_mask);
+  if (run.hi <= run.lo) return;
+  const std::size_t count = run.hi - run.lo;
+  if (count <= 8) {
+    for (std::size_t i = run.lo; i < run.hi; ++i)
+      out[i] = in[i];
+  } else {
+    std::memmove(out + run.lo, in + run.lo, Unbounded(count));
+  }
+}
+
+// The run of the row `in` from pixel `from` put on the row `out` from pixel
+// `to`. With kBytes, `from` and `to` are even and the halves stay in place.
+template <bool kBytes>
+[[gnu::always_inline]] inline void CopyPixels(std::uint8_t* out, std::size_t to,
+                                              const std::uint8_t* in, std::size_t from,
+                                              const PixelRun& run) {
+  if (run.n == 0) return;
+  if constexpr (kBytes) {
+    CopyWholeBytes(out + to / 2, in + from / 2, run);
+  } else {
+    PutPixels<0>(out, to + run.c, in, from + run.c, run.n);
+  }
+}
+
+// MoveUnder's work on the stored rows of the screen, the image's pixels and
+// a scratch image of the same layout; kBytes when the image's columns lie
+// on the screen's bytes (x and dx even).
+template <bool kBytes>
+void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside,
+                   std::uint8_t* row_copy, const MoveGeometry& g) {
+  const auto width = static_cast<std::size_t>(g.w);
+  const auto sx = static_cast<std::size_t>(g.x), snx = static_cast<std::size_t>(g.x + g.dx);
+  const int ny = g.y + g.dy;
+  const PixelRun whole(0, width), out_run(g.left_out, g.out_count), in_run(g.left_in, g.in_count),
+      uncovered(g.dx > 0 ? g.in_count : 0, g.out_count);
+  const auto image_row = [&](int r) { return data + static_cast<std::size_t>(r) * g.rb; };
+  const auto aside_row = [&](int r) { return aside + static_cast<std::size_t>(r) * g.rb; };
+  const auto screen_row = [&](int y) {
+    return screen + static_cast<std::size_t>(y) * kScreenRowBytes;
+  };
+  // Image row r (the old place's screen row y + r) lies in the new place's
+  // rows when 0 <= r - dy < h.
+  const auto in_new_rows = [&](int r) { return r - g.dy >= 0 && r - g.dy < g.h; };
+
+  for (int r = 0; r < g.h; ++r) {
+    if (!in_new_rows(r)) {
+      std::memcpy(aside_row(r), image_row(r), g.rb);
+    } else {
+      CopyPixels<kBytes>(aside_row(r), 0, image_row(r), 0, out_run);
+    }
+  }
+  for (int i = 0; i < g.h; ++i) {
+    const int r = g.dy >= 0 ? i : g.h - 1 - i;  // the new image row
+    std::uint8_t* at = image_row(r);
+    const std::uint8_t* beneath = screen_row(ny + r);
+    const int from = r + g.dy;
+    if (from < 0 || from >= g.h || g.in_count == 0) {
+      CopyPixels<kBytes>(at, 0, beneath, snx, whole);
+      continue;
+    }
+    const std::uint8_t* source = image_row(from);
+    if (from == r) source = static_cast<const std::uint8_t*>(std::memcpy(row_copy, at, g.rb));
+    // Pixel c of the new row is pixel c + dx of the old one.
+    if constexpr (kBytes) {
+      CopyWholeBytes(at, source + g.dx / 2, in_run);
+    } else {
+      PutPixels<0>(at, g.left_in, source, g.left_in + static_cast<std::size_t>(g.dx), g.in_count);
+    }
+    CopyPixels<kBytes>(at, 0, beneath, snx, uncovered);
+  }
+  for (int i = 0; i < g.h; ++i) {
+    const int r = g.dy > 0 ? g.h - 1 - i : i;
+    const std::uint8_t* source = screen_row(g.y + r);
+    if (g.dy == 0)
+      source = static_cast<const std::uint8_t*>(std::memcpy(row_copy, source, kScreenRowBytes));
+    CopyPixels<kBytes>(screen_row(ny + r), snx, source, sx, whole);
+  }
+  for (int r = 0; r < g.h; ++r) {
+    CopyPixels<kBytes>(screen_row(g.y + r), sx, aside_row(r), 0, in_new_rows(r) ? out_run : whole);
+  }
+}
+
 }  // namespace
 
 Framebuffer::Pixels::Pixels() {
@@ -411,6 +530,72 @@ void Framebuffer::SetTextStyle(int font, int direction, int size) {
   text_direction_ = direction == 1 ? 1 : 0;
   text_font_ = font;
   text_size_ = size;
+}
+
+// Row by row on the stored bytes. The image's rows of the place left behind
+// go aside first; then the image takes, at its new place, its own pixels
+// where the old place overlaps and the screen's elsewhere; then the picture
+// moves, and what it uncovered gets the rows set aside. Rows are walked in
+// the order that reads each before it is overwritten; a row read and
+// written in place goes through a copy.
+bool Framebuffer::MoveUnder(void* image, int x, int y, int dx, int dy) {
+  if (image == nullptr) return false;
+  ImageHeader header;
+  auto* data = static_cast<std::uint8_t*>(image);
+  std::memcpy(&header, data, sizeof header);
+  const int w = header.width, h = header.height;
+  if (header.magic != kImageMagic || w <= 0 || h <= 0 || header.clip_x != 0 || header.clip_y != 0 ||
+      header.clip_width != w || header.clip_height != h)
+    return false;
+  auto on_screen = [w, h](std::int64_t left, std::int64_t top) {
+    return left >= 0 && top >= 0 && left + w <= kScreenWidth && top + h <= kScreenHeight;
+  };
+  if (!on_screen(x, y) || !on_screen(std::int64_t{x} + dx, std::int64_t{y} + dy)) return false;
+  data += sizeof header;
+  const std::size_t rb = RowBytes(w);
+  const auto width = static_cast<std::size_t>(w);
+  const int ny = y + dy;
+  Writing(y, y + h - 1);
+  Writing(ny, ny + h - 1);
+  // Image row r (and the old place's screen row y + r) lies in the new
+  // place's rows when 0 <= r - dy < h; its columns outside the new place are
+  // then those from `left_out`, `out_count` of them.
+  const std::size_t out_count =
+      std::min<std::size_t>(static_cast<std::size_t>(std::abs(dx)), width);
+  const std::size_t left_out = dx > 0 ? 0 : width - out_count;
+  // Columns of the new place that the old one covers: from `left_in`,
+  // `in_count` of them (none when they do not meet).
+  const std::size_t in_count = width - out_count;
+  const std::size_t left_in = dx < 0 ? out_count : 0;
+  thread_local std::vector<std::uint8_t> aside;
+  if (aside.size() < rb * static_cast<std::size_t>(h))
+    aside.resize(rb * static_cast<std::size_t>(h));
+  std::uint8_t row_copy[kScreenRowBytes];
+
+  const MoveGeometry g{x, y, dx, dy, w, h, rb, left_out, out_count, left_in, in_count};
+  std::uint8_t* screen = pixels_.data();
+  if (x % 2 == 0 && dx % 2 == 0) {
+    MoveRowsUnder<true>(screen, data, aside.data(), row_copy, g);
+  } else {
+    MoveRowsUnder<false>(screen, data, aside.data(), row_copy, g);
+  }
+  MarkRows(y, y + h - 1);
+  MarkRows(ny, ny + h - 1);
+  return true;
+}
+
+Framebuffer::Settings Framebuffer::GetSettings() const {
+  return {color_, fill_pattern_, fill_color_, line_mask_, text_direction_, text_font_, text_size_};
+}
+
+void Framebuffer::SetSettings(const Settings& settings) {
+  color_ = settings.color;
+  fill_pattern_ = settings.fill_pattern;
+  fill_color_ = settings.fill_color;
+  line_mask_ = settings.line_mask;
+  text_direction_ = settings.text_direction;
+  text_font_ = settings.text_font;
+  text_size_ = settings.text_size;
 }
 
 void Framebuffer::KeepBeforeImages(bool keep) {

@@ -46,6 +46,15 @@ class Framebuffer {
   int TextDirection() const { return text_direction_; }
   int TextFont() const { return text_font_; }
   int TextSize() const { return text_size_; }
+  // The whole drawing state, to be put back as it was.
+  struct Settings {
+    int color, fill_pattern, fill_color;
+    std::uint16_t line_mask;
+    int text_direction, text_font, text_size;
+    friend bool operator==(const Settings&, const Settings&) = default;
+  };
+  Settings GetSettings() const;
+  void SetSettings(const Settings& settings);
 
   // Filled rectangle without outline, in the fill style. Inverted corners
   // (x2 < x1 or y2 < y1) draw nothing.
@@ -70,6 +79,18 @@ class Framebuffer {
   static std::size_t ImageSize(int x1, int y1, int x2, int y2);
   void GetImage(int x1, int y1, int x2, int y2, void* buffer) const;
   void PutImage(int x, int y, const void* buffer, int mode);
+
+  // A count of the operations that wrote pixels (or might have): unchanged
+  // between two readings when nothing was drawn in between.
+  std::uint64_t Writes() const { return writes_; }
+
+  // A picture moved with the screen beneath it kept in an image (as
+  // GetImage took it) of the picture's rectangle at (x, y): the picture moves
+  // by (dx, dy), the place it leaves gets the image's pixels back, and the
+  // image becomes the screen beneath the new place. False, and nothing
+  // changes, unless the image is whole and both places lie wholly on the
+  // screen.
+  bool MoveUnder(void* image, int x, int y, int dx, int dy);
 
   // Rows changed since the last ClearDirty, for the drivers that present frames.
   bool AnyDirty() const {
@@ -119,6 +140,7 @@ class Framebuffer {
   // Called before rows y1..y2 (on the screen) are written.
   void Writing(int y1, int y2) {
     black_ = false;
+    ++writes_;
     if (before_.keep) [[unlikely]]
       SaveBefore(y1, y2);
   }
@@ -156,6 +178,7 @@ class Framebuffer {
     std::uint8_t* bytes_;
   } pixels_;
   bool black_ = true;  // nothing written since the pixels were cleared
+  std::uint64_t writes_ = 0;
   std::array<std::uint64_t, (kScreenHeight + 63) / 64> dirty_{};  // a bit a row
   int color_ = kMaxColor;
   int fill_pattern_ = 1;

@@ -116,6 +116,34 @@ bool Heap::Free(void* block, std::size_t size) {
   return true;
 }
 
+void* Heap::Retake(void* block, std::size_t size) {
+  const std::size_t offset = OffsetOf(block);
+  if (block == nullptr || offset == npos) return nullptr;
+  const auto it = live_.find(offset);
+  if (it == live_.end() || it->second.size != RoundUp(size)) return nullptr;
+  const std::size_t rounded = it->second.size;
+  live_.erase(it);
+  GiveBack(offset, rounded);
+  // The block's own bytes are free now: first fit lands there or before.
+  for (auto free = free_.begin(); free != free_.end(); ++free) {
+    if (free->second < rounded) continue;
+    const std::size_t at = free->first, rest = free->second - rounded;
+    free_.erase(free);
+    if (rest > 0) free_.emplace(at + rounded, rest);
+    live_.emplace(at, Block{rounded, size, next_serial_++});
+    used_ += rounded;
+    if (at != offset) {
+      GUIKIT_UNPOISON(At(offset), size);
+      GUIKIT_UNPOISON(At(at), size);
+      std::memmove(At(at), At(offset), size);
+      GUIKIT_POISON(At(offset), size * kSpread);
+    }
+    GUIKIT_UNPOISON(At(at), size);
+    return At(at);
+  }
+  return nullptr;  // not reached: the block's own place fits
+}
+
 bool Heap::FreeBlock(void* block) {
   if (block == nullptr) return false;
   const std::size_t offset = OffsetOf(block);

@@ -40,6 +40,12 @@ class Heap {
   // and returns false; nothing changes then. A size that does not match a
   // live block is reported on standard error, once for each block.
   bool Free(void* block, std::size_t size);
+  // Gives back a live block taken with the same byte size and takes one of
+  // that size again, as Free and then Allocate would: the same place by
+  // first fit, a fresh place in the heap's history. The bytes go along
+  // instead of being cleared. Null, and nothing changes, when Free would
+  // refuse the block.
+  void* Retake(void* block, std::size_t size);
   // Gives back a live block whatever its size; false when it is not one.
   bool FreeBlock(void* block);
 

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "guikit/controls/button.h"
+#include "guikit/controls/check_box.h"
+#include "guikit/controls/input_line.h"
+#include "guikit/controls/label.h"
+#include "guikit/controls/list_box.h"
+#include "guikit/controls/menu_bar.h"
+#include "guikit/controls/radio_group.h"
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/machine/machine.h"
@@ -566,6 +575,232 @@ TEST(WindowMisuse, AControlNeverInsertedIsEndedByItsOwnersDone) {
   EXPECT_EQ(forgotten.Shown, 0);
   EXPECT_EQ(MemAvail(), free_before);
   EXPECT_EQ(testing::DifferenceFromDesktop(fm.screen()).count, 0);
+}
+
+// A move as an image against the repaint it stands for. Each case builds the
+// same window twice on a fresh machine, moves it back and forth once (so
+// that its picture is its own), and then takes the move by MoveTo, or by the
+// repaint MoveTo stands for (the place set, then Draw). Screen, save-under
+// bytes, the children's places and the heap figures must come out the same;
+// the count of the screen's writes tells which way MoveTo went.
+enum class Way { kImage, kRepaint };
+
+// A control of a program's own kind: it draws as a button does.
+class OwnButton : public Button {};
+
+struct Outcome {
+  platform::IndexedImage screen;
+  std::vector<std::uint8_t> save;
+  std::vector<Rect> places;
+  std::size_t mem_avail = 0, largest = 0;
+  std::uint64_t writes = 0;
+};
+
+Outcome RunMove(const std::function<void(Window&)>& build,
+                const std::function<void(Window&)>& prepare, Word x, Word y, bool repaint) {
+  FakeMachine fm;
+  StartGraphics();
+  Outcome out;
+  Window* w = New<Window>();
+  build(*w);
+  const Word x0 = w->Left, y0 = w->Top;
+  w->MoveTo(WordAdd(x0, 2), y0);
+  w->MoveTo(x0, y0);
+  if (prepare) prepare(*w);
+  const std::uint64_t before = fm.screen().Writes();
+  if (repaint) {
+    w->SetX(x);
+    w->SetY(y);
+    w->Draw();
+  } else {
+    w->MoveTo(x, y);
+  }
+  out.writes = fm.screen().Writes() - before;
+  out.screen = testing::Snapshot(fm.screen());
+  const auto* block = static_cast<const std::uint8_t*>(w->Save.Block());
+  out.save.assign(block, block + w->Save.BlockSize());
+  if (w->Save.SecondBlock() != nullptr) {
+    const auto* second = static_cast<const std::uint8_t*>(w->Save.SecondBlock());
+    out.save.insert(out.save.end(), second, second + w->Save.BlockSize());
+  }
+  out.places.push_back(w->Bounds);
+  for (View* v = w->First; v != nullptr; v = v->Next)
+    if (auto* c = dynamic_cast<Control*>(v)) out.places.push_back(c->Bounds);
+  out.mem_avail = MemAvail();
+  out.largest = platform::TheMachine().heap.LargestFree();
+  w->Done(1);
+  return out;
+}
+
+struct MoveAsImageCase {
+  std::string what;
+  std::function<void(Window&)> build;
+  int dx, dy;
+  Way way;
+  std::function<void(Window&)> prepare = nullptr;  // after the moves to and fro
+};
+
+void Plain(Window& w) {
+  w.SetWidth(150);
+  w.Init(100, 100, "Kestrovan c.a.");
+}
+
+template <class T, class... Args>
+std::function<void(Window&)> WithChild(Args... args) {
+  return [=](Window& w) {
+    Plain(w);
+    T* c = New<T>();
+    c->Init(args..., &w);
+    w.Insert(c);
+  };
+}
+
+std::vector<MoveAsImageCase> MoveAsImageCases() {
+  std::vector<MoveAsImageCase> cases;
+  for (int dx : {-9, -8, -1, 0, 1, 4, 8, 9})
+    for (int dy : {-9, -8, -1, 0, 1, 4, 8, 9})
+      cases.push_back({"plain", Plain, dx, dy, Way::kImage});
+  auto at = [](Integer x, Integer y, Word width, Word height) {
+    return [=](Window& w) {
+      w.SetWidth(width);
+      w.SetHeight(height);
+      w.Init(x, y, "Edge");
+    };
+  };
+  cases.push_back({"at the left and top edges", at(1, 1, 60, 40), 1, 1, Way::kImage});
+  cases.push_back(
+      {"pushed past the left edge, to column one", at(3, 50, 60, 40), -5, 0, Way::kImage});
+  cases.push_back({"up to the right edge", at(500, 50, 130, 40), 9, 0, Way::kImage});
+  cases.push_back({"off the right edge", at(500, 50, 130, 40), 10, 0, Way::kRepaint});
+  cases.push_back({"off the bottom", at(50, 380, 100, 60), 0, 40, Way::kRepaint});
+  cases.push_back({"large, in two halves", at(10, 10, 500, 300), 4, 3, Way::kRepaint});
+  auto patterned = [](Window& w) {
+    w.SetFillPattern(3);
+    Plain(w);
+  };
+  cases.push_back({"patterned, off the grid", patterned, 4, 0, Way::kRepaint});
+  cases.push_back({"patterned, on the grid", patterned, 8, -16, Way::kImage});
+  cases.push_back({"a button", WithChild<Button>(10, 10, "Aceptar", 1), 4, 3, Way::kImage});
+  cases.push_back(
+      {"a button, odd move", WithChild<Button>(10, 10, "Aceptar", 1), -1, 9, Way::kImage});
+  auto patterned_button = [](Window& w) {
+    Plain(w);
+    Button* b = New<Button>();
+    b->FillPattern = 4;
+    b->Init(10, 10, "Cancelar", 2, &w);
+    w.Insert(b);
+  };
+  cases.push_back({"a patterned button", patterned_button, 1, 0, Way::kRepaint});
+  cases.push_back({"a patterned button, on the grid", patterned_button, -8, 8, Way::kImage});
+  auto narrow_button = [](Window& w) {
+    Plain(w);
+    Button* b = New<Button>();
+    b->Width = 50;  // more than half of what the caption asks: kept
+    b->Init(10, 10, "Cancelar", 2, &w);
+    w.Insert(b);
+  };
+  cases.push_back({"a button its caption overhangs", narrow_button, 4, 3, Way::kRepaint});
+  cases.push_back({"a label", WithChild<Label>(5, 40, "Hola"), 4, 3, Way::kImage});
+  cases.push_back({"a check box", WithChild<CheckBox>(5, 5, "Si", 1), 1, -1, Way::kImage});
+  cases.push_back({"a radio group",
+                   [](Window& w) {
+                     Plain(w);
+                     RadioGroup* g = New<RadioGroup>();
+                     g->Init(5, 5, {"Uno", "Dos"}, 1, &w);
+                     w.Insert(g);
+                   },
+                   9, 4, Way::kImage});
+  cases.push_back({"an input line", WithChild<InputLine>(5, 5, "texto"), 4, 3, Way::kRepaint});
+  cases.push_back({"a list box",
+                   [](Window& w) {
+                     Plain(w);
+                     ListBox* l = New<ListBox>();
+                     l->Init(5, 5, ListItem::Init("uno", ListItem::Init("dos", nullptr)), &w);
+                     w.Insert(l);
+                   },
+                   4, 3, Way::kRepaint});
+  cases.push_back(
+      {"a menu bar",
+       [](Window& w) {
+         Plain(w);
+         MenuBar* m = New<MenuBar>();
+         m->Init(&w, SubMenu::Init("Archivo", MenuItem::Init("Salir", 1, nullptr), nullptr));
+         w.Insert(m);
+       },
+       4, 3, Way::kRepaint});
+  cases.push_back({"a control of the program's own kind", WithChild<OwnButton>(10, 10, "Mio", 1), 4,
+                   3, Way::kRepaint});
+  cases.push_back({"a body colour set and not drawn yet", Plain, 4, 3, Way::kRepaint,
+                   [](Window& w) { w.SetBodyColor(3); }});
+  cases.push_back({"a bar drawn over it", Plain, 4, 3, Way::kRepaint, [](Window& w) {
+                     SetFillStyle(SolidFill, 4);
+                     Bar(w.Left + 20, w.Top + 30, w.Left + 40, w.Top + 50);
+                   }});
+  cases.push_back({"a line style left dotted", Plain, 4, 3, Way::kRepaint,
+                   [](Window&) { SetLineStyle(DottedLn, 0, NormWidth); }});
+  cases.push_back({"a button's caption changed in place", WithChild<Button>(10, 10, "Aceptar", 1),
+                   4, 3, Way::kRepaint,
+                   [](Window& w) { static_cast<Button*>(w.First)->Caption = "Otro"; }});
+  return cases;
+}
+
+TEST(WindowMoveAsImage, GivesTheScreenSaveUnderPlacesAndHeapOfARepaint) {
+  for (const MoveAsImageCase& c : MoveAsImageCases()) {
+    SCOPED_TRACE(c.what + " by (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")");
+    // The place the window is built at, from a first run.
+    Word x0 = 0, y0 = 0;
+    {
+      FakeMachine fm;
+      StartGraphics();
+      Window* w = New<Window>();
+      c.build(*w);
+      x0 = w->Left, y0 = w->Top;
+      w->Done(1);
+    }
+    const Word x = static_cast<Word>(x0 + c.dx), y = static_cast<Word>(y0 + c.dy);
+    const Outcome moved = RunMove(c.build, c.prepare, x, y, false);
+    const Outcome painted = RunMove(c.build, c.prepare, x, y, true);
+    EXPECT_EQ(testing::DifferenceBetween(moved.screen, painted.screen).count, 0);
+    EXPECT_EQ(moved.save, painted.save);
+    EXPECT_EQ(moved.places, painted.places);
+    EXPECT_EQ(moved.mem_avail, painted.mem_avail);
+    EXPECT_EQ(moved.largest, painted.largest);
+    // A move as an image writes the screen twice: the old place and the new.
+    if (c.way == Way::kImage) {
+      EXPECT_EQ(moved.writes, 2u);
+    } else {
+      EXPECT_GT(moved.writes, 2u);
+    }
+  }
+}
+
+TEST(WindowMoveAsImage, TheStripLeftBehindShowsTheDesktopAndTheWindowItsColours) {
+  FakeMachine fm;
+  StartGraphics();
+  Window window;
+  window.SetWidth(150);
+  window.Init(100, 100, "Kestrovan c.a.");
+  window.MoveTo(102, 100);
+  window.MoveTo(100, 100);
+  const std::uint64_t before = fm.screen().Writes();
+  window.MoveTo(104, 103);
+  EXPECT_EQ(fm.screen().Writes() - before, 2u);
+  // The desktop's interleave: light grey at x mod 4 < 2 on even rows, at
+  // x mod 4 >= 2 on odd ones, black elsewhere.
+  EXPECT_EQ(fm.screen().Pixel(100, 100), 7);  // x mod 4 = 0, even row
+  EXPECT_EQ(fm.screen().Pixel(102, 100), 0);
+  EXPECT_EQ(fm.screen().Pixel(102, 101), 7);
+  EXPECT_EQ(fm.screen().Pixel(103, 150), 0);
+  // The window's light top edge, its grey body and its blue title bar.
+  EXPECT_EQ(fm.screen().Pixel(180, 103), 15);
+  EXPECT_EQ(fm.screen().Pixel(104, 150), 15);
+  EXPECT_EQ(fm.screen().Pixel(180, 180), 7);
+  EXPECT_EQ(fm.screen().Pixel(230, 110), 1);
+  EXPECT_EQ((Rect{window.Left, window.Top, window.Right, window.Bottom}),
+            (Rect{104, 103, 254, 220}));
+  EXPECT_EQ(window.Bounds, (Rect{107, 124, 250, 216}));
+  window.Done(0);
+  EXPECT_EQ(DifferenceFromDesktop(fm.screen()).count, 0);
 }
 
 }  // namespace

@@ -921,5 +921,133 @@ TEST(Framebuffer, GlyphsAtTheScreensEdgesMatchAPixelByPixelDrawing) {
   }
 }
 
+// MoveUnder: a desktop of one colour a pixel, a picture over it whose image
+// of the screen beneath was taken first, then the move.
+int DesktopAt(int x, int y) {
+  return (x + 2 * y) % 16;
+}
+int PictureAt(int c, int r) {
+  return (7 * c + 3 * r) % 15 + 1;
+}
+
+struct MoveCase {
+  int x, y, w, h, dx, dy;
+};
+
+// Paints the desktop, takes the image beneath the picture's place and
+// paints the picture there.
+std::vector<std::uint8_t> DesktopWithPicture(Framebuffer& fb, const MoveCase& m) {
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      fb.PutPixel(x, y, DesktopAt(x, y));
+  std::vector<std::uint8_t> image(Framebuffer::ImageSize(m.x, m.y, m.x + m.w - 1, m.y + m.h - 1));
+  fb.GetImage(m.x, m.y, m.x + m.w - 1, m.y + m.h - 1, image.data());
+  for (int r = 0; r < m.h; ++r)
+    for (int c = 0; c < m.w; ++c)
+      fb.PutPixel(m.x + c, m.y + r, PictureAt(c, r));
+  return image;
+}
+
+TEST(Framebuffer, MoveUnderMovesThePictureAndPutsBackAndTakesTheScreenBeneathIt) {
+  std::vector<MoveCase> cases;
+  for (int d : {-9, -8, -1, 0, 1, 4, 8, 9})
+    for (int e : {-9, -8, -1, 0, 1, 4, 8, 9}) {
+      cases.push_back({20, 30, 13, 11, d, e});  // even x, odd width
+      cases.push_back({21, 31, 12, 10, d, e});  // odd x, even width
+    }
+  cases.push_back({0, 0, 16, 6, 3, 2});          // from the top-left corner
+  cases.push_back({624, 474, 16, 6, -5, -3});    // to and from the far corner
+  cases.push_back({100, 100, 10, 10, 40, -50});  // places that do not meet
+  cases.push_back({0, 100, 640, 4, 0, 2});       // whole rows
+  for (const MoveCase& m : cases) {
+    SCOPED_TRACE(::testing::Message() << "at (" << m.x << ", " << m.y << ") " << m.w << "x" << m.h
+                                      << " by (" << m.dx << ", " << m.dy << ")");
+    Framebuffer fb;
+    std::vector<std::uint8_t> image = DesktopWithPicture(fb, m);
+    fb.ClearDirty();
+    ASSERT_TRUE(fb.MoveUnder(image.data(), m.x, m.y, m.dx, m.dy));
+    const int nx = m.x + m.dx, ny = m.y + m.dy;
+    int wrong = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const bool in_new = x >= nx && x < nx + m.w && y >= ny && y < ny + m.h;
+        wrong += fb.Pixel(x, y) != (in_new ? PictureAt(x - nx, y - ny) : DesktopAt(x, y));
+      }
+    EXPECT_EQ(wrong, 0);
+    // The image now holds the desktop beneath the new place.
+    Framebuffer out;
+    out.PutImage(0, 0, image.data(), 0);
+    int wrong_beneath = 0;
+    for (int r = 0; r < m.h; ++r)
+      for (int c = 0; c < m.w; ++c)
+        wrong_beneath += out.Pixel(c, r) != DesktopAt(nx + c, ny + r);
+    EXPECT_EQ(wrong_beneath, 0);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const bool touched = (y >= m.y && y < m.y + m.h) || (y >= ny && y < ny + m.h);
+      EXPECT_EQ(fb.RowDirty(y), touched) << "row " << y;
+    }
+  }
+}
+
+TEST(Framebuffer, MoveUnderByOnePixelRightShowsTheDesktopInTheColumnLeftBehind) {
+  Framebuffer fb = ScreenOf(3);
+  std::vector<std::uint8_t> image(Framebuffer::ImageSize(11, 5, 14, 6));
+  fb.GetImage(11, 5, 14, 6, image.data());
+  fb.PutPixel(11, 5, 9), fb.PutPixel(12, 5, 10), fb.PutPixel(13, 5, 11), fb.PutPixel(14, 5, 12);
+  fb.PutPixel(11, 6, 1), fb.PutPixel(12, 6, 2), fb.PutPixel(13, 6, 4), fb.PutPixel(14, 6, 5);
+  ASSERT_TRUE(fb.MoveUnder(image.data(), 11, 5, 1, 1));
+  EXPECT_EQ(Art(fb, 10, 4, 7, 4), (std::vector<std::string>{
+                                      "3333333",
+                                      "3333333",
+                                      "339ABC3",
+                                      "3312453",
+                                  }));
+}
+
+TEST(Framebuffer, MoveUnderRefusesAPlaceOffTheScreenAndAnImageCutByItsEdge) {
+  Framebuffer fb = ScreenOf(6);
+  std::vector<std::uint8_t> image(Framebuffer::ImageSize(630, 10, 639, 19));
+  fb.GetImage(630, 10, 639, 19, image.data());
+  const std::vector<std::uint8_t> kept = image;
+  EXPECT_FALSE(fb.MoveUnder(image.data(), 630, 10, 1, 0));    // the new place runs off
+  EXPECT_FALSE(fb.MoveUnder(image.data(), 630, 10, 0, -11));  // above the screen
+  EXPECT_FALSE(fb.MoveUnder(image.data(), 631, 10, -1, 0));   // the old place ran off
+  std::vector<std::uint8_t> cut(Framebuffer::ImageSize(635, 10, 644, 19));
+  fb.GetImage(635, 10, 644, 19, cut.data());
+  EXPECT_FALSE(fb.MoveUnder(cut.data(), 635, 10, -10, 0));
+  EXPECT_EQ(image, kept);
+  EXPECT_EQ(CountColor(fb, 6), kScreenWidth * kScreenHeight);
+}
+
+TEST(Framebuffer, WritesCountsDrawingAndNotReading) {
+  Framebuffer fb;
+  const std::uint64_t start = fb.Writes();
+  std::vector<std::uint8_t> image(Framebuffer::ImageSize(0, 0, 9, 9));
+  fb.GetImage(0, 0, 9, 9, image.data());
+  EXPECT_EQ(fb.Pixel(3, 3), 0);
+  fb.SetColor(4);
+  EXPECT_EQ(fb.Writes(), start);
+  fb.PutPixel(3, 3, 2);
+  EXPECT_GT(fb.Writes(), start);
+  const std::uint64_t after_pixel = fb.Writes();
+  fb.PutImage(20, 20, image.data(), 0);
+  EXPECT_GT(fb.Writes(), after_pixel);
+}
+
+TEST(Framebuffer, SettingsComeBackAsTheyWereTaken) {
+  Framebuffer fb;
+  fb.SetColor(5);
+  fb.SetFillStyle(7, 9);
+  fb.SetLineStyle(1, 0, 1);
+  fb.SetTextStyle(0, 1, 2);
+  const Framebuffer::Settings kept = fb.GetSettings();
+  fb.Reset();
+  EXPECT_FALSE(fb.GetSettings() == kept);
+  fb.SetSettings(kept);
+  EXPECT_TRUE(fb.GetSettings() == kept);
+  EXPECT_EQ(fb.Color(), 5);
+  EXPECT_EQ(fb.TextDirection(), 1);
+}
+
 }  // namespace
 }  // namespace guikit::platform

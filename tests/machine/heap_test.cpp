@@ -44,6 +44,48 @@ TEST(Heap, BlocksStartZeroFilledEvenWhenReused) {
     ASSERT_EQ(b[i], 0);
 }
 
+TEST(Heap, RetakeKeepsTheBytesInTheBlockThatFreeAndAllocateWouldGive) {
+  Heap heap(4096);
+  auto* a = static_cast<std::uint8_t*>(heap.Allocate(16));
+  auto* b = static_cast<std::uint8_t*>(heap.Allocate(40));
+  void* c = heap.Allocate(16);
+  for (int i = 0; i < 40; ++i)
+    b[i] = static_cast<std::uint8_t>(i + 1);
+  // In place: nothing free before it.
+  EXPECT_EQ(heap.Retake(b, 40), b);
+  EXPECT_EQ(b[0], 1);
+  EXPECT_EQ(b[39], 40);
+  // With a hole before it, first fit starts in the hole: the block moves
+  // down by the hole's 16 bytes, its bytes along, and the free bytes join
+  // after it.
+  ASSERT_TRUE(heap.Free(a, 16));
+  auto* moved = static_cast<std::uint8_t*>(heap.Retake(b, 40));
+  EXPECT_EQ(moved, a);
+  for (int i = 0; i < 40; ++i)
+    ASSERT_EQ(moved[i], i + 1) << i;
+  EXPECT_EQ(heap.FreeBytes(), 4096u - 40u - 16u);
+  EXPECT_EQ(heap.LargestFree(), 4096u - 40u - 16u - 16u);
+  EXPECT_EQ(heap.LiveBlocks(), 2u);
+  // Taken anew: a release from a mark before it gives it back.
+  const Heap::Position mark = heap.Mark();
+  void* again = heap.Retake(moved, 40);
+  heap.Release(mark);
+  EXPECT_EQ(heap.LiveBlocks(), 1u);
+  EXPECT_FALSE(heap.Free(again, 40));
+  EXPECT_TRUE(heap.Free(c, 16));
+}
+
+TEST(Heap, RetakeRefusesWhatFreeRefuses) {
+  Heap heap(4096);
+  void* a = heap.Allocate(24);
+  int outside = 0;
+  EXPECT_EQ(heap.Retake(a, 32), nullptr);  // the wrong size
+  EXPECT_EQ(heap.Retake(&outside, 4), nullptr);
+  EXPECT_EQ(heap.Retake(nullptr, 0), nullptr);
+  EXPECT_EQ(heap.LiveBlocks(), 1u);
+  EXPECT_TRUE(heap.Free(a, 24));
+}
+
 TEST(Heap, FreeBytesCountRoundedBlocks) {
   Heap heap(4096);
   EXPECT_EQ(heap.FreeBytes(), 4096u);
