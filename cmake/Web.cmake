@@ -82,8 +82,9 @@ set(async_imports "['guikit_page_wait','guikit_page_read_line','emscripten_sleep
 # below calls those. Each pattern names a leaf: the C++ library and the
 # run-time's own, the scripts, recorder, PNG writer and settings, the heap,
 # the framebuffer and text, and the controls' drawing and layout, which only
-# paint. A function added to one of these that waits must leave the list
-# (asyncify's asserts, -sASSERTIONS=1, trap where one does).
+# paint. Every pattern matches in every program (asyncify warns of one that
+# does not). A function here that came to wait would break the page's waits
+# (the browser tests show it): it must leave the list.
 set(never_waits
     "operator new*"
     "std::__2::basic_string*"
@@ -150,17 +151,9 @@ set(never_waits
     "guikit::OutTextClipped*"
     "guikit::OutTextXY*"
     "guikit::SaveUnder::*"
-    "guikit::KeepTextStyle::*"
     "guikit::*::Draw*"
     "guikit::*::Layout*"
-    "guikit::*::ShowFocus*"
-    "guikit::*::HideFocus*"
-    "guikit::*::SetWidth*"
-    "guikit::Control::StyleText*"
-    "guikit::ListBox::LineDown*"
-    "guikit::ListBox::LineUp*"
-    "guikit::ListBox::TurnWheel*"
-    "guikit::InputLine::MoveTo*")
+    "guikit::*::SetWidth*")
 # One name a line, as emcc reads a list from a file.
 list(JOIN never_waits "\n" never_waits_text)
 set(never_waits_file ${PROJECT_BINARY_DIR}/asyncify_never_waits.txt)
