@@ -73,14 +73,100 @@ guikit_set_warnings(guikit_platform guikit_toolkit guikit_guikit)
 
 # Imports that wait for the page; asyncify unwinds the stack around them.
 set(async_imports "['guikit_page_wait','guikit_page_read_line','emscripten_sleep']")
+# Functions that are never on the stack while the program waits, which
+# asyncify would otherwise instrument, since it cannot tell where a virtual
+# call, a std::function or an exception's invoke leads: instrumented, they
+# took a third of the wasm. A program waits only in the drivers' Idle and
+# Delay and the console's ReadLine, reached from the event loops (Execute,
+# HandleEvent, WaitTurn, Delay, the press trackers) and the start-up; nothing
+# below calls those. Each pattern names a leaf: the C++ library and the
+# run-time's own, the scripts, recorder, PNG writer and settings, the heap,
+# the framebuffer and text, and the controls' drawing and layout, which only
+# paint. Every pattern matches in every program (asyncify warns of one that
+# does not). A function here that came to wait would break the page's waits
+# (the browser tests show it): it must leave the list.
+set(never_waits
+    "operator new*"
+    "std::__2::basic_string*"
+    "std::__2::to_string*"
+    "std::__2::vector*"
+    "void std::__2::vector*"
+    "std::__2::__vector_base*"
+    "std::__2::deque*"
+    "std::__2::__split_buffer*"
+    "std::__2::__tree*"
+    "void std::__2::__tree*"
+    "std::__2::pair*"
+    "std::__2::allocator_traits*"
+    "std::__2::enable_if*"
+    "std::__2::__throw_*"
+    "std::__2::__libcpp_refstring*"
+    "std::logic_error*"
+    "std::length_error*"
+    "std::out_of_range*"
+    "std::terminate*"
+    "__cxxabiv1::*"
+    "__dynamic_cast"
+    "__cxa_can_catch"
+    "__cxa_is_pointer_type"
+    "fwrite"
+    "__fwritex"
+    "fflush"
+    "__uflow"
+    "do_getc"
+    "__stdio_exit"
+    "OnEndingSignal"
+    "guikit::platform::ParseScript*"
+    "guikit::platform::ReadScriptFile*"
+    "guikit::platform::(anonymous namespace)::LineParser::*"
+    "guikit::platform::(anonymous namespace)::Quoted*"
+    "guikit::platform::ReadSettings*"
+    "guikit::platform::WritePng*"
+    "guikit::platform::(anonymous namespace)::PutChunk*"
+    "guikit::platform::(anonymous namespace)::PutU32*"
+    "guikit::platform::Recorder::*"
+    "guikit::platform::MakeRecorder*"
+    "guikit::platform::KeyLine*"
+    "guikit::platform::(anonymous namespace)::NamedKeyFor*"
+    "guikit::platform::TypedText*"
+    "guikit::platform::ShownText*"
+    "guikit::platform::DecodeUtf8*"
+    "guikit::platform::Cp437ToUtf8*"
+    "guikit::platform::Heap::*"
+    "guikit::platform::Framebuffer::*"
+    "guikit::platform::Report*"
+    "guikit::platform::detail::NoMachine*"
+    "guikit::platform::HeadlessDriver::*"
+    "guikit::platform::MakeDriver*"
+    "guikit::platform::HostInput::*"
+    "guikit::platform::Timers::*"
+    "guikit::platform::Machine::Machine*"
+    "guikit::platform::PageConsoleWriteLine*"
+    "guikit::platform::(anonymous namespace)::CanvasDriver::TakePageInput*"
+    "guikit::platform::(anonymous namespace)::CanvasDriver::OpenScreen*"
+    "guikit::GetMem*"
+    "guikit::FreeMem*"
+    "guikit::(anonymous namespace)::ReportSize*"
+    "guikit::(anonymous namespace)::OutGlyphClipped*"
+    "guikit::OutTextClipped*"
+    "guikit::OutTextXY*"
+    "guikit::SaveUnder::*"
+    "guikit::*::Draw*"
+    "guikit::*::Layout*"
+    "guikit::*::SetWidth*")
+# One name a line, as emcc reads a list from a file.
+list(JOIN never_waits "\n" never_waits_text)
+set(never_waits_file ${PROJECT_BINARY_DIR}/asyncify_never_waits.txt)
+file(CONFIGURE OUTPUT ${never_waits_file} CONTENT "${never_waits_text}\n" @ONLY)
 set(common_link
-    ${web_flags} ${GUIKIT_WEB_OPT} -sASYNCIFY -sASYNCIFY_IMPORTS=${async_imports} -sEXIT_RUNTIME=1
+    ${web_flags} ${GUIKIT_WEB_OPT} -sASYNCIFY -sASYNCIFY_IMPORTS=${async_imports}
+    -sASYNCIFY_REMOVE=@${never_waits_file} -sEXIT_RUNTIME=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     "SHELL:--js-library ${web_src}/guikit_library.js" "SHELL:--pre-js ${web_src}/main_exit.js")
 set(web_link ${common_link} -sENVIRONMENT=web "SHELL:--pre-js ${web_src}/page_settings.js"
     -sEXPORTED_RUNTIME_METHODS=['FS'])
 set(node_link ${common_link} -sENVIRONMENT=node -sNODERAWFS=1 "SHELL:--pre-js ${web_src}/node_settings.js")
-set(link_depends "${web_src}/guikit_library.js;${web_src}/main_exit.js;${web_src}/page_settings.js;${web_src}/node_settings.js")
+set(link_depends "${never_waits_file};${web_src}/guikit_library.js;${web_src}/main_exit.js;${web_src}/page_settings.js;${web_src}/node_settings.js")
 
 # Each program: <name>.js and .wasm for the page, <name>.html around them;
 # node/<name>.js for the tests.
