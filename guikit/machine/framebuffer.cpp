@@ -112,6 +112,21 @@ void FillPixels(std::uint8_t* row, std::size_t x, std::size_t count, std::uint8_
   FillRun(row, ByteRun(x, count), static_cast<std::uint8_t>(color * 0x11));
 }
 
+// The halves of the eight stored bytes from run.first that belong to a run
+// of at most eight bytes, as a word loaded from there.
+std::uint64_t WordMaskOf(const ByteRun& run) {
+  std::uint64_t mask = 0;
+  for (std::size_t b = run.first; b <= run.last; ++b) {
+    std::uint64_t half = 0xFF;
+    if (b == run.first) half &= run.first_mask;
+    if (b == run.last) half &= run.last_mask;
+    const std::size_t at = b - run.first;
+    const std::size_t shift = std::endian::native == std::endian::little ? 8 * at : 8 * (7 - at);
+    mask |= half << shift;
+  }
+  return mask;
+}
+
 // The run's pixels of the row `in` copied to the same place of the row `out`.
 void CopyRun(std::uint8_t* out, const std::uint8_t* in, const ByteRun& run) {
   if (run.first == run.last) {
@@ -665,11 +680,27 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
     return;
   }
 
+  // A narrow bar (a text cell, say) in a pattern of whole rows: each row is
+  // one word of eight stored bytes, blended with the run's mask, when that
+  // word stays on the row.
+  const ByteRun run(static_cast<std::size_t>(left), width);
+  if ((solid || empty) && run.last - run.first < 8 && run.first + 8 <= kScreenRowBytes) {
+    const std::uint64_t mask = WordMaskOf(run);
+    const std::uint64_t inks_word = solid ? 0x0101010101010101u * inks : 0;
+    std::uint8_t* out = MutableRow(top) + run.first;
+    for (int y = top; y <= bottom; ++y, out += kScreenRowBytes) {
+      std::uint64_t pixels;
+      std::memcpy(&pixels, out, sizeof pixels);
+      pixels = (pixels & ~mask) | (inks_word & mask);
+      std::memcpy(out, &pixels, sizeof pixels);
+    }
+    return;
+  }
+
   // Otherwise row by row: a fill where the pattern's row is all set or all
   // clear, else a copy from that pattern row drawn out once over the bar's
   // columns (whole 8-pixel cells of four bytes, as the pattern lies on the
   // screen grid).
-  const ByteRun run(static_cast<std::size_t>(left), width);
   alignas(8) std::uint8_t drawn[8][kScreenRowBytes];
   unsigned prepared = 0;
   const auto cells_from = static_cast<std::size_t>(left / 8 * 4);

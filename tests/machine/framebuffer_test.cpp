@@ -87,6 +87,35 @@ TEST(Framebuffer, BarClipsToTheScreenAndDrawsNothingWhenInverted) {
   }
 }
 
+TEST(Framebuffer, NarrowSolidAndEmptyBarsPaintTheirPixelsAndLeaveTheirNeighbours) {
+  // A background of every colour, so that a pixel painted or left wrongly
+  // shows; bars of 1 to 18 pixels from both halves of a byte, up to the
+  // screen's right edge.
+  auto background = [](int x, int y) { return (x * 7 + y * 3) % 16; };
+  const int starts[] = {0, 1, 6, 7, 101, 304, 305, 600, 622, 623, 624, 625, 631, 632, 638, 639};
+  for (const int pattern : {kSolidFill, kEmptyFill}) {
+    for (const int x1 : starts) {
+      for (int width = 1; width <= 18; ++width) {
+        Framebuffer fb;
+        for (int y = 0; y < 12; ++y)
+          for (int x = 0; x < kScreenWidth; ++x)
+            fb.PutPixel(x, y, background(x, y));
+        fb.SetFillStyle(pattern, 9);
+        const int x2 = x1 + width - 1;
+        fb.Bar(x1, 2, x2, 9);
+        const int ink = pattern == kSolidFill ? 9 : 0;
+        for (int y = 0; y < 12; ++y) {
+          for (int x = 0; x < kScreenWidth; ++x) {
+            const bool inside = x >= x1 && x <= x2 && y >= 2 && y <= 9;
+            ASSERT_EQ(fb.Pixel(x, y), inside ? ink : background(x, y))
+                << "pattern " << pattern << " bar " << x1 << ".." << x2 << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(Framebuffer, FillPatternsAreAlignedToTheScreenGrid) {
   Framebuffer fb;
   fb.SetFillStyle(kInterleaveFill, 7);
