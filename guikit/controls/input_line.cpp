@@ -326,12 +326,32 @@ void InputLine::RedrawFrom(std::uint8_t from, Word first_before, int last_before
     const int length = TextLength();
     const int cursor = CursorPos;
     const int before_cursor = cursor >= from ? std::min(cursor - 1, length) : length;
-    if (before_cursor >= from) {
-      OutTextClipped(
-          static_cast<Word>(x), TextY,
-          Text.View().substr(from - 1, static_cast<std::size_t>(before_cursor - from + 1)), inside,
-          Style.Color);
+    const std::string_view before =
+        before_cursor >= from
+            ? Text.View().substr(from - 1, static_cast<std::size_t>(before_cursor - from + 1))
+            : std::string_view{};
+    // Behind the text (typing or rubbing out at its end) the cursor is a
+    // block with nothing under it, in the text's colour: drawn here, it is
+    // the glyph after the text's, one call for both when its cell follows
+    // theirs in the font's steps. The same glyphs go to the same places in
+    // the same order as the cursor's own paint would put them.
+    if (cursor > length) {
+      const int step = TextWidth(FullBlock);
+      if (!before.empty() && cw == step && CursorX == x + static_cast<int>(before.size()) * step) {
+        char cells[String::kMaxLength + 1];
+        before.copy(cells, before.size());
+        cells[before.size()] = FullBlock[0];
+        OutTextClipped(static_cast<Word>(x), TextY, std::string_view(cells, before.size() + 1),
+                       inside, Style.Color);
+      } else {
+        if (!before.empty())
+          OutTextClipped(static_cast<Word>(x), TextY, before, inside, Style.Color);
+        OutTextClipped(CursorX, TextY, FullBlock, inside, Style.Color);
+      }
+      cursor_drawn_ = true;
+      return;
     }
+    if (!before.empty()) OutTextClipped(static_cast<Word>(x), TextY, before, inside, Style.Color);
     if (cursor >= from && cursor < length) {
       OutTextClipped(WordAdd(CursorX, static_cast<Word>(cw)), TextY,
                      Text.View().substr(static_cast<std::size_t>(cursor)), inside, Style.Color);
