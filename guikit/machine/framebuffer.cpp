@@ -434,6 +434,128 @@ void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside
   }
 }
 
+// A copy of n bytes between places that do not overlap. The short runs a
+// move's strips are made of are copied with two loads and two stores that
+// may overlap each other, which costs less than a call.
+[[gnu::always_inline]] inline void CopyShort(std::uint8_t* to, const std::uint8_t* from,
+                                             std::size_t n) {
+  if (n >= 16) {
+    std::memmove(to, from, Unbounded(n));
+  } else if (n >= 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n > 0) {
+    const std::uint8_t a = from[0], b = from[n / 2], c = from[n - 1];
+    to[0] = a;
+    to[n / 2] = b;
+    to[n - 1] = c;
+  }
+}
+
+// A move under an image of whole bytes: `n` bytes a row from byte `bx` of
+// rows y .. y + h - 1 by `bdx` bytes and `dy` rows, the image's rows `pitch`
+// apart, `aside` scratch of n bytes a row. Two passes: the image's rows,
+// each setting aside what it held of the place left behind before it takes
+// what the new place covers; then the screen's rows, each moved and then
+// given back what the image held of it. Each pass walks the rows in the
+// order that reads a row before it is overwritten; a copy within one row
+// goes through memmove, which allows the overlap.
+void MoveBytesUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch,
+                    std::uint8_t* aside, std::size_t bx, int y, int bdx, int dy, std::size_t n,
+                    int h) {
+  const std::size_t out = std::min<std::size_t>(static_cast<std::size_t>(std::abs(bdx)), n);
+  const std::size_t in = n - out;
+  const std::size_t left_out = bdx > 0 ? 0 : n - out, left_in = bdx < 0 ? out : 0;
+  const std::size_t uncovered = bdx > 0 ? in : 0;
+  const std::size_t nbx = bx + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bdx));
+  const int ny = y + dy;
+  const auto screen_row = [&](int row) {
+    return screen + static_cast<std::size_t>(row) * kScreenRowBytes;
+  };
+  // Image row r (the old place's screen row y + r) lies in the new place's
+  // rows when 0 <= r - dy < h.
+  const auto in_new_rows = [&](int r) { return r - dy >= 0 && r - dy < h; };
+
+  for (int i = 0; i < h; ++i) {
+    const int r = dy >= 0 ? i : h - 1 - i;
+    std::uint8_t* at = data + static_cast<std::size_t>(r) * pitch;
+    std::uint8_t* keep = aside + static_cast<std::size_t>(r) * n;
+    const std::uint8_t* beneath = screen_row(ny + r) + nbx;
+    const int from = r + dy;
+    if (!in_new_rows(r)) {
+      std::memcpy(keep, at, Unbounded(n));
+    } else {
+      CopyShort(keep + left_out, at + left_out, out);
+    }
+    if (from < 0 || from >= h || in == 0) {
+      std::memcpy(at, beneath, Unbounded(n));
+      continue;
+    }
+    // Byte c of the new row is byte c + bdx of the old one.
+    std::memmove(at + left_in, data + static_cast<std::size_t>(from) * pitch + left_in + bdx,
+                 Unbounded(in));
+    CopyShort(at + uncovered, beneath + uncovered, out);
+  }
+  for (int i = 0; i < h; ++i) {
+    const int r = dy > 0 ? h - 1 - i : i;
+    std::uint8_t* old_row = screen_row(y + r) + bx;
+    std::memmove(screen_row(ny + r) + nbx, old_row, Unbounded(n));
+    const std::uint8_t* keep = aside + static_cast<std::size_t>(r) * n;
+    if (!in_new_rows(r)) {
+      std::memcpy(old_row, keep, Unbounded(n));
+    } else {
+      CopyShort(old_row + left_out, keep + left_out, out);
+    }
+  }
+}
+
+// A move under an image of one column: pixel column c of rows y .. y + h - 1
+// by (dx, dy), the high halves of bytes `pitch` apart from `data` holding
+// what lies beneath, the low halves kept 0.
+void MoveColumnUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch, std::size_t c,
+                     int y, int dx, int dy, int h) {
+  const std::size_t nc = c + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(dx));
+  const int ny = y + dy;
+  const auto row = [&](int at) { return screen + static_cast<std::size_t>(at) * kScreenRowBytes; };
+  const auto saved = [&](int r) -> std::uint8_t& {
+    return data[static_cast<std::size_t>(r) * pitch];
+  };
+  if (dx != 0) {
+    // The two places do not meet: each row on its own.
+    for (int r = 0; r < h; ++r) {
+      const std::uint8_t beneath = PixelOf(row(ny + r), nc);
+      SetPixel(row(ny + r), nc, PixelOf(row(y + r), c));
+      SetPixel(row(y + r), c, static_cast<std::uint8_t>(saved(r) >> 4));
+      saved(r) = static_cast<std::uint8_t>(beneath << 4);
+    }
+    return;
+  }
+  std::array<std::uint8_t, kScreenHeight> picture, under;
+  for (int r = 0; r < h; ++r) {
+    picture[static_cast<std::size_t>(r)] = PixelOf(row(y + r), c);
+    under[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(saved(r) >> 4);
+  }
+  for (int r = 0; r < h; ++r) {
+    const int from = r + dy;
+    const std::uint8_t beneath =
+        from >= 0 && from < h ? under[static_cast<std::size_t>(from)] : PixelOf(row(ny + r), c);
+    saved(r) = static_cast<std::uint8_t>(beneath << 4);
+  }
+  for (int r = 0; r < h; ++r)
+    SetPixel(row(ny + r), c, picture[static_cast<std::size_t>(r)]);
+  for (int r = 0; r < h; ++r)
+    if (r - dy < 0 || r - dy >= h) SetPixel(row(y + r), c, under[static_cast<std::size_t>(r)]);
+}
+
 }  // namespace
 
 Framebuffer::Pixels::Pixels() {
@@ -575,7 +697,28 @@ bool Framebuffer::MoveUnder(void* image, int x, int y, int dx, int dy) {
   const MoveGeometry g{x, y, dx, dy, w, h, rb, left_out, out_count, left_in, in_count};
   std::uint8_t* screen = pixels_.data();
   if (x % 2 == 0 && dx % 2 == 0) {
-    MoveRowsUnder<true>(screen, data, aside.data(), row_copy, g);
+    // The columns lie on the screen's bytes. An odd last column, the high
+    // halves of the image's last bytes, moves as a window of its own: first
+    // when the move goes right, so that it has left before the rest covers
+    // its place, last when it goes left, onto the place the rest has left.
+    const std::size_t whole = width / 2;
+    const auto move_whole = [&] {
+      if (whole > 0)
+        MoveBytesUnder(screen, data, rb, aside.data(), static_cast<std::size_t>(x / 2), y, dx / 2,
+                       dy, whole, h);
+    };
+    const auto move_last = [&] {
+      if (width % 2 != 0)
+        MoveColumnUnder(screen, data + whole, rb, static_cast<std::size_t>(x) + width - 1, y, dx,
+                        dy, h);
+    };
+    if (dx > 0) {
+      move_last();
+      move_whole();
+    } else {
+      move_whole();
+      move_last();
+    }
   } else {
     MoveRowsUnder<false>(screen, data, aside.data(), row_copy, g);
   }
