@@ -518,42 +518,50 @@ void MoveBytesUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch,
   }
 }
 
-// A move under an image of one column: pixel column c of rows y .. y + h - 1
-// by (dx, dy), the high halves of bytes `pitch` apart from `data` holding
-// what lies beneath, the low halves kept 0.
-void MoveColumnUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch, std::size_t c,
-                     int y, int dx, int dy, int h) {
-  const std::size_t nc = c + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(dx));
+// A move under an image of one column: the high halves of byte column bc of
+// rows y .. y + h - 1 by (bdx bytes, dy), the high halves of bytes `pitch`
+// apart from `data` holding what lies beneath, their low halves kept 0.
+void MoveColumnUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch, std::size_t bc,
+                     int y, int bdx, int dy, int h) {
   const int ny = y + dy;
-  const auto row = [&](int at) { return screen + static_cast<std::size_t>(at) * kScreenRowBytes; };
-  const auto saved = [&](int r) -> std::uint8_t& {
-    return data[static_cast<std::size_t>(r) * pitch];
+  std::uint8_t* old_at = screen + static_cast<std::size_t>(y) * kScreenRowBytes + bc;
+  std::uint8_t* new_at = screen + static_cast<std::size_t>(ny) * kScreenRowBytes + bc +
+                         static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bdx));
+  const auto high = [](std::uint8_t b) { return static_cast<std::uint8_t>(b & 0xF0); };
+  const auto put_high = [](std::uint8_t& b, std::uint8_t v) {
+    b = static_cast<std::uint8_t>((b & 0x0F) | v);
   };
-  if (dx != 0) {
+  if (bdx != 0) {
     // The two places do not meet: each row on its own.
-    for (int r = 0; r < h; ++r) {
-      const std::uint8_t beneath = PixelOf(row(ny + r), nc);
-      SetPixel(row(ny + r), nc, PixelOf(row(y + r), c));
-      SetPixel(row(y + r), c, static_cast<std::uint8_t>(saved(r) >> 4));
-      saved(r) = static_cast<std::uint8_t>(beneath << 4);
+    for (int r = 0; r < h; ++r, old_at += kScreenRowBytes, new_at += kScreenRowBytes) {
+      std::uint8_t& saved = data[static_cast<std::size_t>(r) * pitch];
+      const std::uint8_t beneath = high(*new_at);
+      put_high(*new_at, high(*old_at));
+      put_high(*old_at, saved);
+      saved = beneath;
     }
     return;
   }
   std::array<std::uint8_t, kScreenHeight> picture, under;
+  const auto saved = [&](int r) -> std::uint8_t& {
+    return data[static_cast<std::size_t>(r) * pitch];
+  };
+  const auto row = [&](std::uint8_t* at, int r) {
+    return at + static_cast<std::size_t>(r) * kScreenRowBytes;
+  };
   for (int r = 0; r < h; ++r) {
-    picture[static_cast<std::size_t>(r)] = PixelOf(row(y + r), c);
-    under[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(saved(r) >> 4);
+    picture[static_cast<std::size_t>(r)] = high(*row(old_at, r));
+    under[static_cast<std::size_t>(r)] = saved(r);
   }
   for (int r = 0; r < h; ++r) {
     const int from = r + dy;
-    const std::uint8_t beneath =
-        from >= 0 && from < h ? under[static_cast<std::size_t>(from)] : PixelOf(row(ny + r), c);
-    saved(r) = static_cast<std::uint8_t>(beneath << 4);
+    saved(r) =
+        from >= 0 && from < h ? under[static_cast<std::size_t>(from)] : high(*row(new_at, r));
   }
   for (int r = 0; r < h; ++r)
-    SetPixel(row(ny + r), c, picture[static_cast<std::size_t>(r)]);
+    put_high(*row(new_at, r), picture[static_cast<std::size_t>(r)]);
   for (int r = 0; r < h; ++r)
-    if (r - dy < 0 || r - dy >= h) SetPixel(row(y + r), c, under[static_cast<std::size_t>(r)]);
+    if (r - dy < 0 || r - dy >= h) put_high(*row(old_at, r), under[static_cast<std::size_t>(r)]);
 }
 
 }  // namespace
@@ -709,8 +717,8 @@ bool Framebuffer::MoveUnder(void* image, int x, int y, int dx, int dy) {
     };
     const auto move_last = [&] {
       if (width % 2 != 0)
-        MoveColumnUnder(screen, data + whole, rb, static_cast<std::size_t>(x) + width - 1, y, dx,
-                        dy, h);
+        MoveColumnUnder(screen, data + whole, rb, static_cast<std::size_t>(x / 2) + whole, y,
+                        dx / 2, dy, h);
     };
     if (dx > 0) {
       move_last();
