@@ -344,48 +344,23 @@ struct PixelRun {
   std::uint8_t first_mask_ = 0xFF;
 };
 
-// The run's pixels of `in` put at the same place of `out`: the whole bytes
-// in one copy, a half byte at an end blended.
-[[gnu::always_inline]] inline void CopyWholeBytes(std::uint8_t* out, const std::uint8_t* in,
-                                                  const PixelRun& run) {
-  if (run.half_first)
-    out[run.bytes.first] = Blend(out[run.bytes.first], in[run.bytes.first], run.first_mask_);
-  if (run.half_last)
-    out[run.bytes.last] = Blend(out[run.bytes.last], in[run.bytes.last], run.bytes.last_mask);
-  if (run.hi <= run.lo) return;
-  const std::size_t count = run.hi - run.lo;
-  if (count <= 8) {
-    for (std::size_t i = run.lo; i < run.hi; ++i)
-      out[i] = in[i];
-  } else {
-    std::memmove(out + run.lo, in + run.lo, Unbounded(count));
-  }
-}
-
 // The run of the row `in` from pixel `from` put on the row `out` from pixel
-// `to`. With kBytes, `from` and `to` are even and the halves stay in place.
-template <bool kBytes>
+// `to`.
 [[gnu::always_inline]] inline void CopyPixels(std::uint8_t* out, std::size_t to,
                                               const std::uint8_t* in, std::size_t from,
                                               const PixelRun& run) {
   if (run.n == 0) return;
-  if constexpr (kBytes) {
-    CopyWholeBytes(out + to / 2, in + from / 2, run);
-  } else {
-    PutPixels<0>(out, to + run.c, in, from + run.c, run.n);
-  }
+  PutPixels<0>(out, to + run.c, in, from + run.c, run.n);
 }
 
 // MoveUnder's work on the stored rows of the screen, the image's pixels and
-// a scratch image of the same layout; kBytes when the image's columns lie
-// on the screen's bytes (x and dx even).
-template <bool kBytes>
+// a scratch image of the same layout, for any place and move.
 void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside,
                    std::uint8_t* row_copy, const MoveGeometry& g) {
   const auto width = static_cast<std::size_t>(g.w);
   const auto sx = static_cast<std::size_t>(g.x), snx = static_cast<std::size_t>(g.x + g.dx);
   const int ny = g.y + g.dy;
-  const PixelRun whole(0, width), out_run(g.left_out, g.out_count), in_run(g.left_in, g.in_count),
+  const PixelRun whole(0, width), out_run(g.left_out, g.out_count),
       uncovered(g.dx > 0 ? g.in_count : 0, g.out_count);
   const auto image_row = [&](int r) { return data + static_cast<std::size_t>(r) * g.rb; };
   const auto aside_row = [&](int r) { return aside + static_cast<std::size_t>(r) * g.rb; };
@@ -400,7 +375,7 @@ void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside
     if (!in_new_rows(r)) {
       std::memcpy(aside_row(r), image_row(r), g.rb);
     } else {
-      CopyPixels<kBytes>(aside_row(r), 0, image_row(r), 0, out_run);
+      CopyPixels(aside_row(r), 0, image_row(r), 0, out_run);
     }
   }
   for (int i = 0; i < g.h; ++i) {
@@ -409,28 +384,24 @@ void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside
     const std::uint8_t* beneath = screen_row(ny + r);
     const int from = r + g.dy;
     if (from < 0 || from >= g.h || g.in_count == 0) {
-      CopyPixels<kBytes>(at, 0, beneath, snx, whole);
+      CopyPixels(at, 0, beneath, snx, whole);
       continue;
     }
     const std::uint8_t* source = image_row(from);
     if (from == r) source = static_cast<const std::uint8_t*>(std::memcpy(row_copy, at, g.rb));
     // Pixel c of the new row is pixel c + dx of the old one.
-    if constexpr (kBytes) {
-      CopyWholeBytes(at, source + g.dx / 2, in_run);
-    } else {
-      PutPixels<0>(at, g.left_in, source, g.left_in + static_cast<std::size_t>(g.dx), g.in_count);
-    }
-    CopyPixels<kBytes>(at, 0, beneath, snx, uncovered);
+    PutPixels<0>(at, g.left_in, source, g.left_in + static_cast<std::size_t>(g.dx), g.in_count);
+    CopyPixels(at, 0, beneath, snx, uncovered);
   }
   for (int i = 0; i < g.h; ++i) {
     const int r = g.dy > 0 ? g.h - 1 - i : i;
     const std::uint8_t* source = screen_row(g.y + r);
     if (g.dy == 0)
       source = static_cast<const std::uint8_t*>(std::memcpy(row_copy, source, kScreenRowBytes));
-    CopyPixels<kBytes>(screen_row(ny + r), snx, source, sx, whole);
+    CopyPixels(screen_row(ny + r), snx, source, sx, whole);
   }
   for (int r = 0; r < g.h; ++r) {
-    CopyPixels<kBytes>(screen_row(g.y + r), sx, aside_row(r), 0, in_new_rows(r) ? out_run : whole);
+    CopyPixels(screen_row(g.y + r), sx, aside_row(r), 0, in_new_rows(r) ? out_run : whole);
   }
 }
 
@@ -728,7 +699,7 @@ bool Framebuffer::MoveUnder(void* image, int x, int y, int dx, int dy) {
       move_last();
     }
   } else {
-    MoveRowsUnder<false>(screen, data, aside.data(), row_copy, g);
+    MoveRowsUnder(screen, data, aside.data(), row_copy, g);
   }
   MarkRows(y, y + h - 1);
   MarkRows(ny, ny + h - 1);
