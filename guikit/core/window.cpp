@@ -61,27 +61,47 @@ void ForgetPicture(const Window* w) {
   std::erase_if(Pictures(), [w](const Picture& p) { return p.window == w; });
 }
 
-template <class T>
-void Append(std::vector<std::byte>& out, const T& value) {
-  const auto* bytes = reinterpret_cast<const std::byte*>(&value);
-  out.insert(out.end(), bytes, bytes + sizeof value);
+// Everything the window's paint reads but its place, piece by piece: its
+// own settings and, child by child, the child's bytes; f(bytes, count).
+template <class F>
+void ForEachLook(const Window& w, F f) {
+  const auto piece = [&f](const auto& value) {
+    f(reinterpret_cast<const std::byte*>(&value), sizeof value);
+  };
+  piece(w.Title);
+  piece(w.BodyColor);
+  piece(w.FillPattern);
+  piece(w.Framed);
+  piece(w.Width);
+  piece(w.Height);
+  for (const View* v = w.First; v != nullptr; v = v->Next) {
+    piece(v);
+    const std::span<const std::byte> state = v->PictureState();
+    f(state.data(), state.size());
+  }
 }
 
-// Everything the window's paint reads but its place: its own settings and,
-// child by child, the child's bytes.
-void AppendLooks(std::vector<std::byte>& out, const Window& w) {
-  out.clear();
-  Append(out, w.Title);
-  Append(out, w.BodyColor);
-  Append(out, w.FillPattern);
-  Append(out, w.Framed);
-  Append(out, w.Width);
-  Append(out, w.Height);
-  for (const View* v = w.First; v != nullptr; v = v->Next) {
-    Append(out, v);
-    const std::span<const std::byte> state = v->PictureState();
-    out.insert(out.end(), state.begin(), state.end());
-  }
+void KeepLooks(std::vector<std::byte>& out, const Window& w) {
+  std::size_t size = 0;
+  ForEachLook(w, [&size](const std::byte*, std::size_t n) { size += n; });
+  out.resize(size);
+  std::size_t at = 0;
+  ForEachLook(w, [&](const std::byte* bytes, std::size_t n) {
+    if (n > 0) std::memcpy(out.data() + at, bytes, n);
+    at += n;
+  });
+}
+
+// True when the window's looks are the bytes kept, compared where they lie.
+bool SameLooks(const std::vector<std::byte>& kept, const Window& w) {
+  std::size_t at = 0;
+  bool same = true;
+  ForEachLook(w, [&](const std::byte* bytes, std::size_t n) {
+    if (!same) return;
+    same = n <= kept.size() - at && (n == 0 || std::memcmp(kept.data() + at, bytes, n) == 0);
+    at += n;
+  });
+  return same && at == kept.size();
 }
 
 platform::Framebuffer& TheScreen() {
@@ -101,7 +121,7 @@ void NotePicture(const Window& w, const platform::Framebuffer::Settings& before)
   p->writes = screen.Writes();
   p->before = before;
   p->after = screen.GetSettings();
-  AppendLooks(p->looks, w);
+  KeepLooks(p->looks, w);
 }
 
 // True when a repaint would paint just what the screen shows: nothing was
@@ -114,10 +134,7 @@ bool PictureFresh(const Window& w) {
   if (p->writes != screen.Writes() || !(p->before == p->after) ||
       !(screen.GetSettings() == p->after))
     return false;
-  thread_local std::vector<std::byte> looks;
-  AppendLooks(looks, w);
-  return looks.size() == p->looks.size() &&
-         std::memcmp(looks.data(), p->looks.data(), looks.size()) == 0;
+  return SameLooks(p->looks, w);
 }
 
 // Wholly on the screen, corners in order.

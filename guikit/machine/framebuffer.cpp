@@ -359,48 +359,23 @@ struct PixelRun {
   std::uint8_t first_mask_ = 0xFF;
 };
 
-// The run's pixels of `in` put at the same place of `out`: the whole bytes
-// in one copy, a half byte at an end blended.
-[[gnu::always_inline]] inline void CopyWholeBytes(std::uint8_t* out, const std::uint8_t* in,
-                                                  const PixelRun& run) {
-  if (run.half_first)
-    out[run.bytes.first] = Blend(out[run.bytes.first], in[run.bytes.first], run.first_mask_);
-  if (run.half_last)
-    out[run.bytes.last] = Blend(out[run.bytes.last], in[run.bytes.last], run.bytes.last_mask);
-  if (run.hi <= run.lo) return;
-  const std::size_t count = run.hi - run.lo;
-  if (count <= 8) {
-    for (std::size_t i = run.lo; i < run.hi; ++i)
-      out[i] = in[i];
-  } else {
-    std::memmove(out + run.lo, in + run.lo, Unbounded(count));
-  }
-}
-
 // The run of the row `in` from pixel `from` put on the row `out` from pixel
-// `to`. With kBytes, `from` and `to` are even and the halves stay in place.
-template <bool kBytes>
+// `to`.
 [[gnu::always_inline]] inline void CopyPixels(std::uint8_t* out, std::size_t to,
                                               const std::uint8_t* in, std::size_t from,
                                               const PixelRun& run) {
   if (run.n == 0) return;
-  if constexpr (kBytes) {
-    CopyWholeBytes(out + to / 2, in + from / 2, run);
-  } else {
-    PutPixels<0>(out, to + run.c, in, from + run.c, run.n);
-  }
+  PutPixels<0>(out, to + run.c, in, from + run.c, run.n);
 }
 
 // MoveUnder's work on the stored rows of the screen, the image's pixels and
-// a scratch image of the same layout; kBytes when the image's columns lie
-// on the screen's bytes (x and dx even).
-template <bool kBytes>
+// a scratch image of the same layout, for any place and move.
 void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside,
                    std::uint8_t* row_copy, const MoveGeometry& g) {
   const auto width = static_cast<std::size_t>(g.w);
   const auto sx = static_cast<std::size_t>(g.x), snx = static_cast<std::size_t>(g.x + g.dx);
   const int ny = g.y + g.dy;
-  const PixelRun whole(0, width), out_run(g.left_out, g.out_count), in_run(g.left_in, g.in_count),
+  const PixelRun whole(0, width), out_run(g.left_out, g.out_count),
       uncovered(g.dx > 0 ? g.in_count : 0, g.out_count);
   const auto image_row = [&](int r) { return data + static_cast<std::size_t>(r) * g.rb; };
   const auto aside_row = [&](int r) { return aside + static_cast<std::size_t>(r) * g.rb; };
@@ -415,7 +390,7 @@ void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside
     if (!in_new_rows(r)) {
       std::memcpy(aside_row(r), image_row(r), g.rb);
     } else {
-      CopyPixels<kBytes>(aside_row(r), 0, image_row(r), 0, out_run);
+      CopyPixels(aside_row(r), 0, image_row(r), 0, out_run);
     }
   }
   for (int i = 0; i < g.h; ++i) {
@@ -424,29 +399,155 @@ void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside
     const std::uint8_t* beneath = screen_row(ny + r);
     const int from = r + g.dy;
     if (from < 0 || from >= g.h || g.in_count == 0) {
-      CopyPixels<kBytes>(at, 0, beneath, snx, whole);
+      CopyPixels(at, 0, beneath, snx, whole);
       continue;
     }
     const std::uint8_t* source = image_row(from);
     if (from == r) source = static_cast<const std::uint8_t*>(std::memcpy(row_copy, at, g.rb));
     // Pixel c of the new row is pixel c + dx of the old one.
-    if constexpr (kBytes) {
-      CopyWholeBytes(at, source + g.dx / 2, in_run);
-    } else {
-      PutPixels<0>(at, g.left_in, source, g.left_in + static_cast<std::size_t>(g.dx), g.in_count);
-    }
-    CopyPixels<kBytes>(at, 0, beneath, snx, uncovered);
+    PutPixels<0>(at, g.left_in, source, g.left_in + static_cast<std::size_t>(g.dx), g.in_count);
+    CopyPixels(at, 0, beneath, snx, uncovered);
   }
   for (int i = 0; i < g.h; ++i) {
     const int r = g.dy > 0 ? g.h - 1 - i : i;
     const std::uint8_t* source = screen_row(g.y + r);
     if (g.dy == 0)
       source = static_cast<const std::uint8_t*>(std::memcpy(row_copy, source, kScreenRowBytes));
-    CopyPixels<kBytes>(screen_row(ny + r), snx, source, sx, whole);
+    CopyPixels(screen_row(ny + r), snx, source, sx, whole);
   }
   for (int r = 0; r < g.h; ++r) {
-    CopyPixels<kBytes>(screen_row(g.y + r), sx, aside_row(r), 0, in_new_rows(r) ? out_run : whole);
+    CopyPixels(screen_row(g.y + r), sx, aside_row(r), 0, in_new_rows(r) ? out_run : whole);
   }
+}
+
+// A copy of n bytes between places that do not overlap. The short runs a
+// move's strips are made of are copied with two loads and two stores that
+// may overlap each other, which costs less than a call.
+[[gnu::always_inline]] inline void CopyShort(std::uint8_t* to, const std::uint8_t* from,
+                                             std::size_t n) {
+  if (n >= 16) {
+    std::memmove(to, from, Unbounded(n));
+  } else if (n >= 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n > 0) {
+    const std::uint8_t a = from[0], b = from[n / 2], c = from[n - 1];
+    to[0] = a;
+    to[n / 2] = b;
+    to[n - 1] = c;
+  }
+}
+
+// A move under an image of whole bytes: `n` bytes a row from byte `bx` of
+// rows y .. y + h - 1 by `bdx` bytes and `dy` rows, the image's rows `pitch`
+// apart, `aside` scratch of n bytes a row. Two passes: the image's rows,
+// each setting aside what it held of the place left behind before it takes
+// what the new place covers; then the screen's rows, each moved and then
+// given back what the image held of it. Each pass walks the rows in the
+// order that reads a row before it is overwritten; a copy within one row
+// goes through memmove, which allows the overlap.
+void MoveBytesUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch,
+                    std::uint8_t* aside, std::size_t bx, int y, int bdx, int dy, std::size_t n,
+                    int h) {
+  const std::size_t out = std::min<std::size_t>(static_cast<std::size_t>(std::abs(bdx)), n);
+  const std::size_t in = n - out;
+  const std::size_t left_out = bdx > 0 ? 0 : n - out, left_in = bdx < 0 ? out : 0;
+  const std::size_t uncovered = bdx > 0 ? in : 0;
+  const std::size_t nbx = bx + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bdx));
+  const int ny = y + dy;
+  const auto screen_row = [&](int row) {
+    return screen + static_cast<std::size_t>(row) * kScreenRowBytes;
+  };
+  // Image row r (the old place's screen row y + r) lies in the new place's
+  // rows when 0 <= r - dy < h.
+  const auto in_new_rows = [&](int r) { return r - dy >= 0 && r - dy < h; };
+
+  for (int i = 0; i < h; ++i) {
+    const int r = dy >= 0 ? i : h - 1 - i;
+    std::uint8_t* at = data + static_cast<std::size_t>(r) * pitch;
+    std::uint8_t* keep = aside + static_cast<std::size_t>(r) * n;
+    const std::uint8_t* beneath = screen_row(ny + r) + nbx;
+    const int from = r + dy;
+    if (!in_new_rows(r)) {
+      std::memcpy(keep, at, Unbounded(n));
+    } else {
+      CopyShort(keep + left_out, at + left_out, out);
+    }
+    if (from < 0 || from >= h || in == 0) {
+      std::memcpy(at, beneath, Unbounded(n));
+      continue;
+    }
+    // Byte c of the new row is byte c + bdx of the old one.
+    std::memmove(at + left_in, data + static_cast<std::size_t>(from) * pitch + left_in + bdx,
+                 Unbounded(in));
+    CopyShort(at + uncovered, beneath + uncovered, out);
+  }
+  for (int i = 0; i < h; ++i) {
+    const int r = dy > 0 ? h - 1 - i : i;
+    std::uint8_t* old_row = screen_row(y + r) + bx;
+    std::memmove(screen_row(ny + r) + nbx, old_row, Unbounded(n));
+    const std::uint8_t* keep = aside + static_cast<std::size_t>(r) * n;
+    if (!in_new_rows(r)) {
+      std::memcpy(old_row, keep, Unbounded(n));
+    } else {
+      CopyShort(old_row + left_out, keep + left_out, out);
+    }
+  }
+}
+
+// A move under an image of one column: the high halves of byte column bc of
+// rows y .. y + h - 1 by (bdx bytes, dy), the high halves of bytes `pitch`
+// apart from `data` holding what lies beneath, their low halves kept 0.
+void MoveColumnUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch, std::size_t bc,
+                     int y, int bdx, int dy, int h) {
+  const int ny = y + dy;
+  std::uint8_t* old_at = screen + static_cast<std::size_t>(y) * kScreenRowBytes + bc;
+  std::uint8_t* new_at = screen + static_cast<std::size_t>(ny) * kScreenRowBytes + bc +
+                         static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bdx));
+  const auto high = [](std::uint8_t b) { return static_cast<std::uint8_t>(b & 0xF0); };
+  const auto put_high = [](std::uint8_t& b, std::uint8_t v) {
+    b = static_cast<std::uint8_t>((b & 0x0F) | v);
+  };
+  if (bdx != 0) {
+    // The two places do not meet: each row on its own.
+    for (int r = 0; r < h; ++r, old_at += kScreenRowBytes, new_at += kScreenRowBytes) {
+      std::uint8_t& saved = data[static_cast<std::size_t>(r) * pitch];
+      const std::uint8_t beneath = high(*new_at);
+      put_high(*new_at, high(*old_at));
+      put_high(*old_at, saved);
+      saved = beneath;
+    }
+    return;
+  }
+  std::array<std::uint8_t, kScreenHeight> picture, under;
+  const auto saved = [&](int r) -> std::uint8_t& {
+    return data[static_cast<std::size_t>(r) * pitch];
+  };
+  const auto row = [&](std::uint8_t* at, int r) {
+    return at + static_cast<std::size_t>(r) * kScreenRowBytes;
+  };
+  for (int r = 0; r < h; ++r) {
+    picture[static_cast<std::size_t>(r)] = high(*row(old_at, r));
+    under[static_cast<std::size_t>(r)] = saved(r);
+  }
+  for (int r = 0; r < h; ++r) {
+    const int from = r + dy;
+    saved(r) =
+        from >= 0 && from < h ? under[static_cast<std::size_t>(from)] : high(*row(new_at, r));
+  }
+  for (int r = 0; r < h; ++r)
+    put_high(*row(new_at, r), picture[static_cast<std::size_t>(r)]);
+  for (int r = 0; r < h; ++r)
+    if (r - dy < 0 || r - dy >= h) put_high(*row(old_at, r), under[static_cast<std::size_t>(r)]);
 }
 
 }  // namespace
@@ -590,9 +691,30 @@ bool Framebuffer::MoveUnder(void* image, int x, int y, int dx, int dy) {
   const MoveGeometry g{x, y, dx, dy, w, h, rb, left_out, out_count, left_in, in_count};
   std::uint8_t* screen = pixels_.data();
   if (x % 2 == 0 && dx % 2 == 0) {
-    MoveRowsUnder<true>(screen, data, aside.data(), row_copy, g);
+    // The columns lie on the screen's bytes. An odd last column, the high
+    // halves of the image's last bytes, moves as a window of its own: first
+    // when the move goes right, so that it has left before the rest covers
+    // its place, last when it goes left, onto the place the rest has left.
+    const std::size_t whole = width / 2;
+    const auto move_whole = [&] {
+      if (whole > 0)
+        MoveBytesUnder(screen, data, rb, aside.data(), static_cast<std::size_t>(x / 2), y, dx / 2,
+                       dy, whole, h);
+    };
+    const auto move_last = [&] {
+      if (width % 2 != 0)
+        MoveColumnUnder(screen, data + whole, rb, static_cast<std::size_t>(x / 2) + whole, y,
+                        dx / 2, dy, h);
+    };
+    if (dx > 0) {
+      move_last();
+      move_whole();
+    } else {
+      move_whole();
+      move_last();
+    }
   } else {
-    MoveRowsUnder<false>(screen, data, aside.data(), row_copy, g);
+    MoveRowsUnder(screen, data, aside.data(), row_copy, g);
   }
   MarkRows(y, y + h - 1);
   MarkRows(ny, ny + h - 1);

@@ -122,6 +122,20 @@ void* Heap::Retake(void* block, std::size_t size) {
   const auto it = live_.find(offset);
   if (it == live_.end() || it->second.size != RoundUp(size)) return nullptr;
   const std::size_t rounded = it->second.size;
+  // When no free block before it would take the block once given back (none
+  // big enough, none that would join it), first fit lands on its own place:
+  // the maps stay as they are and only the block's serial is new.
+  const auto after = free_.lower_bound(offset);
+  bool stays =
+      after == free_.begin() || std::prev(after)->first + std::prev(after)->second != offset;
+  for (auto free = free_.begin(); stays && free != after; ++free)
+    stays = free->second < rounded;
+  if (stays) {
+    it->second = Block{rounded, size, next_serial_++};
+    GUIKIT_POISON(At(offset), rounded * kSpread);
+    GUIKIT_UNPOISON(At(offset), size);
+    return At(offset);
+  }
   live_.erase(it);
   GiveBack(offset, rounded);
   // The block's own bytes are free now: first fit lands there or before.

@@ -983,6 +983,9 @@ TEST(Framebuffer, MoveUnderMovesThePictureAndPutsBackAndTakesTheScreenBeneathIt)
     for (int e : {-9, -8, -1, 0, 1, 4, 8, 9}) {
       cases.push_back({20, 30, 13, 11, d, e});  // even x, odd width
       cases.push_back({21, 31, 12, 10, d, e});  // odd x, even width
+      cases.push_back({20, 30, 12, 10, d, e});  // even x, even width
+      cases.push_back({40, 30, 1, 7, d, e});    // one column
+      cases.push_back({40, 30, 3, 7, d, e});    // one byte and a column
     }
   cases.push_back({0, 0, 16, 6, 3, 2});          // from the top-left corner
   cases.push_back({624, 474, 16, 6, -5, -3});    // to and from the far corner
@@ -1011,6 +1014,17 @@ TEST(Framebuffer, MoveUnderMovesThePictureAndPutsBackAndTakesTheScreenBeneathIt)
       for (int c = 0; c < m.w; ++c)
         wrong_beneath += out.Pixel(c, r) != DesktopAt(nx + c, ny + r);
     EXPECT_EQ(wrong_beneath, 0);
+    // An odd width leaves the low half of each row's last byte 0, as
+    // GetImage stores it.
+    if (m.w % 2 != 0) {
+      const std::size_t row_bytes = static_cast<std::size_t>(m.w + 1) / 2;
+      int padding = 0;
+      for (int r = 0; r < m.h; ++r)
+        padding +=
+            image[image.size() - static_cast<std::size_t>(m.h - r) * row_bytes + row_bytes - 1] &
+            0x0F;
+      EXPECT_EQ(padding, 0);
+    }
     for (int y = 0; y < kScreenHeight; ++y) {
       const bool touched = (y >= m.y && y < m.y + m.h) || (y >= ny && y < ny + m.h);
       EXPECT_EQ(fb.RowDirty(y), touched) << "row " << y;

@@ -75,6 +75,42 @@ TEST(Heap, RetakeKeepsTheBytesInTheBlockThatFreeAndAllocateWouldGive) {
   EXPECT_TRUE(heap.Free(c, 16));
 }
 
+TEST(Heap, RetakeStaysInPlaceOnlyWhenNoFreeBlockBeforeItWouldTakeIt) {
+  struct Case {
+    std::size_t hole;  // the free block two blocks before the one retaken
+    bool moves;
+  };
+  for (const Case& k : {Case{16, false}, Case{32, false}, Case{48, true}, Case{64, true}}) {
+    SCOPED_TRACE(k.hole);
+    Heap heap(4096);
+    void* hole = heap.Allocate(k.hole);
+    void* between = heap.Allocate(16);
+    auto* b = static_cast<std::uint8_t*>(heap.Allocate(48));
+    void* after = heap.Allocate(16);
+    for (int i = 0; i < 48; ++i)
+      b[i] = static_cast<std::uint8_t>(i + 1);
+    ASSERT_TRUE(heap.Free(hole, k.hole));
+    const std::size_t free_bytes = heap.FreeBytes(), largest = heap.LargestFree();
+    const Heap::Position mark = heap.Mark();
+    auto* taken = static_cast<std::uint8_t*>(heap.Retake(b, 48));
+    EXPECT_EQ(taken, k.moves ? hole : static_cast<void*>(b));
+    for (int i = 0; i < 48; ++i)
+      ASSERT_EQ(taken[i], i + 1) << i;
+    EXPECT_EQ(heap.FreeBytes(), free_bytes);
+    if (!k.moves) {
+      EXPECT_EQ(heap.LargestFree(), largest);
+    }
+    EXPECT_EQ(heap.LiveBlocks(), 3u);
+    // Taken anew, in place or not: a release from a mark before it gives it
+    // back.
+    heap.Release(mark);
+    EXPECT_EQ(heap.LiveBlocks(), 2u);
+    EXPECT_FALSE(heap.Free(taken, 48));
+    EXPECT_TRUE(heap.Free(between, 16));
+    EXPECT_TRUE(heap.Free(after, 16));
+  }
+}
+
 TEST(Heap, RetakeRefusesWhatFreeRefuses) {
   Heap heap(4096);
   void* a = heap.Allocate(24);
