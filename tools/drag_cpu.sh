@@ -118,7 +118,7 @@ stop_program() {
   program_pid=
 }
 
-start_xvfb
+start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 for scale in 1 2; do
   "$floor" "$scale" > /dev/null 2>&1 &
   program_pid=$!

@@ -56,7 +56,7 @@ count_wakeups() {
   ' "$work/waits"
 }
 
-start_xvfb
+start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 start_program "$program" 1
 name=$(basename "$program")
 

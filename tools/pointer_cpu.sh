@@ -13,7 +13,7 @@ seconds=${2:-10}
 [[ -x $program ]] || { echo "$program is not an executable" >&2; exit 1; }
 source "$(dirname "$0")/window_measure.sh"
 
-start_xvfb
+start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 start_program "$program" 2
 
 # One xdotool for the whole run: a circle of 100 steps a second, inside the

@@ -12,19 +12,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# Starts Xvfb on a display number nobody uses.
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-  done
-  [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-  DISPLAY=":$(< "$work/display")"
-  export DISPLAY
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 
 # Starts PROGRAM with the window driver at SCALE and waits for its window,
 # which is titled with the program's name; sets program_pid and wid.

@@ -17,7 +17,8 @@ set -u
 bin=${1:?usage: clipboard_window_test.sh BIN_DIR}
 [[ -x $bin/controls && -x $bin/guikit-replay ]] || { echo "FAIL: no controls or guikit-replay in $bin"; exit 1; }
 bin=$(cd "$bin" && pwd)
-tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)  # indexed_png.py
+tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)  # indexed_png.py, xvfb_display.sh
+source "$tools/xvfb_display.sh"
 for tool in Xvfb xdotool xclip python3; do
   command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
@@ -41,14 +42,7 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(< "$work/display")"
+start_xvfb "$work" || fail "Xvfb did not start"
 
 # xclip holds the clipboard in the foreground until someone else takes it.
 printf '%s' 'Mañana €' | xclip -selection clipboard -in -quiet > "$work/xclip.log" 2>&1 &

@@ -25,6 +25,7 @@ program=${session%_closed}
 program=${program%_held}
 [[ -x $bin/$program && -x $bin/guikit-replay ]] || { echo "FAIL: no $program or guikit-replay in $bin"; exit 1; }
 bin=$(cd "$bin" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb_display.sh"
 for tool in Xvfb xdotool python3; do
   command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
@@ -80,14 +81,7 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(< "$work/display")"
+start_xvfb "$work" || fail "Xvfb did not start"
 
 # The display libraries SDL loads keep a few blocks until exit; leak checks
 # belong to the headless runs.

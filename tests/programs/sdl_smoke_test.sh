@@ -28,7 +28,8 @@ windemo=${1:?usage: sdl_smoke_test.sh [--no-display] WINDEMO}
 [[ -x $windemo ]] || { echo "FAIL: $windemo is not an executable"; exit 1; }
 
 work=$(mktemp -d)
-tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)  # indexed_png.py
+tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)  # indexed_png.py, xvfb_display.sh
+source "$tools/xvfb_display.sh"
 xvfb_pid=
 demo_pid=
 cleanup() {
@@ -279,21 +280,6 @@ time.sleep(0.5)
 print(drawn())
 EOF
 
-start_xvfb() {
-  rm -f "$work/display"
-  # Xvfb takes a display number nobody uses and tells which.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2> /dev/null || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-    sleep 0.1
-  done
-  [[ -s $work/display ]] || fail "Xvfb did not start"
-  DISPLAY=":$(< "$work/display")"
-  export DISPLAY
-}
-
 # Starts windemo in a window at scale 1 and finds the window by its title.
 start_windemo() {
   GUIKIT_DRIVER=sdl GUIKIT_SCALE=1 GUIKIT_FINAL_SHOT="$work/final.png" "$windemo" \
@@ -349,7 +335,7 @@ wakeups() {
   sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$demo_pid/status"
 }
 
-start_xvfb
+start_xvfb "$work" || fail "Xvfb did not start"
 start_windemo
 
 # At scale 1 the window is 640x480 and picture coordinates are window ones.
