@@ -511,8 +511,11 @@ void MoveColumnUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch
                      int y, int bdx, int dy, int h) {
   const int ny = y + dy;
   std::uint8_t* old_at = screen + static_cast<std::size_t>(y) * kScreenRowBytes + bc;
-  std::uint8_t* new_at = screen + static_cast<std::size_t>(ny) * kScreenRowBytes + bc +
-                         static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bdx));
+  // The offset is summed as a signed number first: a move to the left adds
+  // a negative one.
+  std::uint8_t* new_at =
+      screen + (static_cast<std::ptrdiff_t>(ny) * static_cast<std::ptrdiff_t>(kScreenRowBytes) +
+                static_cast<std::ptrdiff_t>(bc) + bdx);
   const auto high = [](std::uint8_t b) { return static_cast<std::uint8_t>(b & 0xF0); };
   const auto put_high = [](std::uint8_t& b, std::uint8_t v) {
     b = static_cast<std::uint8_t>((b & 0x0F) | v);
