@@ -286,8 +286,8 @@ void InputLine::Redraw() {
 // text position from on change (the character typed or rubbed out, the ones
 // that shift, the cursor), up to the last that shows a character or the
 // cursor before or after the edit; the cells in front of them and the empty
-// ones behind keep what they show. Painted as DrawText and the cursor paint
-// them, a cell at a time in the same order, so the screen is the same.
+// ones behind keep what they show. Each changed cell is painted whole, its
+// fill and glyph at once, to the picture DrawText and the cursor give it.
 void InputLine::RedrawFrom(std::uint8_t from, Word first_before, int last_before) {
   if (Shown == 0 || RightLayout() || FirstVisible != first_before || from < FirstVisible ||
       Style.Direction == 1) {
@@ -295,69 +295,72 @@ void InputLine::RedrawFrom(std::uint8_t from, Word first_before, int last_before
     return;
   }
   SelectTextStyle();
-  if (TextY != WordSub(MiddleY(), Half(static_cast<Word>(TextHeight(Text))))) {
+  const Rect inside = Inside();
+  const int h = TextHeight(Text);
+  // Only the text's rows change: above and below them the inside holds
+  // nothing but its fill. A line too low to show them whole repaints.
+  if (TextY != WordSub(MiddleY(), Half(static_cast<Word>(h))) || TextY < inside.y1 ||
+      TextY + h - 1 > inside.y2) {
     Redraw();
     return;
   }
-  const Rect inside = Inside();
   const int cw = CellWidth();
   const int first_x = Bounds.x1 + kTextInset;
   const int x = first_x + (from - FirstVisible) * cw;
   const int last =
       std::max({last_before, static_cast<int>(TextLength()), static_cast<int>(CursorPos)});
   const int x2 = std::min<int>(first_x + (last - FirstVisible + 1) * cw - 1, inside.x2);
-  if (x > x2) {
+  if (x > x2 || cw != TextWidth(FullBlock)) {
     Redraw();
     return;
   }
-  // Only the text's rows: above and below them the inside holds nothing
-  // but its fill, which no edit touches.
-  const int top = std::max<int>(TextY, inside.y1);
-  const int bottom = std::min<int>(TextY + TextHeight(Text) - 1, inside.y2);
-  {
-    const PointerHidden hidden(Bounds);
+  // Positions from..end - 1 have whole cells up to x2; from..text_end - 1
+  // hold characters.
+  const int end = from + (x2 - x + 1) / cw;
+  const int length = TextLength(), cursor = CursorPos;
+  const int text_end = std::min(length + 1, end);
+  const bool cursor_here = cursor >= from && cursor < end;
+  const auto cell_x = [&](int p) { return static_cast<Integer>(x + (p - from) * cw); };
+  const auto out = [&](int p, int until) {
+    if (until > p) {
+      OutTextFilled(
+          cell_x(p), static_cast<Integer>(TextY),
+          Text.View().substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(until - p)));
+    }
+  };
+  const PointerHidden hidden(Bounds);
+  SetFillStyle(FillPattern, FillColor);
+  SetColor(Style.Color);
+  out(from, cursor_here ? std::min(cursor, text_end) : text_end);
+  int filled_to = text_end;  // the first position whose cell is still to fill
+  if (cursor_here) {
+    // The cursor: a block in the text colour, the character under it in the
+    // fill colour.
+    SetFillStyle(SolidFill, Style.Color);
+    SetColor(FillColor);
+    if (cursor <= length) {
+      out(cursor, cursor + 1);
+    } else {
+      Bar(cell_x(cursor), static_cast<Integer>(TextY),
+          static_cast<Integer>(cell_x(cursor) + cw - 1), static_cast<Integer>(TextY + h - 1));
+    }
     SetFillStyle(FillPattern, FillColor);
-    if (top <= bottom) {
-      Bar(static_cast<Integer>(x), static_cast<Integer>(top), static_cast<Integer>(x2),
-          static_cast<Integer>(bottom));
-    }
-    cursor_drawn_ = false;
-    // The characters around the cursor's cell: the cursor paints its own.
-    const int length = TextLength();
-    const int cursor = CursorPos;
-    const int before_cursor = cursor >= from ? std::min(cursor - 1, length) : length;
-    const std::string_view before =
-        before_cursor >= from
-            ? Text.View().substr(from - 1, static_cast<std::size_t>(before_cursor - from + 1))
-            : std::string_view{};
-    // Behind the text (typing or rubbing out at its end) the cursor is a
-    // block with nothing under it, in the text's colour: drawn here, it is
-    // the glyph after the text's, one call for both when its cell follows
-    // theirs in the font's steps. The same glyphs go to the same places in
-    // the same order as the cursor's own paint would put them.
-    if (cursor > length) {
-      const int step = TextWidth(FullBlock);
-      if (!before.empty() && cw == step && CursorX == x + static_cast<int>(before.size()) * step) {
-        char cells[String::kMaxLength + 1];
-        before.copy(cells, before.size());
-        cells[before.size()] = FullBlock[0];
-        OutTextClipped(static_cast<Word>(x), TextY, std::string_view(cells, before.size() + 1),
-                       inside, Style.Color);
-      } else {
-        if (!before.empty())
-          OutTextClipped(static_cast<Word>(x), TextY, before, inside, Style.Color);
-        OutTextClipped(CursorX, TextY, FullBlock, inside, Style.Color);
-      }
-      cursor_drawn_ = true;
-      return;
-    }
-    if (!before.empty()) OutTextClipped(static_cast<Word>(x), TextY, before, inside, Style.Color);
-    if (cursor >= from && cursor < length) {
-      OutTextClipped(WordAdd(CursorX, static_cast<Word>(cw)), TextY,
-                     Text.View().substr(static_cast<std::size_t>(cursor)), inside, Style.Color);
-    }
+    SetColor(Style.Color);
+    out(cursor + 1, text_end);
+    filled_to = std::max(text_end, cursor + 1);
+    cursor_drawn_ = true;
   }
-  ShowCursor();
+  // The empty cells behind the text, and what shows of a cell cut by the
+  // frame.
+  if (cell_x(filled_to) <= x2) {
+    Bar(cell_x(filled_to), static_cast<Integer>(TextY), static_cast<Integer>(x2),
+        static_cast<Integer>(TextY + h - 1));
+  }
+  if (!cursor_here) {
+    ShowCursor();
+  } else if (cursor <= length) {
+    SetColor(FillColor);  // as the cursor's own paint leaves it
+  }
 }
 
 // Puts the insertion point at point, as far as the cursor can go, scrolls so

@@ -87,6 +87,9 @@ Integer TextHeight(std::string_view text) {
 void OutTextXY(Integer x, Integer y, std::string_view text) {
   Screen().OutTextXY(x, y, text);
 }
+void OutTextFilled(Integer x, Integer y, std::string_view text) {
+  Screen().OutTextFilled(x, y, text);
+}
 
 void DrawEdges(Word x1, Word y1, Word x2, Word y2, Word top_left, Word bottom_right) {
   SetColor(top_left);

@@ -81,6 +81,9 @@ void Rectangle(Integer x1, Integer y1, Integer x2, Integer y2);
 Integer TextWidth(std::string_view text);
 Integer TextHeight(std::string_view text);
 void OutTextXY(Integer x, Integer y, std::string_view text);
+// The text on its cells, filled first in the fill style: one pass for Bar
+// over the cells and OutTextXY.
+void OutTextFilled(Integer x, Integer y, std::string_view text);
 
 // The edges of a raised or sunken rectangle: top and left in one colour, then
 // bottom and right in the other, which therefore owns the two far corners.

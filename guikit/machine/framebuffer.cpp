@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +173,24 @@ void InkGlyphRow(std::uint8_t* row, std::size_t x, unsigned bits, const HalfMask
   pixels = (pixels & ~masks[bits]) | (ink & masks[bits]);
   std::memcpy(at, &pixels, sizeof pixels);
 }
+
+// Each fill pattern's rows turned left by t columns (bit 7 then the pixel of
+// the pattern's column t), row r in byte r: [pattern][t].
+using TurnedFill = std::array<std::uint64_t, 8>;
+constexpr std::array<TurnedFill, kFillPatterns.size()> MakeTurnedFills() {
+  std::array<TurnedFill, kFillPatterns.size()> turned{};
+  for (std::size_t p = 0; p < kFillPatterns.size(); ++p) {
+    for (unsigned t = 0; t < 8; ++t) {
+      for (unsigned r = 0; r < 8; ++r) {
+        const unsigned bits = kFillPatterns[p][r];
+        const unsigned row = ((bits << t) | (bits >> (8 - t))) & 0xFF;
+        turned[p][t] |= std::uint64_t{row} << (8 * r);
+      }
+    }
+  }
+  return turned;
+}
+constexpr auto kTurnedFills = MakeTurnedFills();
 
 // The last pixel a glyph drawn eight bytes at a time may start at.
 constexpr std::int64_t kLastWordGlyph = 2 * (std::int64_t{kScreenRowBytes} - 8) + 1;
@@ -775,12 +794,19 @@ void Framebuffer::MarkRowBits(int y, unsigned rows) {
 
 void Framebuffer::MarkRows(int y1, int y2) {
   // Whole words at once: the bits from y1 % 64 up in the first word, up to
-  // y2 % 64 in the last.
-  for (int word = y1 / 64; word <= y2 / 64; ++word) {
-    const int from = std::max(y1 - word * 64, 0), to = std::min(y2 - word * 64, 63);
-    const std::uint64_t upto = to == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (to + 1)) - 1;
-    dirty_[static_cast<std::size_t>(word)] |= upto & ~((std::uint64_t{1} << from) - 1);
+  // y2 % 64 in the last; most runs (a text row, a control) lie in one word.
+  const auto first = static_cast<unsigned>(y1), last = static_cast<unsigned>(y2);
+  const unsigned first_word = first / 64, last_word = last / 64;
+  const std::uint64_t from_first = ~std::uint64_t{0} << (first % 64);
+  const std::uint64_t to_last = ~std::uint64_t{0} >> (63 - last % 64);
+  if (first_word == last_word) {
+    dirty_[first_word] |= from_first & to_last;
+    return;
   }
+  dirty_[first_word] |= from_first;
+  for (unsigned word = first_word + 1; word < last_word; ++word)
+    dirty_[word] = ~std::uint64_t{0};
+  dirty_[last_word] |= to_last;
 }
 
 void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
@@ -797,8 +823,9 @@ void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   MarkRows(top, bottom);
 
   // A pattern of whole rows across the whole screen is one fill.
-  const bool solid = std::all_of(pattern.begin(), pattern.end(), [](auto b) { return b == 0xFF; });
-  const bool empty = std::all_of(pattern.begin(), pattern.end(), [](auto b) { return b == 0; });
+  std::uint64_t pattern_rows;
+  std::memcpy(&pattern_rows, pattern.data(), sizeof pattern_rows);
+  const bool solid = pattern_rows == ~std::uint64_t{0}, empty = pattern_rows == 0;
   if ((solid || empty) && width == kScreenWidth) {
     std::memset(MutableRow(top), solid ? inks : 0,
                 static_cast<std::size_t>(bottom - top + 1) * kScreenRowBytes);
@@ -1048,6 +1075,77 @@ void Framebuffer::DrawTextAcross(int x, int y, std::string_view text) {
     gx += kGlyphSize;
   }
   MarkRowBits(y, painted & (0xFFu << first) & (0xFFu >> (kGlyphSize - 1 - last)));
+}
+
+void Framebuffer::OutTextFilled(int x, int y, std::string_view text) {
+  if (text.empty()) return;
+  if (text_direction_ != 0) {
+    // The cells stand in one column, the first at the bottom.
+    const auto n = static_cast<std::int64_t>(text.size());
+    const auto clamp = [](std::int64_t v) {
+      return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+    };
+    Bar(clamp(std::int64_t{x} - (kGlyphSize - 1)), clamp(y - kGlyphSize * (n - 1)), x,
+        clamp(std::int64_t{y} + kGlyphSize - 1));
+    DrawTextUpwards(x, y, text);
+    return;
+  }
+  DrawFilledAcross(x, y, text);
+}
+
+void Framebuffer::DrawFilledAcross(int x, int y, std::string_view text) {
+  const std::int64_t first_row = std::max<std::int64_t>(0, -std::int64_t{y});
+  const std::int64_t last_row =
+      std::min<std::int64_t>(kGlyphSize - 1, std::int64_t{kScreenHeight} - 1 - y);
+  const std::int64_t end_x = std::int64_t{x} + kGlyphSize * static_cast<std::int64_t>(text.size());
+  if (first_row > last_row || end_x <= 0 || x >= kScreenWidth) return;
+  const auto first = static_cast<int>(first_row), last = static_cast<int>(last_row);
+  Writing(y + first, y + last);
+  MarkRows(y + first, y + last);
+  const auto ink = static_cast<std::uint8_t>(color_);
+  const auto paper = static_cast<std::uint8_t>(fill_color_);
+  const std::uint64_t inks = 0x1111111111111111u * ink, papers = 0x1111111111111111u * paper;
+  const HalfMasks& masks = kHalfMasks[static_cast<std::size_t>(x) & 1];
+  // The fill's bits for glyph row r in byte r: every cell starts on the same
+  // column of the pattern's grid, and row r lies on the pattern's row y + r.
+  const std::uint64_t fill =
+      std::rotr(kTurnedFills[static_cast<std::size_t>(fill_pattern_)][static_cast<unsigned>(x) & 7],
+                static_cast<int>(8 * (static_cast<unsigned>(y) & 7)));
+  std::int64_t gx = x;
+  for (char c : text) {
+    if (gx >= kScreenWidth) break;
+    if (gx > -kGlyphSize) {
+      const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(c));
+      std::uint8_t* row = MutableRow(y + first);
+      if (gx >= 0 && gx <= kLastWordGlyph) {
+        // Each row's eight pixels at once: ink on the glyph, around it the
+        // pattern's colour or black.
+        const auto at = static_cast<std::size_t>(gx) / 2;
+        for (auto r = static_cast<std::size_t>(first); r <= static_cast<std::size_t>(last);
+             ++r, row += kScreenRowBytes) {
+          const unsigned bits = glyph[r];
+          std::uint64_t pixels;
+          std::memcpy(&pixels, row + at, sizeof pixels);
+          pixels = (pixels & ~masks[0xFF]) | (inks & masks[bits]) |
+                   (papers & masks[(fill >> (8 * r)) & ~bits & 0xFFu]);
+          std::memcpy(row + at, &pixels, sizeof pixels);
+        }
+      } else {
+        // Cut by the left or right edge, or near it: a pixel at a time.
+        for (int r = first; r <= last; ++r, row += kScreenRowBytes) {
+          const unsigned bits = glyph[static_cast<std::size_t>(r)];
+          for (int col = 0; col < kGlyphSize; ++col) {
+            const std::int64_t px = gx + col;
+            if (px < 0 || px >= kScreenWidth) continue;
+            const unsigned bit = 0x80u >> col;
+            const bool filled = ((fill >> (8 * r)) & bit) != 0;
+            SetPixel(row, static_cast<std::size_t>(px), (bits & bit) ? ink : filled ? paper : 0);
+          }
+        }
+      }
+    }
+    gx += kGlyphSize;
+  }
 }
 
 void Framebuffer::DrawTextUpwards(int x, int y, std::string_view text) {

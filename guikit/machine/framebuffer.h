@@ -69,6 +69,9 @@ class Framebuffer {
   // glyph a quarter turn counter-clockwise, the first one covering columns
   // x-7..x and rows y..y+7 and the next ones stacked upwards.
   void OutTextXY(int x, int y, std::string_view text);
+  // The same text on its cells filled first: the picture of Bar in the fill
+  // style over the glyphs' cells, then OutTextXY, in one pass over the rows.
+  void OutTextFilled(int x, int y, std::string_view text);
   int TextWidth(std::string_view text) const;
   int TextHeight(std::string_view text) const;
 
@@ -159,6 +162,7 @@ class Framebuffer {
   void VerticalRun(std::int64_t x, std::int64_t from, std::int64_t to, std::int64_t index);
   void DrawTextAcross(int x, int y, std::string_view text);
   void DrawTextUpwards(int x, int y, std::string_view text);
+  void DrawFilledAcross(int x, int y, std::string_view text);
 
   // The pixels, in memory of their own that is mapped whole when it is
   // taken: page by page, a fresh screen's first touches cost a program's

@@ -41,7 +41,10 @@ class Timers {
     std::uint32_t period = 0;
     std::uint64_t due = 0;
   };
+  // How many entries run: the event loop asks every step, mostly of none.
+  void Recount();
   std::array<Entry, kCapacity> entries_{};
+  std::size_t running_ = 0;
 };
 
 }  // namespace guikit::platform

@@ -130,10 +130,10 @@ class InputLine : public ::testing::Test {
 
   // A line 120 pixels wide at (10, 10) on the bare screen: x1 = 11, x2 = 131,
   // 14 cells from x = 16 to x = 120.
-  void InitWideLine(std::string_view text) {
+  void InitWideLine(std::string_view text, Word left = 10) {
     line.SetWidth(120);
     line.Command = kCommand;
-    line.Init(10, 10, text, nullptr);
+    line.Init(left, 10, text, nullptr);
   }
 
   // Offers an event as ReadEvent would have given it.
@@ -666,6 +666,7 @@ struct RepaintCase {
   std::vector<Press> presses;
   std::string want_text;
   std::vector<Pixel> pixels;
+  Word left = 10;  // 11 puts the cells on odd columns, in the low half of a byte
 };
 void PrintTo(const RepaintCase& c, std::ostream* out) {
   *out << c.name;
@@ -740,6 +741,34 @@ const RepaintCase kRepaints[] = {
      {Keys(EndKey), Typed('\b'), Typed('x'), Typed('y'), Typed('\b'), Typed('z')},
      "abcxz",
      {}},
+    // The characters shifted run to the frame: the column between the last
+    // whole cell and the frame's inner line keeps the fill.
+    {"TypingInFrontOfALongTextThatRunsPastTheFrame",
+     kTwenty,
+     0,
+     {Typed('z')},
+     "z" + kTwenty,
+     {{128, 18, 15}, {128, 25, 15}}},
+    {"TypingAndRubbingOutAtTheEndOfAPatternedLine",
+     "abc",
+     9,
+     {Keys(EndKey), Typed('x'), Typed('\b'), Typed('\b')},
+     "ab",
+     {}},
+    {"TypingInTheMiddleOnOddColumns",
+     "ABCDEFG",
+     0,
+     {Keys(RightKey, 3), Typed('x'), Typed('y'), Typed('\b')},
+     "ABCxDEFG",
+     {},
+     11},
+    {"TypingAtTheEndOnOddColumnsOfAPatternedLine",
+     "ab",
+     4,
+     {Keys(EndKey), Typed('c'), Typed('d'), Typed('\b')},
+     "abc",
+     {},
+     11},
     {"TypingTheLastCharacterOfAFullText",
      std::string(254, 'x'),
      0,
@@ -753,7 +782,7 @@ class InputLineRepaint : public InputLine, public ::testing::WithParamInterface<
 TEST_P(InputLineRepaint, TypingShowsWhatTheSameTextDrawnAtOnceShows) {
   const RepaintCase& c = GetParam();
   if (c.pattern != 0) line.FillPattern = c.pattern;
-  InitWideLine(c.text);
+  InitWideLine(c.text, c.left);
   line.TakeFocus(true);
   ASSERT_EQ(line.TextY, 18);
   for (const Press& press : c.presses) {

@@ -634,6 +634,69 @@ TEST(Framebuffer, ImagesPartlyOffTheScreenKeepAndRestoreWhatIsOnIt) {
 
 // The platform's own coordinates are ints: every operation clips at their
 // far ends as anywhere else.
+// Text on filled cells: each cell whole, the glyph in the drawing colour on
+// the fill pattern (interleave: rows 0xCC and 0x33 in turn, on the screen's
+// grid) in the fill colour, black where the pattern is clear; the cells start
+// at an odd x, in the low half of a byte.
+TEST(Framebuffer, FilledTextPaintsWholeCellsGlyphOnThePattern) {
+  Framebuffer fb = ScreenOf(5);
+  fb.SetColor(15);
+  fb.SetFillStyle(kInterleaveFill, 2);
+  fb.ClearDirty();
+  fb.OutTextFilled(3, 2, "A ");
+  const std::vector<std::string> want = {
+      "555555555555555555", "5.2FF.22..22..22.5", "52FFFF..22..22..25", "5FF2.FF2..22..22.5",
+      "5FF.2FF.22..22..25", "5FFFFFF2..22..22.5", "5FF.2FF.22..22..25", "5FF2.FF2..22..22.5",
+      "52..22..22..22..25", "555555555555555555",
+  };
+  EXPECT_EQ(Art(fb, 2, 1, 18, 10), want);
+  for (int y = 0; y < kScreenHeight; ++y)
+    EXPECT_EQ(fb.RowDirty(y), y >= 2 && y <= 9) << y;
+}
+
+// The filled text is the picture of a bar over its cells and the text on it,
+// wherever it lands: either half of a byte, cut by each edge of the screen,
+// at the last columns a glyph is drawn a word at a time, in every kind of
+// pattern, across and upwards.
+TEST(Framebuffer, FilledTextEqualsABarOverItsCellsAndTheTextOnIt) {
+  const int xs[] = {-17, -9, -8, -3, 0, 1, 6, 7, 8, 301, 617, 624, 625, 626, 627, 631, 633, 639};
+  const int ys[] = {-9, -3, 0, 5, 200, 472, 475, 479};
+  const int patterns[] = {0, 1, 2, 4, 9, 11};
+  const std::string text = "A\xDB \x01g";
+  for (int direction : {0, 1}) {
+    for (int pattern : patterns) {
+      for (int y : ys) {
+        for (int x : xs) {
+          SCOPED_TRACE(::testing::Message() << "direction " << direction << ", pattern " << pattern
+                                            << ", at (" << x << ", " << y << ")");
+          Framebuffer filled = ScreenOf(5), drawn = ScreenOf(5);
+          for (Framebuffer* fb : {&filled, &drawn}) {
+            fb->SetTextStyle(0, direction, 1);
+            fb->SetColor(14);
+            fb->SetFillStyle(pattern, 3);
+            fb->ClearDirty();
+          }
+          filled.OutTextFilled(x, y, text);
+          const int n = static_cast<int>(text.size());
+          if (direction == 0) {
+            drawn.Bar(x, y, x + 8 * n - 1, y + 7);
+          } else {
+            drawn.Bar(x - 7, y - 8 * (n - 1), x, y + 7);
+          }
+          drawn.OutTextXY(x, y, text);
+          int wrong = 0;
+          for (int py = 0; py < kScreenHeight; ++py) {
+            ASSERT_EQ(filled.RowDirty(py), drawn.RowDirty(py)) << "row " << py;
+            for (int px = 0; px < kScreenWidth; ++px)
+              wrong += filled.Pixel(px, py) != drawn.Pixel(px, py);
+          }
+          ASSERT_EQ(wrong, 0);
+        }
+      }
+    }
+  }
+}
+
 TEST(Framebuffer, CoordinatesAtTheEndsOfTheIntRangeClip) {
   constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
   struct Case {
@@ -651,6 +714,27 @@ TEST(Framebuffer, CoordinatesAtTheEndsOfTheIntRangeClip) {
       {"text far below", [](Framebuffer& fb) { fb.OutTextXY(0, kMax, "\xDB\xDB"); }, 0},
       {"text far left", [](Framebuffer& fb) { fb.OutTextXY(kMin, 0, "\xDB\xDB"); }, 0},
       {"text far right", [](Framebuffer& fb) { fb.OutTextXY(kMax, 0, "\xDB\xDB"); }, 0},
+      {"filled text far above and below",
+       [](Framebuffer& fb) {
+         fb.OutTextFilled(0, kMin, "\xDB\xDB");
+         fb.OutTextFilled(0, kMax, "\xDB\xDB");
+       },
+       0},
+      {"filled text far left and right",
+       [](Framebuffer& fb) {
+         fb.OutTextFilled(kMin, 0, "\xDB\xDB");
+         fb.OutTextFilled(kMax, 0, "\xDB\xDB");
+       },
+       0},
+      {"upward filled text at the far ends",
+       [](Framebuffer& fb) {
+         fb.SetTextStyle(0, 1, 0);
+         fb.OutTextFilled(kMin, kMin, "\xDB");
+         fb.OutTextFilled(kMax, kMax, "\xDB");
+         fb.OutTextFilled(kMin + 3, 100, "\xDB");
+         fb.OutTextFilled(100, kMin + 3, "\xDB");
+       },
+       0},
       {"upward text far above",
        [](Framebuffer& fb) {
          fb.SetTextStyle(0, 1, 0);
@@ -752,6 +836,7 @@ TEST(Framebuffer, EveryDrawingSavesTheRowsItWritesAsTheyWereAtTheLastClear) {
        }},
       {"a slanting line", [](Framebuffer& fb) { fb.Line(0, 100, 50, 140); }},
       {"text across", [](Framebuffer& fb) { fb.OutTextXY(2, 30, "Hola"); }},
+      {"filled text", [](Framebuffer& fb) { fb.OutTextFilled(3, 476, "Hola"); }},
       {"text upwards",
        [](Framebuffer& fb) {
          fb.SetTextStyle(0, 1, 1);
