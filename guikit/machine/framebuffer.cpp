@@ -1111,6 +1111,21 @@ void Framebuffer::DrawFilledAcross(int x, int y, std::string_view text) {
   const std::uint64_t fill =
       std::rotr(kTurnedFills[static_cast<std::size_t>(fill_pattern_)][static_cast<unsigned>(x) & 7],
                 static_cast<int>(8 * (static_cast<unsigned>(y) & 7)));
+  // A cell's row as a word loaded from the byte it starts in: the cell's
+  // halves, and the fill's pixels there (the pattern's colour or black).
+  const std::uint64_t cell = masks[0xFF];
+  std::array<std::uint64_t, kGlyphSize> filled_row;
+  for (std::size_t r = 0; r < kGlyphSize; ++r)
+    filled_row[r] = papers & masks[(fill >> (8 * r)) & 0xFF];
+  // Each row's eight pixels at once: the fill, and ink where the glyph is.
+  const auto paint = [&](std::uint8_t* at, std::size_t r, unsigned bits) {
+    const std::uint64_t glyph = masks[bits];
+    std::uint64_t pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    pixels = (pixels & ~cell) | (filled_row[r] & ~glyph) | (inks & glyph);
+    std::memcpy(at, &pixels, sizeof pixels);
+  };
+  const bool whole_rows = first == 0 && last == kGlyphSize - 1;
   std::int64_t gx = x;
   for (char c : text) {
     if (gx >= kScreenWidth) break;
@@ -1118,17 +1133,14 @@ void Framebuffer::DrawFilledAcross(int x, int y, std::string_view text) {
       const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(c));
       std::uint8_t* row = MutableRow(y + first);
       if (gx >= 0 && gx <= kLastWordGlyph) {
-        // Each row's eight pixels at once: ink on the glyph, around it the
-        // pattern's colour or black.
-        const auto at = static_cast<std::size_t>(gx) / 2;
-        for (auto r = static_cast<std::size_t>(first); r <= static_cast<std::size_t>(last);
-             ++r, row += kScreenRowBytes) {
-          const unsigned bits = glyph[r];
-          std::uint64_t pixels;
-          std::memcpy(&pixels, row + at, sizeof pixels);
-          pixels = (pixels & ~masks[0xFF]) | (inks & masks[bits]) |
-                   (papers & masks[(fill >> (8 * r)) & ~bits & 0xFFu]);
-          std::memcpy(row + at, &pixels, sizeof pixels);
+        std::uint8_t* at = row + static_cast<std::size_t>(gx) / 2;
+        if (whole_rows) {
+          for (std::size_t r = 0; r < kGlyphSize; ++r)
+            paint(at + r * kScreenRowBytes, r, glyph[r]);
+        } else {
+          for (auto r = static_cast<std::size_t>(first); r <= static_cast<std::size_t>(last);
+               ++r, at += kScreenRowBytes)
+            paint(at, r, glyph[r]);
         }
       } else {
         // Cut by the left or right edge, or near it: a pixel at a time.
