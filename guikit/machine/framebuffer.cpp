@@ -116,15 +116,19 @@ void FillPixels(std::uint8_t* row, std::size_t x, std::size_t count, std::uint8_
 // The halves of the eight stored bytes from run.first that belong to a run
 // of at most eight bytes, as a word loaded from there.
 std::uint64_t WordMaskOf(const ByteRun& run) {
+  // Byte b of the word, as loaded from memory.
+  const auto shift = [](std::size_t b) {
+    return std::endian::native == std::endian::little ? 8 * b : 8 * (7 - b);
+  };
+  const std::size_t n = run.last - run.first + 1;
   std::uint64_t mask = 0;
-  for (std::size_t b = run.first; b <= run.last; ++b) {
-    std::uint64_t half = 0xFF;
-    if (b == run.first) half &= run.first_mask;
-    if (b == run.last) half &= run.last_mask;
-    const std::size_t at = b - run.first;
-    const std::size_t shift = std::endian::native == std::endian::little ? 8 * at : 8 * (7 - at);
-    mask |= half << shift;
+  if constexpr (std::endian::native == std::endian::little) {
+    mask = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+  } else {
+    mask = n == 8 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} >> (8 * n));
   }
+  mask &= ~(std::uint64_t{static_cast<std::uint8_t>(~run.first_mask)} << shift(0));
+  mask &= ~(std::uint64_t{static_cast<std::uint8_t>(~run.last_mask)} << shift(n - 1));
   return mask;
 }
 
