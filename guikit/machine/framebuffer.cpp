@@ -1105,7 +1105,7 @@ void Framebuffer::DrawFilledAcross(int x, int y, std::string_view text) {
   if (first_row > last_row || end_x <= 0 || x >= kScreenWidth) return;
   const auto first = static_cast<int>(first_row), last = static_cast<int>(last_row);
   Writing(y + first, y + last);
-  MarkRows(y + first, y + last);
+  MarkRowBits(y, (0xFFu << first) & (0xFFu >> (kGlyphSize - 1 - last)));
   const auto ink = static_cast<std::uint8_t>(color_);
   const auto paper = static_cast<std::uint8_t>(fill_color_);
   const std::uint64_t inks = 0x1111111111111111u * ink, papers = 0x1111111111111111u * paper;
@@ -1119,8 +1119,12 @@ void Framebuffer::DrawFilledAcross(int x, int y, std::string_view text) {
   // halves, and the fill's pixels there (the pattern's colour or black).
   const std::uint64_t cell = masks[0xFF];
   std::array<std::uint64_t, kGlyphSize> filled_row;
-  for (std::size_t r = 0; r < kGlyphSize; ++r)
-    filled_row[r] = papers & masks[(fill >> (8 * r)) & 0xFF];
+  if (fill == ~std::uint64_t{0}) {
+    filled_row.fill(papers & cell);
+  } else {
+    for (std::size_t r = 0; r < kGlyphSize; ++r)
+      filled_row[r] = papers & masks[(fill >> (8 * r)) & 0xFF];
+  }
   // Each row's eight pixels at once: the fill, and ink where the glyph is.
   const auto paint = [&](std::uint8_t* at, std::size_t r, unsigned bits) {
     const std::uint64_t glyph = masks[bits];
