@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -19,11 +20,50 @@ namespace guikit::platform {
 
 namespace {
 
-// Blanks separate words; the words of a line are found a character at a
-// time, as lines are short.
+// Whether c is one of two control characters or the space; most characters
+// are past those, and a single compare tells them.
+template <char kOne, char kOther>
+bool IsEither(char c) {
+  static_assert(kOne <= ' ' && kOther <= ' ');
+  return static_cast<unsigned char>(c) <= ' ' && (c == kOne || c == kOther);
+}
+
+// Blanks separate words.
 bool IsBlank(char c) {
-  // Most characters are past the space, and a single compare tells them.
-  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t');
+  return IsEither<' ', '\t'>(c);
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// The high bit of each zero byte of x, exact up to the first zero byte
+// (above it a borrow may mark others), which is all that is read of it.
+constexpr std::uint64_t ZeroBytes(std::uint64_t x) {
+  return (x - kEachByte) & ~x & kHighBits;
+}
+
+// The first of two characters from at on, or end when there is none: eight
+// bytes are tested at a time while eight are left, then one at a time. Lines
+// and words are found with it.
+template <char kOne, char kOther>
+const char* FindEither(const char* at, const char* const end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - at >= 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, at, sizeof bytes);
+      const std::uint64_t found =
+          ZeroBytes(bytes ^ (kOne * kEachByte)) | ZeroBytes(bytes ^ (kOther * kEachByte));
+      if (found != 0) return at + std::countr_zero(found) / 8;
+      at += 8;
+    }
+  }
+  while (at != end && !IsEither<kOne, kOther>(*at))
+    ++at;
+  return at;
+}
+
+const char* FindBlank(const char* at, const char* const end) {
+  return FindEither<' ', '\t'>(at, end);
 }
 
 std::string_view TrimLeft(std::string_view s) {
@@ -43,11 +83,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::size_t WordEnd(std::string_view s) {
-  const char* at = s.data();
-  const char* const end = at + s.size();
-  while (at != end && !IsBlank(*at))
-    ++at;
-  return static_cast<std::size_t>(at - s.data());
+  return static_cast<std::size_t>(FindBlank(s.data(), s.data() + s.size()) - s.data());
 }
 
 // The words of a line's arguments: the first few of them, and how many
@@ -62,8 +98,7 @@ class Words {
         ++at;
       if (at == end) break;
       const char* const first = at;
-      while (at != end && !IsBlank(*at))
-        ++at;
+      at = FindBlank(at, end);
       if (count_ < kKept) words_[count_] = {first, static_cast<std::size_t>(at - first)};
       ++count_;
     }
@@ -77,6 +112,15 @@ class Words {
   std::array<std::string_view, kKept> words_{};
   std::size_t count_ = 0;
 };
+
+// The one word of a line's arguments, for the actions that take one;
+// nullopt when there is none or there are more.
+std::optional<std::string_view> OnlyWord(std::string_view s) {
+  s = TrimLeft(s);
+  const std::size_t end = WordEnd(s);
+  if (end == 0 || !TrimLeft(s.substr(end)).empty()) return std::nullopt;
+  return s.substr(0, end);
+}
 
 std::optional<MouseButton> ButtonByName(std::string_view name) {
   if (name == "left") return MouseButton::kLeft;
@@ -117,14 +161,17 @@ constexpr std::array<std::string_view, 12> kVerbNames = {
 };
 static_assert(kVerbNames.size() == static_cast<std::size_t>(Verb::kUnknown));
 
-// Whether a line's first word is the verb's name; with the name's length
-// known here, the compare is a few loads rather than a call, and the word
-// needs no search for its end.
+// Whether a line's first word is the verb's name; with the name known here,
+// the compare is a few byte tests rather than a call, and the word needs no
+// search for its end.
 template <Verb kVerb>
 bool FirstWordIs(std::string_view line) {
   constexpr std::string_view kName = kVerbNames[static_cast<std::size_t>(kVerb)];
-  return line.size() >= kName.size() && std::memcmp(line.data(), kName.data(), kName.size()) == 0 &&
-         (line.size() == kName.size() || IsBlank(line[kName.size()]));
+  if (line.size() < kName.size()) return false;
+  for (std::size_t i = 0; i < kName.size(); ++i) {
+    if (line[i] != kName[i]) return false;
+  }
+  return line.size() == kName.size() || IsBlank(line[kName.size()]);
 }
 
 // The verb of a line and where its word ends.
@@ -136,7 +183,7 @@ struct VerbWord {
 // The verb a line (from its first word on) names: the first letter leaves
 // one to three candidates, which are compared whole. Both the count of a
 // script's actions and the parse of its lines read verbs through it.
-Verb VerbNamed(std::string_view line) {
+inline Verb VerbNamed(std::string_view line) {
   if (line.empty()) return Verb::kUnknown;
   switch (line[0]) {
     case 'm':
@@ -179,26 +226,31 @@ VerbWord VerbOf(std::string_view line) {
                                        : kVerbNames[static_cast<std::size_t>(verb)].size()};
 }
 
+// The modifier when a name goes on after the prefix, which is then taken
+// off it; the prefix's length is known here, so the compare is a few loads.
+template <std::size_t N>
+Modifier TakePrefix(std::string_view& name, const char (&prefix)[N], Modifier modifier) {
+  constexpr std::size_t kLength = N - 1;
+  if (name.size() <= kLength || std::memcmp(name.data(), prefix, kLength) != 0) {
+    return Modifier::kNone;
+  }
+  name.remove_prefix(kLength);
+  return modifier;
+}
+
 // The modifier a key's name starts with ("Shift-", "Ctrl-" or "Alt-"), taken
 // off the name. A prefix needs something after it: "key -" is the minus key,
 // "key Alt--" is Alt with minus. Only a name of more than four characters
 // whose first letter starts a prefix is compared.
 Modifier TakeModifier(std::string_view& name) {
   if (name.size() <= 4) return Modifier::kNone;
-  auto take = [&name](std::string_view prefix, Modifier modifier) {
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) {
-      return Modifier::kNone;
-    }
-    name.remove_prefix(prefix.size());
-    return modifier;
-  };
   switch (name[0]) {
     case 'S':
-      return take("Shift-", Modifier::kShift);
+      return TakePrefix(name, "Shift-", Modifier::kShift);
     case 'C':
-      return take("Ctrl-", Modifier::kCtrl);
+      return TakePrefix(name, "Ctrl-", Modifier::kCtrl);
     case 'A':
-      return take("Alt-", Modifier::kAlt);
+      return TakePrefix(name, "Alt-", Modifier::kAlt);
     default:
       return Modifier::kNone;
   }
@@ -226,7 +278,7 @@ class LineParser {
   std::string ParseButton(ScriptAction::Kind kind, const Words& args);
   std::string ParseMove(const Words& args);
   std::string ParseClick(const Words& args);
-  std::string ParseKey(const Words& args);
+  std::string ParseKey(std::optional<std::string_view> word);
   std::string ParseType(std::string_view text);
   std::string ParseClipboard(std::string_view text, std::optional<std::string>& pending);
 
@@ -251,7 +303,7 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
     case Verb::kClick:
       return ParseClick(Words(rest));
     case Verb::kKey:
-      return ParseKey(Words(rest));
+      return ParseKey(OnlyWord(rest));
     case Verb::kType:
       return ParseType(rest);
     case Verb::kClipboard:
@@ -259,8 +311,8 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
     case Verb::kChar:
     case Verb::kScan: {
       const bool is_char = verb_named == Verb::kChar;
-      const Words args(rest);
-      const auto n = args.size() == 1 ? ParseDecimal(args[0], is_char ? 1 : 0, 255) : std::nullopt;
+      const auto word = OnlyWord(rest);
+      const auto n = word ? ParseDecimal(*word, is_char ? 1 : 0, 255) : std::nullopt;
       if (!n) {
         return is_char ? "expected \"char N\" with N a character code from 1 to 255"
                        : "expected \"scan N\" with N a scan code from 0 to 255";
@@ -272,10 +324,9 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
     case Verb::kWheel: {
       // A notch count, towards the user (down the page) or with a minus sign
       // away from the user.
-      const Words args(rest);
-      const bool away = args.size() == 1 && !args[0].empty() && args[0][0] == '-';
-      const auto n = args.size() == 1 ? ParseDecimal(args[0].substr(away ? 1 : 0), 1, kMaxNotches)
-                                      : std::nullopt;
+      const auto word = OnlyWord(rest);
+      const bool away = word && word->front() == '-';
+      const auto n = word ? ParseDecimal(word->substr(away ? 1 : 0), 1, kMaxNotches) : std::nullopt;
       if (!n) {
         return "expected \"wheel N\" with N the notches the wheel turns, from 1 to " +
                std::to_string(kMaxNotches) + " towards the user or -1 to -" +
@@ -285,8 +336,8 @@ std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait
       return {};
     }
     case Verb::kWait: {
-      const Words args(rest);
-      const auto ms = args.size() == 1 ? ParseDecimal(args[0], 0, kMaxTotalWaitMs) : std::nullopt;
+      const auto word = OnlyWord(rest);
+      const auto ms = word ? ParseDecimal(*word, 0, kMaxTotalWaitMs) : std::nullopt;
       if (!ms) return "expected \"wait MS\" with MS a whole number of milliseconds";
       if (*ms > kMaxTotalWaitMs - pending_wait) {
         return "the waits before the next action add up to too long a time";
@@ -355,28 +406,31 @@ std::string LineParser::ParseClick(const Words& args) {
   return {};
 }
 
-std::string LineParser::ParseKey(const Words& args) {
-  if (args.size() != 1) {
+std::string LineParser::ParseKey(std::optional<std::string_view> word) {
+  if (!word) {
     return "expected \"key NAME\" with NAME one character or a key name such as Enter, "
            "optionally after Shift-, Ctrl- or Alt-";
   }
-  std::string_view name = args[0];
+  std::string_view name = *word;
   const Modifier modifier = TakeModifier(name);
   std::optional<Keystroke> key;
   // One character is one valid UTF-8 sequence that is the whole name.
-  const cp437::Decoded single = name.empty() ? cp437::Decoded{} : cp437::DecodeAt(name, 0);
+  const auto one_character = [name] {
+    return name.empty() ? cp437::Decoded{} : cp437::DecodeAt(name, 0);
+  };
+  cp437::Decoded single;
   if (const auto named = KeyByName(name)) {
     key = KeystrokeFor(*named, modifier);
-  } else if (single.length != 0 && single.length == name.size()) {
+  } else if (single = one_character(); single.length != 0 && single.length == name.size()) {
     const auto code = UnicodeToCp437(single.c);
     if (!code) return Quoted(name) + " is not in code page 437";
     key = KeystrokeForChar(*code, modifier);
   } else {
-    return "unknown key " + Quoted(args[0]) +
+    return "unknown key " + Quoted(*word) +
            "; expected one character or a key name such as Enter, Esc, Tab, Up or F1, "
            "optionally after Shift-, Ctrl- or Alt-";
   }
-  if (!key) return Quoted(args[0]) + " gives no keystroke";
+  if (!key) return Quoted(*word) + " gives no keystroke";
   AddKey(*key);
   return {};
 }
@@ -495,38 +549,25 @@ std::string ShownText(std::string_view text, std::size_t limit) {
 namespace {
 
 // The lines of a text, taken one at a time. Lines end with a line feed, a
-// carriage return, or both. The next of each end is found with memchr and
-// kept until a line reaches it, so that a text with only one kind of line
-// end is still searched through once.
+// carriage return, or both.
 class Lines {
  public:
-  explicit Lines(std::string_view text)
-      : text_(text), next_lf_(Find('\n', 0)), next_cr_(Find('\r', 0)) {}
+  explicit Lines(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
 
-  bool empty() const { return at_ == text_.size(); }
+  bool empty() const { return at_ == end_; }
 
   std::string_view Take() {
-    const std::size_t end = std::min(next_lf_, next_cr_);
-    const std::string_view line = text_.substr(at_, end - at_);
-    at_ = end;
-    if (at_ < text_.size() && text_[at_] == '\r') next_cr_ = Find('\r', ++at_);
-    if (at_ < text_.size() && text_[at_] == '\n') next_lf_ = Find('\n', ++at_);
+    const char* const first = at_;
+    at_ = FindEither<'\n', '\r'>(at_, end_);
+    const std::string_view line(first, static_cast<std::size_t>(at_ - first));
+    if (at_ != end_ && *at_ == '\r') ++at_;
+    if (at_ != end_ && *at_ == '\n') ++at_;
     return line;
   }
 
  private:
-  // Where the next c from an offset is; the text's end when there is none.
-  std::size_t Find(char c, std::size_t from) const {
-    if (from >= text_.size()) return text_.size();
-    const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
-    return found != nullptr
-               ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data())
-               : text_.size();
-  }
-
-  std::string_view text_;
-  std::size_t at_ = 0;
-  std::size_t next_lf_, next_cr_;
+  const char* at_;
+  const char* end_;
 };
 
 // How many actions a good script's lines give, counted from their verbs
