@@ -116,10 +116,16 @@ class Words {
 // The one word of a line's arguments, for the actions that take one;
 // nullopt when there is none or there are more.
 std::optional<std::string_view> OnlyWord(std::string_view s) {
-  s = TrimLeft(s);
-  const std::size_t end = WordEnd(s);
-  if (end == 0 || !TrimLeft(s.substr(end)).empty()) return std::nullopt;
-  return s.substr(0, end);
+  const char* first = s.data();
+  const char* const end = first + s.size();
+  while (first != end && IsBlank(*first))
+    ++first;
+  const char* const word_end = FindBlank(first, end);
+  if (word_end == first) return std::nullopt;
+  for (const char* at = word_end; at != end; ++at) {
+    if (!IsBlank(*at)) return std::nullopt;
+  }
+  return std::string_view(first, static_cast<std::size_t>(word_end - first));
 }
 
 std::optional<MouseButton> ButtonByName(std::string_view name) {
@@ -548,6 +554,32 @@ std::string ShownText(std::string_view text, std::size_t limit) {
 
 namespace {
 
+// The first line feed or carriage return from at on, or end when there is
+// none. As FindEither, but each eight bytes take one test for a byte below
+// 14, the two ends and a few other controls, and only a byte found is told
+// apart.
+const char* FindLineEnd(const char* at, const char* const end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kBelow = 14 * kEachByte;
+    while (end - at >= 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, at, sizeof bytes);
+      // The high bit of each byte below 14, exact up to the first of them.
+      const std::uint64_t low = (bytes - kBelow) & ~bytes & kHighBits;
+      if (low == 0) {
+        at += 8;
+        continue;
+      }
+      at += std::countr_zero(low) / 8;
+      if (*at == '\n' || *at == '\r') return at;
+      ++at;  // a tab or another control character within the line
+    }
+  }
+  while (at != end && *at != '\n' && *at != '\r')
+    ++at;
+  return at;
+}
+
 // The lines of a text, taken one at a time. Lines end with a line feed, a
 // carriage return, or both.
 class Lines {
@@ -558,7 +590,7 @@ class Lines {
 
   std::string_view Take() {
     const char* const first = at_;
-    at_ = FindEither<'\n', '\r'>(at_, end_);
+    at_ = FindLineEnd(at_, end_);
     const std::string_view line(first, static_cast<std::size_t>(at_ - first));
     if (at_ != end_ && *at_ == '\r') ++at_;
     if (at_ != end_ && *at_ == '\n') ++at_;
@@ -623,6 +655,8 @@ std::optional<int> HeldTooLong(const Script& script) {
     return false;
   };
   for (const ScriptAction& action : actions) {
+    // While no button is held, only a press can change anything.
+    if (held == 0 && action.kind != ScriptAction::Kind::kPress) continue;
     if (held != 0 && past_bound(kActionSpacingMs, action.wait_ms)) return pressed_at;
     const auto bit = static_cast<unsigned>(action.button);
     if (action.kind == ScriptAction::Kind::kPress) {

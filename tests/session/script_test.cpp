@@ -592,6 +592,28 @@ TEST(Script, NumbersLinesThroughMixedLineEndsBlanksAndComments) {
   }
 }
 
+TEST(Script, TabsAndOtherControlsWithinALineDoNotEndIt) {
+  // Tabs, a vertical tab, a form feed and code 1, some of them in the same
+  // eight bytes, one on the eighth byte of the text to type.
+  const Script s = Parse(
+      "type \t\x0B\x0C\x01"
+      "abc\tdefgh\t\nkey\ta\rtype x\x0By\r\nkey b");
+  const struct {
+    int line;
+    Keystroke key;
+  } kWant[] = {
+      {1, {9, 0}},   {1, {11, 0}},  {1, {12, 0}},  {1, {1, 0}},   {1, {'a', 0}},
+      {1, {'b', 0}}, {1, {'c', 0}}, {1, {9, 0}},   {1, {'d', 0}}, {1, {'e', 0}},
+      {1, {'f', 0}}, {1, {'g', 0}}, {1, {'h', 0}}, {1, {9, 0}},   {2, {'a', 0}},
+      {3, {'x', 0}}, {3, {11, 0}},  {3, {'y', 0}}, {4, {'b', 0}},
+  };
+  ASSERT_EQ(s.actions.size(), std::size(kWant));
+  for (std::size_t i = 0; i < std::size(kWant); ++i) {
+    EXPECT_EQ(s.actions[i].line, kWant[i].line) << i;
+    EXPECT_EQ(s.actions[i].key, kWant[i].key) << i;
+  }
+}
+
 TEST(Script, ReadsLongScriptsWithOnlyOneKindOfLineEnd) {
   for (const char* end : {"\n", "\r", "\r\n"}) {
     std::string text;
