@@ -20,50 +20,55 @@ namespace guikit::platform {
 
 namespace {
 
-// Whether c is one of two control characters or the space; most characters
-// are past those, and a single compare tells them.
-template <char kOne, char kOther>
-bool IsEither(char c) {
-  static_assert(kOne <= ' ' && kOther <= ' ');
-  return static_cast<unsigned char>(c) <= ' ' && (c == kOne || c == kOther);
-}
-
 // Blanks separate words.
 bool IsBlank(char c) {
-  return IsEither<' ', '\t'>(c);
+  // Most characters are past the space, and a single compare tells them.
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t');
+}
+
+bool IsLineEnd(char c) {
+  return c == '\n' || c == '\r';
 }
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
-// The high bit of each zero byte of x, exact up to the first zero byte
-// (above it a borrow may mark others), which is all that is read of it.
-constexpr std::uint64_t ZeroBytes(std::uint64_t x) {
-  return (x - kEachByte) & ~x & kHighBits;
-}
-
-// The first of two characters from at on, or end when there is none: eight
-// bytes are tested at a time while eight are left, then one at a time. Lines
-// and words are found with it.
-template <char kOne, char kOther>
-const char* FindEither(const char* at, const char* const end) {
+// The first byte from at on for which kIs holds, or end when there is none.
+// Every such byte is below kBelow: while eight bytes are left, they take one
+// test for a byte below it, and only a byte found is told apart; then the
+// rest are tested one at a time. Lines and words are found with it.
+template <std::uint8_t kBelow, bool (*kIs)(char)>
+const char* FindFirst(const char* at, const char* const end) {
+  static_assert(kBelow <= 0x80, "the test below reads each byte's high bit");
   if constexpr (std::endian::native == std::endian::little) {
     while (end - at >= 8) {
       std::uint64_t bytes;
       std::memcpy(&bytes, at, sizeof bytes);
-      const std::uint64_t found =
-          ZeroBytes(bytes ^ (kOne * kEachByte)) | ZeroBytes(bytes ^ (kOther * kEachByte));
-      if (found != 0) return at + std::countr_zero(found) / 8;
-      at += 8;
+      // The high bit of each byte below kBelow, exact up to the first of them
+      // (above it a borrow may mark others), which is all that is read.
+      const std::uint64_t below = (bytes - kBelow * kEachByte) & ~bytes & kHighBits;
+      if (below == 0) {
+        at += 8;
+        continue;
+      }
+      at += std::countr_zero(below) / 8;
+      if (kIs(*at)) return at;
+      ++at;
     }
   }
-  while (at != end && !IsEither<kOne, kOther>(*at))
+  while (at != end && !kIs(*at))
     ++at;
   return at;
 }
 
 const char* FindBlank(const char* at, const char* const end) {
-  return FindEither<' ', '\t'>(at, end);
+  return FindFirst<' ' + 1, IsBlank>(at, end);
+}
+
+// A line ends at a line feed or a carriage return; a tab or another control
+// character within it is passed by.
+const char* FindLineEnd(const char* at, const char* const end) {
+  return FindFirst<'\r' + 1, IsLineEnd>(at, end);
 }
 
 std::string_view TrimLeft(std::string_view s) {
@@ -553,32 +558,6 @@ std::string ShownText(std::string_view text, std::size_t limit) {
 }
 
 namespace {
-
-// The first line feed or carriage return from at on, or end when there is
-// none. As FindEither, but each eight bytes take one test for a byte below
-// 14, the two ends and a few other controls, and only a byte found is told
-// apart.
-const char* FindLineEnd(const char* at, const char* const end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kBelow = 14 * kEachByte;
-    while (end - at >= 8) {
-      std::uint64_t bytes;
-      std::memcpy(&bytes, at, sizeof bytes);
-      // The high bit of each byte below 14, exact up to the first of them.
-      const std::uint64_t low = (bytes - kBelow) & ~bytes & kHighBits;
-      if (low == 0) {
-        at += 8;
-        continue;
-      }
-      at += std::countr_zero(low) / 8;
-      if (*at == '\n' || *at == '\r') return at;
-      ++at;  // a tab or another control character within the line
-    }
-  }
-  while (at != end && *at != '\n' && *at != '\r')
-    ++at;
-  return at;
-}
 
 // The lines of a text, taken one at a time. Lines end with a line feed, a
 // carriage return, or both.
