@@ -425,14 +425,12 @@ std::string LineParser::ParseKey(std::optional<std::string_view> word) {
   std::string_view name = *word;
   const Modifier modifier = TakeModifier(name);
   std::optional<Keystroke> key;
-  // One character is one valid UTF-8 sequence that is the whole name.
-  const auto one_character = [name] {
-    return name.empty() ? cp437::Decoded{} : cp437::DecodeAt(name, 0);
-  };
-  cp437::Decoded single;
   if (const auto named = KeyByName(name)) {
     key = KeystrokeFor(*named, modifier);
-  } else if (single = one_character(); single.length != 0 && single.length == name.size()) {
+  } else if (
+      // One character: one valid UTF-8 sequence that is the whole name.
+      const cp437::Decoded single = name.empty() ? cp437::Decoded{} : cp437::DecodeAt(name, 0);
+      single.length != 0 && single.length == name.size()) {
     const auto code = UnicodeToCp437(single.c);
     if (!code) return Quoted(name) + " is not in code page 437";
     key = KeystrokeForChar(*code, modifier);
