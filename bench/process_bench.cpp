@@ -148,9 +148,9 @@ const bool registered = [] {
   RateBeyond("headless replay of 100k keystrokes (agenda), beyond start and exit",
              "Replay/agenda/100k-keys", nullptr, "Replay/agenda/no-keys",
              Runs(bin + "/agenda", NoKeystrokes()), kKeystrokes, 5e6);
-  // A key's share of the replay at 5 M/s is 200 ns; its parse takes at most a quarter of it.
+  // A key's share of the replay at 5 M/s is 200 ns; its parse takes at most an eighth of it.
   Rate("parsing the 100k keystrokes' script", "Parse/agenda/100k-keys", ParseKeystrokes,
-       kKeystrokes, 20e6);
+       kKeystrokes, 40e6);
   Amount("memory per script action (the 100k keystrokes' script)", "bytes", BytesPerAction, 32);
   return true;
 }();
