@@ -122,6 +122,17 @@ double BytesPerAction() {
   return bytes / static_cast<double>(script->actions.size());
 }
 
+// Parsing the keystrokes' script in the process, as the headless driver
+// does before the replay begins.
+void ParseKeystrokes(benchmark::State& state) {
+  const std::string text = KeystrokesScript();
+  std::string error;
+  for (auto _ : state) {
+    auto script = platform::ParseScript(text, error);
+    benchmark::DoNotOptimize(script);
+  }
+}
+
 // The same start and end without the keystrokes.
 std::vector<std::string> NoKeystrokes() {
   return Headless(TheScripts().Write("no-keystrokes.script", kFocus + kExit));
@@ -137,6 +148,9 @@ const bool registered = [] {
   RateBeyond("headless replay of 100k keystrokes (agenda), beyond start and exit",
              "Replay/agenda/100k-keys", nullptr, "Replay/agenda/no-keys",
              Runs(bin + "/agenda", NoKeystrokes()), kKeystrokes, 5e6);
+  // A key's share of the replay at 5 M/s is 200 ns; its parse takes at most an eighth of it.
+  Rate("parsing the 100k keystrokes' script", "Parse/agenda/100k-keys", ParseKeystrokes,
+       kKeystrokes, 40e6);
   Amount("memory per script action (the 100k keystrokes' script)", "bytes", BytesPerAction, 32);
   return true;
 }();

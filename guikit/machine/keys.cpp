@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace guikit::platform {
 
@@ -60,6 +61,76 @@ constexpr std::array<NamedKey, 27> kNamedKeys = {{
     {Key::kF12, "F12", Ext(134), Ext(136), Ext(138), Ext(140)},
 }};
 
+// The table is in the order of Key, so that a key's row is found by its number.
+constexpr bool InKeyOrder() {
+  for (std::size_t i = 0; i < kNamedKeys.size(); ++i) {
+    if (static_cast<std::size_t>(kNamedKeys[i].key) != i) return false;
+  }
+  return true;
+}
+static_assert(InKeyOrder(), "kNamedKeys lists the keys in the order of Key");
+
+// Names are looked up by a slot computed from their first and last letters
+// and their length, which no two names share (checked below), so that a
+// lookup compares the name with one candidate only.
+constexpr std::size_t kNameSlots = 64;
+constexpr std::size_t NameSlot(std::string_view name) {
+  const auto first = static_cast<unsigned char>(name.front());
+  const auto last = static_cast<unsigned char>(name.back());
+  return (first + 9 * last + 3 * name.size()) % kNameSlots;
+}
+
+constexpr std::uint8_t kNoName = 0xFF;
+
+// Each slot's row in kNamedKeys, or kNoName; empty when two names share a slot.
+constexpr std::array<std::uint8_t, kNameSlots> BuildNameIndex() {
+  std::array<std::uint8_t, kNameSlots> slots{};
+  for (std::uint8_t& slot : slots)
+    slot = kNoName;
+  for (std::size_t i = 0; i < kNamedKeys.size(); ++i) {
+    std::uint8_t& slot = slots[NameSlot(kNamedKeys[i].name)];
+    if (slot != kNoName) return {};
+    slot = static_cast<std::uint8_t>(i);
+  }
+  return slots;
+}
+
+constexpr std::array<std::uint8_t, kNameSlots> kNameIndex = BuildNameIndex();
+
+constexpr bool NameIndexIsWhole() {
+  for (const NamedKey& k : kNamedKeys) {
+    if (kNameIndex[NameSlot(k.name)] != static_cast<std::uint8_t>(k.key)) return false;
+  }
+  return true;
+}
+static_assert(NameIndexIsWhole(), "every key name has a slot of its own");
+
+template <typename Word>
+Word Load(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether n bytes at a and b are the same, for sizeof(Word) <= n <= 2 *
+// sizeof(Word): their first and their last Word overlap and cover them.
+template <typename Word>
+bool SameEnds(const char* a, const char* b, std::size_t n) {
+  return Load<Word>(a) == Load<Word>(b) &&
+         Load<Word>(a + n - sizeof(Word)) == Load<Word>(b + n - sizeof(Word));
+}
+
+// Names are short: compared as one or two words at a time, without a call.
+bool SameName(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+  if (n >= 8) return SameEnds<std::uint64_t>(a.data(), b.data(), n);
+  if (n >= 4) return SameEnds<std::uint32_t>(a.data(), b.data(), n);
+  if (n >= 2) return SameEnds<std::uint16_t>(a.data(), b.data(), n);
+  return n == 0 || a[0] == b[0];
+}
+
 // The rows of the keyboard whose keys give extended codes with Alt: the keys
 // of a row, in order, have consecutive scan codes from the first one.
 struct AltRow {
@@ -92,32 +163,30 @@ std::uint8_t ToUpper(std::uint8_t ch) {
 }  // namespace
 
 std::optional<Key> KeyByName(std::string_view name) {
-  for (const NamedKey& k : kNamedKeys) {
-    if (k.name == name) return k.key;
-  }
-  return std::nullopt;
+  if (name.empty()) return std::nullopt;
+  const std::uint8_t at = kNameIndex[NameSlot(name)];
+  if (at == kNoName || !SameName(kNamedKeys[at].name, name)) return std::nullopt;
+  return kNamedKeys[at].key;
 }
 
 std::string_view KeyName(Key key) {
-  for (const NamedKey& k : kNamedKeys) {
-    if (k.key == key) return k.name;
-  }
-  return {};
+  const auto at = static_cast<std::size_t>(key);
+  return at < kNamedKeys.size() ? kNamedKeys[at].name : std::string_view();
 }
 
 std::optional<Keystroke> KeystrokeFor(Key key, Modifier modifier) {
-  for (const NamedKey& k : kNamedKeys) {
-    if (k.key != key) continue;
-    switch (modifier) {
-      case Modifier::kNone:
-        return ToKeystroke(k.plain);
-      case Modifier::kShift:
-        return ToKeystroke(k.shift);
-      case Modifier::kCtrl:
-        return ToKeystroke(k.ctrl);
-      case Modifier::kAlt:
-        return ToKeystroke(k.alt);
-    }
+  const auto at = static_cast<std::size_t>(key);
+  if (at >= kNamedKeys.size()) return std::nullopt;
+  const NamedKey& k = kNamedKeys[at];
+  switch (modifier) {
+    case Modifier::kNone:
+      return ToKeystroke(k.plain);
+    case Modifier::kShift:
+      return ToKeystroke(k.shift);
+    case Modifier::kCtrl:
+      return ToKeystroke(k.ctrl);
+    case Modifier::kAlt:
+      return ToKeystroke(k.alt);
   }
   return std::nullopt;
 }

@@ -6,29 +6,77 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 
 #include "guikit/machine/cp437.h"
+#include "guikit/machine/cp437_table.h"
 #include "guikit/machine/keys.h"
 
 namespace guikit::platform {
 
 namespace {
 
-// Blanks separate words; scripts are read a character at a time, as the
-// lines are short and a long replay has many of them.
+// Blanks separate words.
 bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
+  // Most characters are past the space, and a single compare tells them.
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t');
+}
+
+bool IsLineEnd(char c) {
+  return c == '\n' || c == '\r';
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// The first byte from at on for which kIs holds, or end when there is none.
+// Every such byte is below kBelow: while eight bytes are left, they take one
+// test for a byte below it, and only a byte found is told apart; then the
+// rest are tested one at a time. Lines and words are found with it.
+template <std::uint8_t kBelow, bool (*kIs)(char)>
+const char* FindFirst(const char* at, const char* const end) {
+  static_assert(kBelow <= 0x80, "the test below reads each byte's high bit");
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - at >= 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, at, sizeof bytes);
+      // The high bit of each byte below kBelow, exact up to the first of them
+      // (above it a borrow may mark others), which is all that is read.
+      const std::uint64_t below = (bytes - kBelow * kEachByte) & ~bytes & kHighBits;
+      if (below == 0) {
+        at += 8;
+        continue;
+      }
+      at += std::countr_zero(below) / 8;
+      if (kIs(*at)) return at;
+      ++at;
+    }
+  }
+  while (at != end && !kIs(*at))
+    ++at;
+  return at;
+}
+
+const char* FindBlank(const char* at, const char* const end) {
+  return FindFirst<' ' + 1, IsBlank>(at, end);
+}
+
+// A line ends at a line feed or a carriage return; a tab or another control
+// character within it is passed by.
+const char* FindLineEnd(const char* at, const char* const end) {
+  return FindFirst<'\r' + 1, IsLineEnd>(at, end);
 }
 
 std::string_view TrimLeft(std::string_view s) {
-  std::size_t at = 0;
-  while (at < s.size() && IsBlank(s[at]))
+  const char* at = s.data();
+  const char* const end = at + s.size();
+  while (at != end && IsBlank(*at))
     ++at;
-  return s.substr(at);
+  return {at, static_cast<std::size_t>(end - at)};
 }
 
 std::string_view Trim(std::string_view s) {
@@ -40,10 +88,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::size_t WordEnd(std::string_view s) {
-  std::size_t end = 0;
-  while (end < s.size() && !IsBlank(s[end]))
-    ++end;
-  return end;
+  return static_cast<std::size_t>(FindBlank(s.data(), s.data() + s.size()) - s.data());
 }
 
 // The words of a line's arguments: the first few of them, and how many
@@ -51,11 +96,16 @@ std::size_t WordEnd(std::string_view s) {
 class Words {
  public:
   explicit Words(std::string_view s) {
-    for (s = TrimLeft(s); !s.empty(); s = TrimLeft(s)) {
-      const std::size_t end = WordEnd(s);
-      if (count_ < kKept) words_[count_] = s.substr(0, end);
+    const char* at = s.data();
+    const char* const end = at + s.size();
+    for (;;) {
+      while (at != end && IsBlank(*at))
+        ++at;
+      if (at == end) break;
+      const char* const first = at;
+      at = FindBlank(at, end);
+      if (count_ < kKept) words_[count_] = {first, static_cast<std::size_t>(at - first)};
       ++count_;
-      s.remove_prefix(end);
     }
   }
   std::size_t size() const { return count_; }
@@ -67,6 +117,21 @@ class Words {
   std::array<std::string_view, kKept> words_{};
   std::size_t count_ = 0;
 };
+
+// The one word of a line's arguments, for the actions that take one;
+// nullopt when there is none or there are more.
+std::optional<std::string_view> OnlyWord(std::string_view s) {
+  const char* first = s.data();
+  const char* const end = first + s.size();
+  while (first != end && IsBlank(*first))
+    ++first;
+  const char* const word_end = FindBlank(first, end);
+  if (word_end == first) return std::nullopt;
+  for (const char* at = word_end; at != end; ++at) {
+    if (!IsBlank(*at)) return std::nullopt;
+  }
+  return std::string_view(first, static_cast<std::size_t>(word_end - first));
+}
 
 std::optional<MouseButton> ButtonByName(std::string_view name) {
   if (name == "left") return MouseButton::kLeft;
@@ -83,23 +148,132 @@ std::string Quoted(std::string_view word) {
   return quoted;
 }
 
-struct ModifierPrefix {
-  std::string_view prefix;
-  Modifier modifier;
+// The actions a line may name, by its first word.
+enum class Verb : std::uint8_t {
+  kMove,
+  kPress,
+  kRelease,
+  kClick,
+  kKey,
+  kChar,
+  kScan,
+  kType,
+  kWheel,
+  kClipboard,
+  kWait,
+  kShot,
+  kUnknown,
 };
 
-constexpr std::array<ModifierPrefix, 3> kModifierPrefixes = {{
-    {"Shift-", Modifier::kShift},
-    {"Ctrl-", Modifier::kCtrl},
-    {"Alt-", Modifier::kAlt},
-}};
+// The names of the verbs, by Verb.
+constexpr std::array<std::string_view, 12> kVerbNames = {
+    "move", "press", "release", "click",     "key",  "char",
+    "scan", "type",  "wheel",   "clipboard", "wait", "shot",
+};
+static_assert(kVerbNames.size() == static_cast<std::size_t>(Verb::kUnknown));
+
+// Whether a line's first word is the verb's name; with the name known here,
+// the compare is a few byte tests rather than a call, and the word needs no
+// search for its end.
+template <Verb kVerb>
+bool FirstWordIs(std::string_view line) {
+  constexpr std::string_view kName = kVerbNames[static_cast<std::size_t>(kVerb)];
+  if (line.size() < kName.size()) return false;
+  for (std::size_t i = 0; i < kName.size(); ++i) {
+    if (line[i] != kName[i]) return false;
+  }
+  return line.size() == kName.size() || IsBlank(line[kName.size()]);
+}
+
+// The verb of a line and where its word ends.
+struct VerbWord {
+  Verb verb;
+  std::size_t end;
+};
+
+// The verb a line (from its first word on) names: the first letter leaves
+// one to three candidates, which are compared whole. Both the count of a
+// script's actions and the parse of its lines read verbs through it.
+inline Verb VerbNamed(std::string_view line) {
+  if (line.empty()) return Verb::kUnknown;
+  switch (line[0]) {
+    case 'm':
+      if (FirstWordIs<Verb::kMove>(line)) return Verb::kMove;
+      break;
+    case 'p':
+      if (FirstWordIs<Verb::kPress>(line)) return Verb::kPress;
+      break;
+    case 'r':
+      if (FirstWordIs<Verb::kRelease>(line)) return Verb::kRelease;
+      break;
+    case 'c':
+      if (FirstWordIs<Verb::kClick>(line)) return Verb::kClick;
+      if (FirstWordIs<Verb::kChar>(line)) return Verb::kChar;
+      if (FirstWordIs<Verb::kClipboard>(line)) return Verb::kClipboard;
+      break;
+    case 'k':
+      if (FirstWordIs<Verb::kKey>(line)) return Verb::kKey;
+      break;
+    case 's':
+      if (FirstWordIs<Verb::kScan>(line)) return Verb::kScan;
+      if (FirstWordIs<Verb::kShot>(line)) return Verb::kShot;
+      break;
+    case 't':
+      if (FirstWordIs<Verb::kType>(line)) return Verb::kType;
+      break;
+    case 'w':
+      if (FirstWordIs<Verb::kWheel>(line)) return Verb::kWheel;
+      if (FirstWordIs<Verb::kWait>(line)) return Verb::kWait;
+      break;
+    default:
+      break;
+  }
+  return Verb::kUnknown;
+}
+
+VerbWord VerbOf(std::string_view line) {
+  const Verb verb = VerbNamed(line);
+  return {verb, verb == Verb::kUnknown ? WordEnd(line)
+                                       : kVerbNames[static_cast<std::size_t>(verb)].size()};
+}
+
+// The modifier when a name goes on after the prefix, which is then taken
+// off it; the prefix's length is known here, so the compare is a few loads.
+template <std::size_t N>
+Modifier TakePrefix(std::string_view& name, const char (&prefix)[N], Modifier modifier) {
+  constexpr std::size_t kLength = N - 1;
+  if (name.size() <= kLength || std::memcmp(name.data(), prefix, kLength) != 0) {
+    return Modifier::kNone;
+  }
+  name.remove_prefix(kLength);
+  return modifier;
+}
+
+// The modifier a key's name starts with ("Shift-", "Ctrl-" or "Alt-"), taken
+// off the name. A prefix needs something after it: "key -" is the minus key,
+// "key Alt--" is Alt with minus. Only a name of more than four characters
+// whose first letter starts a prefix is compared.
+Modifier TakeModifier(std::string_view& name) {
+  if (name.size() <= 4) return Modifier::kNone;
+  switch (name[0]) {
+    case 'S':
+      return TakePrefix(name, "Shift-", Modifier::kShift);
+    case 'C':
+      return TakePrefix(name, "Ctrl-", Modifier::kCtrl);
+    case 'A':
+      return TakePrefix(name, "Alt-", Modifier::kAlt);
+    default:
+      return Modifier::kNone;
+  }
+}
 
 // Builds the actions of one line, or says what is wrong with it.
 class LineParser {
  public:
   LineParser(int line, Script& script) : line_(line), script_(script) {}
 
-  // Empty when the line is good; otherwise what is wrong with it.
+  // Empty when the line is good; otherwise what is wrong with it. The text
+  // is the line from its first word on.
   std::string Parse(std::string_view text, std::uint64_t& pending_wait,
                     std::optional<std::string>& pending_clipboard);
 
@@ -115,7 +289,7 @@ class LineParser {
   std::string ParseButton(ScriptAction::Kind kind, const Words& args);
   std::string ParseMove(const Words& args);
   std::string ParseClick(const Words& args);
-  std::string ParseKey(const Words& args);
+  std::string ParseKey(std::optional<std::string_view> word);
   std::string ParseType(std::string_view text);
   std::string ParseClipboard(std::string_view text, std::optional<std::string>& pending);
 
@@ -125,62 +299,74 @@ class LineParser {
 
 std::string LineParser::Parse(std::string_view text, std::uint64_t& pending_wait,
                               std::optional<std::string>& pending_clipboard) {
-  text = TrimLeft(text);
-  const std::size_t end = WordEnd(text);
+  const auto [verb_named, end] = VerbOf(text);
   const std::string_view verb = text.substr(0, end);
   // Only type, clipboard and shot read the rest of the line as it is; the others take words.
   const std::string_view rest = end < text.size() ? text.substr(end + 1) : std::string_view{};
-  const Words args(rest);
 
-  if (verb == "move") return ParseMove(args);
-  if (verb == "press") return ParseButton(ScriptAction::Kind::kPress, args);
-  if (verb == "release") return ParseButton(ScriptAction::Kind::kRelease, args);
-  if (verb == "click") return ParseClick(args);
-  if (verb == "key") return ParseKey(args);
-  if (verb == "type") return ParseType(rest);
-  if (verb == "clipboard") return ParseClipboard(rest, pending_clipboard);
-  if (verb == "char" || verb == "scan") {
-    const bool is_char = verb == "char";
-    const auto n = args.size() == 1 ? ParseDecimal(args[0], is_char ? 1 : 0, 255) : std::nullopt;
-    if (!n) {
-      return is_char ? "expected \"char N\" with N a character code from 1 to 255"
-                     : "expected \"scan N\" with N a scan code from 0 to 255";
+  switch (verb_named) {
+    case Verb::kMove:
+      return ParseMove(Words(rest));
+    case Verb::kPress:
+      return ParseButton(ScriptAction::Kind::kPress, Words(rest));
+    case Verb::kRelease:
+      return ParseButton(ScriptAction::Kind::kRelease, Words(rest));
+    case Verb::kClick:
+      return ParseClick(Words(rest));
+    case Verb::kKey:
+      return ParseKey(OnlyWord(rest));
+    case Verb::kType:
+      return ParseType(rest);
+    case Verb::kClipboard:
+      return ParseClipboard(rest, pending_clipboard);
+    case Verb::kChar:
+    case Verb::kScan: {
+      const bool is_char = verb_named == Verb::kChar;
+      const auto word = OnlyWord(rest);
+      const auto n = word ? ParseDecimal(*word, is_char ? 1 : 0, 255) : std::nullopt;
+      if (!n) {
+        return is_char ? "expected \"char N\" with N a character code from 1 to 255"
+                       : "expected \"scan N\" with N a scan code from 0 to 255";
+      }
+      const auto code = static_cast<std::uint8_t>(*n);
+      AddKey(is_char ? Keystroke{code, 0} : Keystroke{0, code});
+      return {};
     }
-    const auto code = static_cast<std::uint8_t>(*n);
-    AddKey(is_char ? Keystroke{code, 0} : Keystroke{0, code});
-    return {};
-  }
-  if (verb == "wheel") {
-    // A notch count, towards the user (down the page) or with a minus sign
-    // away from the user.
-    const bool away = args.size() == 1 && !args[0].empty() && args[0][0] == '-';
-    const auto n = args.size() == 1 ? ParseDecimal(args[0].substr(away ? 1 : 0), 1, kMaxNotches)
-                                    : std::nullopt;
-    if (!n) {
-      return "expected \"wheel N\" with N the notches the wheel turns, from 1 to " +
-             std::to_string(kMaxNotches) + " towards the user or -1 to -" +
-             std::to_string(kMaxNotches) + " away";
+    case Verb::kWheel: {
+      // A notch count, towards the user (down the page) or with a minus sign
+      // away from the user.
+      const auto word = OnlyWord(rest);
+      const bool away = word && word->front() == '-';
+      const auto n = word ? ParseDecimal(word->substr(away ? 1 : 0), 1, kMaxNotches) : std::nullopt;
+      if (!n) {
+        return "expected \"wheel N\" with N the notches the wheel turns, from 1 to " +
+               std::to_string(kMaxNotches) + " towards the user or -1 to -" +
+               std::to_string(kMaxNotches) + " away";
+      }
+      Add(ScriptAction::Kind::kWheel).notches = away ? -static_cast<int>(*n) : static_cast<int>(*n);
+      return {};
     }
-    Add(ScriptAction::Kind::kWheel).notches = away ? -static_cast<int>(*n) : static_cast<int>(*n);
-    return {};
-  }
-  if (verb == "wait") {
-    const auto ms = args.size() == 1 ? ParseDecimal(args[0], 0, kMaxTotalWaitMs) : std::nullopt;
-    if (!ms) return "expected \"wait MS\" with MS a whole number of milliseconds";
-    if (*ms > kMaxTotalWaitMs - pending_wait) {
-      return "the waits before the next action add up to too long a time";
+    case Verb::kWait: {
+      const auto word = OnlyWord(rest);
+      const auto ms = word ? ParseDecimal(*word, 0, kMaxTotalWaitMs) : std::nullopt;
+      if (!ms) return "expected \"wait MS\" with MS a whole number of milliseconds";
+      if (*ms > kMaxTotalWaitMs - pending_wait) {
+        return "the waits before the next action add up to too long a time";
+      }
+      pending_wait += *ms;
+      return {};
     }
-    pending_wait += *ms;
-    return {};
-  }
-  if (verb == "shot") {
-    const std::string_view file = Trim(rest);
-    if (file.empty()) return "expected \"shot FILE\" with the file to write the screen to";
-    // Scripts are UTF-8 text, and so are the names they give.
-    if (!DecodeUtf8(file)) return "the file name of the shot is not valid UTF-8";
-    Add(ScriptAction::Kind::kShot).texts = static_cast<std::uint32_t>(script_.texts.size());
-    script_.texts.push_back({std::string(file), std::nullopt});
-    return {};
+    case Verb::kShot: {
+      const std::string_view file = Trim(rest);
+      if (file.empty()) return "expected \"shot FILE\" with the file to write the screen to";
+      // Scripts are UTF-8 text, and so are the names they give.
+      if (!DecodeUtf8(file)) return "the file name of the shot is not valid UTF-8";
+      Add(ScriptAction::Kind::kShot).texts = static_cast<std::uint32_t>(script_.texts.size());
+      script_.texts.push_back({std::string(file), std::nullopt});
+      return {};
+    }
+    case Verb::kUnknown:
+      break;
   }
   return "unknown action " + Quoted(verb) +
          "; expected move, press, release, click, key, char, scan, type, wheel, clipboard, wait or "
@@ -231,49 +417,64 @@ std::string LineParser::ParseClick(const Words& args) {
   return {};
 }
 
-std::string LineParser::ParseKey(const Words& args) {
-  if (args.size() != 1) {
+std::string LineParser::ParseKey(std::optional<std::string_view> word) {
+  if (!word) {
     return "expected \"key NAME\" with NAME one character or a key name such as Enter, "
            "optionally after Shift-, Ctrl- or Alt-";
   }
-  std::string_view name = args[0];
-  Modifier modifier = Modifier::kNone;
-  // A prefix needs something after it: "key -" is the minus key, "key Alt--" is Alt with minus.
-  for (const ModifierPrefix& p : kModifierPrefixes) {
-    if (name.size() > p.prefix.size() && name.substr(0, p.prefix.size()) == p.prefix) {
-      modifier = p.modifier;
-      name.remove_prefix(p.prefix.size());
-      break;
-    }
-  }
+  std::string_view name = *word;
+  const Modifier modifier = TakeModifier(name);
   std::optional<Keystroke> key;
   if (const auto named = KeyByName(name)) {
     key = KeystrokeFor(*named, modifier);
-  } else if (const auto decoded = DecodeUtf8(name); decoded && decoded->size() == 1) {
-    const auto code = UnicodeToCp437((*decoded)[0]);
+  } else if (
+      // One character: one valid UTF-8 sequence that is the whole name.
+      const cp437::Decoded single = name.empty() ? cp437::Decoded{} : cp437::DecodeAt(name, 0);
+      single.length != 0 && single.length == name.size()) {
+    const auto code = UnicodeToCp437(single.c);
     if (!code) return Quoted(name) + " is not in code page 437";
     key = KeystrokeForChar(*code, modifier);
   } else {
-    return "unknown key " + Quoted(args[0]) +
+    return "unknown key " + Quoted(*word) +
            "; expected one character or a key name such as Enter, Esc, Tab, Up or F1, "
            "optionally after Shift-, Ctrl- or Alt-";
   }
-  if (!key) return Quoted(args[0]) + " gives no keystroke";
+  if (!key) return Quoted(*word) + " gives no keystroke";
   AddKey(*key);
   return {};
 }
 
 std::string LineParser::ParseType(std::string_view text) {
   if (text.empty()) return "expected \"type TEXT\" with the text to type";
-  const auto decoded = DecodeUtf8(text);
-  if (!decoded) return "the text to type is not valid UTF-8";
-  for (std::size_t i = 0; i < decoded->size(); ++i) {
-    const auto code = UnicodeToCp437((*decoded)[i]);
-    const auto key = code ? KeystrokeForChar(*code, Modifier::kNone) : std::nullopt;
-    if (!key) {
-      return "character " + std::to_string(i + 1) + " of the text to type is not in code page 437";
+  // One walk through the text, decoding in place: a character that gives no
+  // keystroke is only reported once the rest is known to be UTF-8, as a text
+  // that is not UTF-8 is reported as such first.
+  std::size_t characters = 0;
+  std::size_t first_missing = 0;  // 1-based; 0 while every character gives a key
+  for (std::size_t at = 0; at < text.size(); ++characters) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    std::optional<std::uint8_t> code;
+    if (byte < 0x80) {
+      // ASCII is its own code (NUL, code 0, is none).
+      if (byte != 0) code = byte;
+      ++at;
+    } else {
+      const cp437::Decoded d = cp437::DecodeAt(text, at);
+      if (d.length == 0) return "the text to type is not valid UTF-8";
+      code = UnicodeToCp437(d.c);
+      at += d.length;
     }
-    AddKey(*key);
+    if (first_missing != 0) continue;
+    const auto key = code ? KeystrokeForChar(*code, Modifier::kNone) : std::nullopt;
+    if (key) {
+      AddKey(*key);
+    } else {
+      first_missing = characters + 1;
+    }
+  }
+  if (first_missing != 0) {
+    return "character " + std::to_string(first_missing) +
+           " of the text to type is not in code page 437";
   }
   return {};
 }
@@ -356,37 +557,59 @@ std::string ShownText(std::string_view text, std::size_t limit) {
 
 namespace {
 
-// The next line of text, taken off it. Lines end with a line feed, a
+// The lines of a text, taken one at a time. Lines end with a line feed, a
 // carriage return, or both.
-std::string_view TakeLine(std::string_view& text) {
-  std::size_t end = 0;
-  while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-    ++end;
-  const std::string_view line = text.substr(0, end);
-  if (end < text.size() && text[end] == '\r') ++end;
-  if (end < text.size() && text[end] == '\n') ++end;
-  text.remove_prefix(end);
-  return line;
-}
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+  bool empty() const { return at_ == end_; }
+
+  std::string_view Take() {
+    const char* const first = at_;
+    at_ = FindLineEnd(at_, end_);
+    const std::string_view line(first, static_cast<std::size_t>(at_ - first));
+    if (at_ != end_ && *at_ == '\r') ++at_;
+    if (at_ != end_ && *at_ == '\n') ++at_;
+    return line;
+  }
+
+ private:
+  const char* at_;
+  const char* end_;
+};
 
 // How many actions a good script's lines give, counted from their verbs
 // alone, so that the list of actions is taken once and no larger than it
 // must be.
 std::size_t ActionsIn(std::string_view text) {
   std::size_t count = 0;
-  while (!text.empty()) {
-    const std::string_view line = TrimLeft(TakeLine(text));
-    const std::size_t verb_end = WordEnd(line);
-    const std::string_view verb = line.substr(0, verb_end);
-    if (verb == "type") {
-      // A character a byte that does not continue one.
-      for (char c : line.substr(std::min(verb_end + 1, line.size())))
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    } else if (verb == "click") {
-      count += 3;
-    } else if (verb == "move" || verb == "press" || verb == "release" || verb == "key" ||
-               verb == "char" || verb == "scan" || verb == "shot" || verb == "wheel") {
-      count += 1;
+  for (Lines lines(text); !lines.empty();) {
+    const std::string_view line = TrimLeft(lines.Take());
+    const auto [verb, verb_end] = VerbOf(line);
+    switch (verb) {
+      case Verb::kType:
+        // A character a byte that does not continue one.
+        for (char c : line.substr(std::min(verb_end + 1, line.size())))
+          count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        break;
+      case Verb::kClick:
+        count += 3;
+        break;
+      case Verb::kMove:
+      case Verb::kPress:
+      case Verb::kRelease:
+      case Verb::kKey:
+      case Verb::kChar:
+      case Verb::kScan:
+      case Verb::kShot:
+      case Verb::kWheel:
+        count += 1;
+        break;
+      case Verb::kClipboard:
+      case Verb::kWait:
+      case Verb::kUnknown:
+        break;
     }
   }
   return count;
@@ -409,6 +632,8 @@ std::optional<int> HeldTooLong(const Script& script) {
     return false;
   };
   for (const ScriptAction& action : actions) {
+    // While no button is held, only a press can change anything.
+    if (held == 0 && action.kind != ScriptAction::Kind::kPress) continue;
     if (held != 0 && past_bound(kActionSpacingMs, action.wait_ms)) return pressed_at;
     const auto bit = static_cast<unsigned>(action.button);
     if (action.kind == ScriptAction::Kind::kPress) {
@@ -433,15 +658,15 @@ std::optional<Script> ParseScript(std::string_view text, std::string& error) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(3);
   script.actions.reserve(ActionsIn(text));
-  while (!text.empty()) {
-    const std::string_view line = TakeLine(text);
+  for (Lines lines(text); !lines.empty();) {
+    const std::string_view line = lines.Take();
     ++line_number;
     const std::string_view content = TrimLeft(line);
     if (content.empty() || content.front() == '#') continue;
 
     const std::size_t first_new = script.actions.size();
     const std::string wrong =
-        LineParser(line_number, script).Parse(line, pending_wait, pending_clipboard);
+        LineParser(line_number, script).Parse(content, pending_wait, pending_clipboard);
     if (!wrong.empty()) {
       error = "line " + std::to_string(line_number) + ": " + wrong;
       return std::nullopt;
@@ -458,7 +683,7 @@ std::optional<Script> ParseScript(std::string_view text, std::string& error) {
       }
       pending_wait = 0;
       pending_clipboard.reset();
-    } else if (content.substr(0, WordEnd(content)) == "clipboard") {
+    } else if (VerbNamed(content) == Verb::kClipboard) {
       clipboard_line = line_number;
     }
   }

@@ -100,6 +100,45 @@ TEST(Keys, NamesAreExactAndCaseSensitive) {
   }
 }
 
+TEST(Keys, EveryKeyIsFoundByItsNameAndGivesItBack) {
+  const struct {
+    std::string_view name;
+    Key key;
+  } kCases[] = {
+      {"Enter", Key::kEnter}, {"Esc", Key::kEsc},
+      {"Tab", Key::kTab},     {"Backspace", Key::kBackspace},
+      {"Space", Key::kSpace}, {"Up", Key::kUp},
+      {"Down", Key::kDown},   {"Left", Key::kLeft},
+      {"Right", Key::kRight}, {"Home", Key::kHome},
+      {"End", Key::kEnd},     {"PgUp", Key::kPgUp},
+      {"PgDn", Key::kPgDn},   {"Ins", Key::kIns},
+      {"Del", Key::kDel},     {"F1", Key::kF1},
+      {"F2", Key::kF2},       {"F3", Key::kF3},
+      {"F4", Key::kF4},       {"F5", Key::kF5},
+      {"F6", Key::kF6},       {"F7", Key::kF7},
+      {"F8", Key::kF8},       {"F9", Key::kF9},
+      {"F10", Key::kF10},     {"F11", Key::kF11},
+      {"F12", Key::kF12},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(KeyByName(c.name), c.key) << c.name;
+    EXPECT_EQ(KeyName(c.key), c.name) << c.name;
+  }
+}
+
+TEST(Keys, ANameLikeAKeysInFirstAndLastLettersAndLengthIsNoKey) {
+  // Each differs from a key's name in one inner letter only, at every place
+  // of the longest name, or in its case.
+  for (const char* name :
+       {"Bbckspace", "Bxckspace", "Baxkspace", "Bacxspace", "Backxpace", "Backsxace",
+        "Backspxce", "BackspaXe", "Entxr",     "EnteR",     "Exc",       "Exd",
+        "Txb",       "PgXp",      "PgUP",      "Pgdn",      "Dxwn",      "Lxft",
+        "Rigxt",     "Hxme",      "Sxace",     "Ixs",       "Dxl",       "F01",
+        "F1 ",       "FX2",       "U",         "F",         "Shift-Up"}) {
+    EXPECT_FALSE(KeyByName(name).has_value()) << '"' << name << '"';
+  }
+}
+
 struct CharCase {
   std::uint8_t ch;
   Modifier modifier;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace guikit::platform {
 namespace {
@@ -429,6 +430,205 @@ TEST(Script, TakesTheListOfActionsOnceAndNoLargerThanItsActions) {
   // move, click (3), press, release, 2 keys, char, scan, 8 + 4 typed, shot
   EXPECT_EQ(script->actions.size(), 1u + 3 + 1 + 1 + 2 + 1 + 1 + 8 + 4 + 1);
   EXPECT_EQ(script->actions.capacity(), script->actions.size());
+}
+
+TEST(Script, ReadsAVerbOnlyAsAWholeWord) {
+  const struct {
+    std::string script;
+    std::string error;  // empty for a script that parses
+    std::size_t actions;
+  } kCases[] = {
+      {"key\ta", "", 1},
+      {"type\tab", "", 2},
+      {"click\t1 2", "", 3},
+      {"wait\t5\nkey a", "", 1},
+      {"keys a",
+       "line 1: unknown action \"keys\"; expected move, press, release, click, key, char, "
+       "scan, type, wheel, clipboard, wait or shot",
+       0},
+      {"ke a",
+       "line 1: unknown action \"ke\"; expected move, press, release, click, key, char, "
+       "scan, type, wheel, clipboard, wait or shot",
+       0},
+      {"wait5",
+       "line 1: unknown action \"wait5\"; expected move, press, release, click, key, "
+       "char, scan, type, wheel, clipboard, wait or shot",
+       0},
+      {"typed x",
+       "line 1: unknown action \"typed\"; expected move, press, release, click, key, "
+       "char, scan, type, wheel, clipboard, wait or shot",
+       0},
+      {"clipboardx\nkey a",
+       "line 1: unknown action \"clipboardx\"; expected move, press, "
+       "release, click, key, char, scan, type, wheel, clipboard, wait or shot",
+       0},
+      {"c 1 2",
+       "line 1: unknown action \"c\"; expected move, press, release, click, key, char, "
+       "scan, type, wheel, clipboard, wait or shot",
+       0},
+  };
+  for (const auto& c : kCases) {
+    std::string error;
+    const auto script = ParseScript(c.script, error);
+    EXPECT_EQ(error, c.error) << c.script;
+    if (c.error.empty()) {
+      ASSERT_TRUE(script.has_value()) << c.script;
+      EXPECT_EQ(script->actions.size(), c.actions) << c.script;
+    }
+  }
+}
+
+TEST(Script, KeyNamesAreFoundWholeWithOrWithoutAModifier) {
+  const struct {
+    const char* line;
+    std::optional<Keystroke> key;  // nullopt: refused
+    const char* error;
+  } kCases[] = {
+      {"key Backspace", Keystroke{8, 0}, ""},
+      {"key Ctrl-Backspace", Keystroke{127, 0}, ""},
+      {"key Alt-Backspace", Keystroke{0, 14}, ""},
+      {"key Shift-F1", Keystroke{0, 84}, ""},
+      {"key Ctrl-PgDn", Keystroke{0, 118}, ""},
+      {"key Alt-Del", Keystroke{0, 163}, ""},
+      {"key S", Keystroke{'S', 0}, ""},
+      {"key Shift-S", Keystroke{'S', 0}, ""},
+      {"key C", Keystroke{'C', 0}, ""},
+      {"key Alt-A", Keystroke{0, 30}, ""},
+      {"key Ctrl-Z", Keystroke{26, 0}, ""},
+      {"key Shift-Space", Keystroke{' ', 0}, ""},
+      {"key \xE2\x96\x91", Keystroke{0xB0, 0}, ""},  // a light shade, three bytes
+      {"key Bxckspace", std::nullopt,
+       "line 1: unknown key \"Bxckspace\"; expected one character or a key name such as Enter, "
+       "Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
+      {"key Backspacf", std::nullopt,
+       "line 1: unknown key \"Backspacf\"; expected one character or a key name such as Enter, "
+       "Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
+      {"key Ctrl-Exd", std::nullopt,
+       "line 1: unknown key \"Ctrl-Exd\"; expected one character or a key name such as Enter, "
+       "Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
+      {"key Alt-F01", std::nullopt,
+       "line 1: unknown key \"Alt-F01\"; expected one character or a key name such as Enter, "
+       "Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
+      {"key Shift-Shift-a", std::nullopt,
+       "line 1: unknown key \"Shift-Shift-a\"; expected one character or a key name such as "
+       "Enter, Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
+      {"key Alt-", std::nullopt,
+       "line 1: unknown key \"Alt-\"; expected one character or a key name such as Enter, Esc, "
+       "Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
+      {"key Shif-a", std::nullopt,
+       "line 1: unknown key \"Shif-a\"; expected one character or a key name such as Enter, Esc, "
+       "Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
+      {"key Ctrl-1", std::nullopt, "line 1: \"Ctrl-1\" gives no keystroke"},
+      {"key Alt-\xC3\xA9", std::nullopt, "line 1: \"Alt-\xC3\xA9\" gives no keystroke"},
+      {"key \xE2\x82\xAC", std::nullopt, "line 1: \"\xE2\x82\xAC\" is not in code page 437"},
+      {"key \xE2\x82", std::nullopt,
+       "line 1: unknown key \"\\xE2\\x82\"; expected one character or a key name such as Enter, "
+       "Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
+  };
+  for (const auto& c : kCases) {
+    std::string error;
+    const auto script = ParseScript(c.line, error);
+    EXPECT_EQ(error, c.error) << c.line;
+    if (!c.key) {
+      EXPECT_FALSE(script.has_value()) << c.line;
+      continue;
+    }
+    ASSERT_TRUE(script.has_value()) << c.line;
+    ASSERT_EQ(script->actions.size(), 1u) << c.line;
+    EXPECT_EQ(script->actions[0].key, *c.key) << c.line;
+  }
+}
+
+TEST(Script, TypeLinesDecodeUtf8AndNameTheFirstCharacterNotInCodePage437) {
+  const struct {
+    std::string line;
+    std::vector<Keystroke> keys;  // when it parses
+    const char* error;
+  } kCases[] = {
+      {"type a\xC3\xA9z", {{'a', 0}, {0x82, 0}, {'z', 0}}, ""},
+      {"type \xE2\x96\x91\xE2\x96\x88", {{0xB0, 0}, {0xDB, 0}}, ""},  // shade and full block
+      {"type \xC3\x81!", {{'A', 0}, {'!', 0}}, ""},  // Á is shown as its base letter
+      {"type \xE2\x98\xBA", {{1, 0}}, ""},           // the face that code 1 shows
+      {"type a\xC3", {}, "line 1: the text to type is not valid UTF-8"},
+      {"type \xC0\x80", {}, "line 1: the text to type is not valid UTF-8"},      // overlong
+      {"type \xED\xA0\x80", {}, "line 1: the text to type is not valid UTF-8"},  // a surrogate
+      {"type \xF4\x90\x80\x80", {}, "line 1: the text to type is not valid UTF-8"},
+      {"type \x80x", {}, "line 1: the text to type is not valid UTF-8"},
+      {"type ab\xE2\x82\xAC",
+       {},
+       "line 1: character 3 of the text to type is not in code page 437"},
+      {"type x\xF0\x9F\x98\x80y",
+       {},
+       "line 1: character 2 of the text to type is not in code page 437"},
+      {std::string("type a\0b", 8),
+       {},
+       "line 1: character 2 of the text to type is not in code page 437"},
+      // A text that is not UTF-8 is reported so, even after a missing character.
+      {"type \xE2\x82\xAC\xFF", {}, "line 1: the text to type is not valid UTF-8"},
+  };
+  for (const auto& c : kCases) {
+    std::string error;
+    const auto script = ParseScript(c.line, error);
+    EXPECT_EQ(error, c.error) << ShownText(c.line);
+    if (*c.error != '\0') continue;
+    ASSERT_TRUE(script.has_value()) << ShownText(c.line);
+    ASSERT_EQ(script->actions.size(), c.keys.size()) << ShownText(c.line);
+    for (std::size_t i = 0; i < c.keys.size(); ++i)
+      EXPECT_EQ(script->actions[i].key, c.keys[i]) << ShownText(c.line) << " " << i;
+  }
+}
+
+TEST(Script, NumbersLinesThroughMixedLineEndsBlanksAndComments) {
+  // After the mark: LF, LF, CR, CR LF, LF, an empty line ended by LF, one by
+  // CR, a comment ended by CR, a blank line ended by CR LF, and a last line
+  // with no end.
+  const Script s = Parse("\xEF\xBB\xBFkey a\nkey b\nkey c\rkey d\r\nkey e\n\n\r# c\r \t\r\nkey f");
+  const int lines[] = {1, 2, 3, 4, 5, 10};
+  const char keys[] = {'a', 'b', 'c', 'd', 'e', 'f'};
+  ASSERT_EQ(s.actions.size(), std::size(lines));
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    EXPECT_EQ(s.actions[i].line, lines[i]) << i;
+    EXPECT_EQ(s.actions[i].key, (Keystroke{static_cast<std::uint8_t>(keys[i]), 0})) << i;
+  }
+}
+
+TEST(Script, TabsAndOtherControlsWithinALineDoNotEndIt) {
+  // Tabs, a vertical tab, a form feed and code 1, some of them in the same
+  // eight bytes, one on the eighth byte of the text to type.
+  const Script s = Parse(
+      "type \t\x0B\x0C\x01"
+      "abc\tdefgh\t\nkey\ta\rtype x\x0By\r\nkey b");
+  const struct {
+    int line;
+    Keystroke key;
+  } kWant[] = {
+      {1, {9, 0}},   {1, {11, 0}},  {1, {12, 0}},  {1, {1, 0}},   {1, {'a', 0}},
+      {1, {'b', 0}}, {1, {'c', 0}}, {1, {9, 0}},   {1, {'d', 0}}, {1, {'e', 0}},
+      {1, {'f', 0}}, {1, {'g', 0}}, {1, {'h', 0}}, {1, {9, 0}},   {2, {'a', 0}},
+      {3, {'x', 0}}, {3, {11, 0}},  {3, {'y', 0}}, {4, {'b', 0}},
+  };
+  ASSERT_EQ(s.actions.size(), std::size(kWant));
+  for (std::size_t i = 0; i < std::size(kWant); ++i) {
+    EXPECT_EQ(s.actions[i].line, kWant[i].line) << i;
+    EXPECT_EQ(s.actions[i].key, kWant[i].key) << i;
+  }
+}
+
+TEST(Script, ReadsLongScriptsWithOnlyOneKindOfLineEnd) {
+  for (const char* end : {"\n", "\r", "\r\n"}) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+      text.append(i % 2 == 0 ? "key a" : "type bc").append(end);
+    const Script s = Parse(text);
+    ASSERT_EQ(s.actions.size(), 1500u * 3) << ShownText(end);
+    EXPECT_EQ(s.actions.capacity(), s.actions.size());
+    // The last line's two keys.
+    EXPECT_EQ(s.actions[4498].line, 3000) << ShownText(end);
+    EXPECT_EQ(s.actions[4499].line, 3000) << ShownText(end);
+    EXPECT_EQ(s.actions[4499].key, (Keystroke{'c', 0})) << ShownText(end);
+    EXPECT_EQ(s.actions[4497].line, 2999) << ShownText(end);
+    EXPECT_EQ(s.actions[4497].key, (Keystroke{'a', 0})) << ShownText(end);
+  }
 }
 
 TEST(Script, MessagesShowControlBytesEscapedAndCutLongLines) {
