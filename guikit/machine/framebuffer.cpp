@@ -19,6 +19,9 @@
 #include <emmintrin.h>
 #define GUIKIT_PIXELS_SSE2 1
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(GUIKIT_PORTABLE_PIXELS)
+#define GUIKIT_MOVE_AVX2 1
+#endif
 
 #include "guikit/machine/font.h"
 #include "guikit/machine/patterns.h"
@@ -462,25 +465,61 @@ void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside
     std::memcpy(&b, from + n - 4, 4);
     std::memcpy(to, &a, 4);
     std::memcpy(to + n - 4, &b, 4);
+  } else if (n >= 2) {
+    std::uint16_t a, b;
+    std::memcpy(&a, from, 2);
+    std::memcpy(&b, from + n - 2, 2);
+    std::memcpy(to, &a, 2);
+    std::memcpy(to + n - 2, &b, 2);
   } else if (n > 0) {
-    const std::uint8_t a = from[0], b = from[n / 2], c = from[n - 1];
-    to[0] = a;
-    to[n / 2] = b;
-    to[n - 1] = c;
+    to[0] = from[0];
   }
+}
+
+// A copy of n bytes between places that do not overlap, inline: a window's
+// rows are a hundred bytes or so, for which a call costs as much as the
+// copy. Runs of kChunk bytes and more go kChunk at a time, the last kChunk
+// read first and stored last, overlapping the one before; a function built
+// for wider registers copies in wider chunks.
+template <std::size_t kChunk>
+[[gnu::always_inline]] inline void CopyBytes(std::uint8_t* to, const std::uint8_t* from,
+                                             std::size_t n) {
+  using Chunk [[gnu::vector_size(kChunk)]] = std::uint8_t;
+  if (n >= kChunk) {
+    Chunk last, next;
+    std::memcpy(&last, from + (n - kChunk), kChunk);
+    for (std::size_t i = 0; i + kChunk < n; i += kChunk) {
+      std::memcpy(&next, from + i, kChunk);
+      std::memcpy(to + i, &next, kChunk);
+    }
+    std::memcpy(to + (n - kChunk), &last, kChunk);
+    return;
+  }
+  if constexpr (kChunk > 16) {
+    if (n >= 16) {
+      CopyBytes<16>(to, from, n);
+      return;
+    }
+  }
+  CopyShort(to, from, n);
 }
 
 // A move under an image of whole bytes: `n` bytes a row from byte `bx` of
 // rows y .. y + h - 1 by `bdx` bytes and `dy` rows, the image's rows `pitch`
-// apart, `aside` scratch of n bytes a row. Two passes: the image's rows,
-// each setting aside what it held of the place left behind before it takes
-// what the new place covers; then the screen's rows, each moved and then
-// given back what the image held of it. Each pass walks the rows in the
-// order that reads a row before it is overwritten; a copy within one row
-// goes through memmove, which allows the overlap.
-void MoveBytesUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch,
-                    std::uint8_t* aside, std::size_t bx, int y, int bdx, int dy, std::size_t n,
-                    int h) {
+// apart, `aside` scratch of 2 * n bytes a row. Two passes: the image's
+// rows, each setting aside what it held of the place left behind before it
+// takes what the new place covers; then the screen's rows, each moved and
+// then given back what the image held of it. Each pass walks the rows in
+// the order that reads a row before it is overwritten; a copy within one
+// row (a move along the rows) goes through memmove, which allows the
+// overlap, the others are copied inline. The strips set aside lie one after
+// another, `out` bytes each, so that they share cache lines; whole rows set
+// aside follow them.
+template <std::size_t kChunk>
+[[gnu::always_inline]] inline void MoveBytesUnder(std::uint8_t* screen, std::uint8_t* data,
+                                                  std::size_t pitch, std::uint8_t* aside,
+                                                  std::size_t bx, int y, int bdx, int dy,
+                                                  std::size_t n, int h) {
   const std::size_t out = std::min<std::size_t>(static_cast<std::size_t>(std::abs(bdx)), n);
   const std::size_t in = n - out;
   const std::size_t left_out = bdx > 0 ? 0 : n - out, left_in = bdx < 0 ? out : 0;
@@ -493,38 +532,73 @@ void MoveBytesUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch,
   // Image row r (the old place's screen row y + r) lies in the new place's
   // rows when 0 <= r - dy < h.
   const auto in_new_rows = [&](int r) { return r - dy >= 0 && r - dy < h; };
+  std::uint8_t* const kept_rows = aside + static_cast<std::size_t>(h) * out;
 
   for (int i = 0; i < h; ++i) {
     const int r = dy >= 0 ? i : h - 1 - i;
     std::uint8_t* at = data + static_cast<std::size_t>(r) * pitch;
-    std::uint8_t* keep = aside + static_cast<std::size_t>(r) * n;
     const std::uint8_t* beneath = screen_row(ny + r) + nbx;
     const int from = r + dy;
     if (!in_new_rows(r)) {
-      std::memcpy(keep, at, Unbounded(n));
+      CopyBytes<kChunk>(kept_rows + static_cast<std::size_t>(r) * n, at, n);
     } else {
-      CopyShort(keep + left_out, at + left_out, out);
+      CopyShort(aside + static_cast<std::size_t>(r) * out, at + left_out, out);
     }
     if (from < 0 || from >= h || in == 0) {
-      std::memcpy(at, beneath, Unbounded(n));
+      CopyBytes<kChunk>(at, beneath, n);
       continue;
     }
     // Byte c of the new row is byte c + bdx of the old one.
-    std::memmove(at + left_in, data + static_cast<std::size_t>(from) * pitch + left_in + bdx,
-                 Unbounded(in));
+    const std::uint8_t* source = data + static_cast<std::size_t>(from) * pitch + left_in + bdx;
+    if (dy == 0) {
+      std::memmove(at + left_in, source, Unbounded(in));
+    } else {
+      CopyBytes<kChunk>(at + left_in, source, in);
+    }
     CopyShort(at + uncovered, beneath + uncovered, out);
   }
   for (int i = 0; i < h; ++i) {
     const int r = dy > 0 ? h - 1 - i : i;
     std::uint8_t* old_row = screen_row(y + r) + bx;
-    std::memmove(screen_row(ny + r) + nbx, old_row, Unbounded(n));
-    const std::uint8_t* keep = aside + static_cast<std::size_t>(r) * n;
-    if (!in_new_rows(r)) {
-      std::memcpy(old_row, keep, Unbounded(n));
+    if (dy == 0) {
+      std::memmove(screen_row(ny + r) + nbx, old_row, Unbounded(n));
     } else {
-      CopyShort(old_row + left_out, keep + left_out, out);
+      CopyBytes<kChunk>(screen_row(ny + r) + nbx, old_row, n);
+    }
+    if (!in_new_rows(r)) {
+      CopyBytes<kChunk>(old_row, kept_rows + static_cast<std::size_t>(r) * n, n);
+    } else {
+      CopyShort(old_row + left_out, aside + static_cast<std::size_t>(r) * out, out);
     }
   }
+}
+
+// MoveBytesUnder for any processor, and for one with 256-bit registers,
+// picked once by what the processor has.
+void MoveBytesPlain(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch,
+                    std::uint8_t* aside, std::size_t bx, int y, int bdx, int dy, std::size_t n,
+                    int h) {
+  MoveBytesUnder<16>(screen, data, pitch, aside, bx, y, bdx, dy, n, h);
+}
+
+#if GUIKIT_MOVE_AVX2
+__attribute__((target("avx2"))) void MoveBytesWide(std::uint8_t* screen, std::uint8_t* data,
+                                                   std::size_t pitch, std::uint8_t* aside,
+                                                   std::size_t bx, int y, int bdx, int dy,
+                                                   std::size_t n, int h) {
+  MoveBytesUnder<32>(screen, data, pitch, aside, bx, y, bdx, dy, n, h);
+}
+#endif
+
+using MoveBytes = void (*)(std::uint8_t*, std::uint8_t*, std::size_t, std::uint8_t*, std::size_t,
+                           int, int, int, std::size_t, int);
+
+MoveBytes PickMoveBytes() {
+#if GUIKIT_MOVE_AVX2
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return MoveBytesWide;
+#endif
+  return MoveBytesPlain;
 }
 
 // A move under an image of one column: the high halves of byte column bc of
@@ -710,8 +784,8 @@ bool Framebuffer::MoveUnder(void* image, int x, int y, int dx, int dy) {
   const std::size_t in_count = width - out_count;
   const std::size_t left_in = dx < 0 ? out_count : 0;
   thread_local std::vector<std::uint8_t> aside;
-  if (aside.size() < rb * static_cast<std::size_t>(h))
-    aside.resize(rb * static_cast<std::size_t>(h));
+  if (aside.size() < 2 * rb * static_cast<std::size_t>(h))
+    aside.resize(2 * rb * static_cast<std::size_t>(h));
   std::uint8_t row_copy[kScreenRowBytes];
 
   const MoveGeometry g{x, y, dx, dy, w, h, rb, left_out, out_count, left_in, in_count};
@@ -723,9 +797,10 @@ bool Framebuffer::MoveUnder(void* image, int x, int y, int dx, int dy) {
     // its place, last when it goes left, onto the place the rest has left.
     const std::size_t whole = width / 2;
     const auto move_whole = [&] {
+      static const MoveBytes move_bytes = PickMoveBytes();
       if (whole > 0)
-        MoveBytesUnder(screen, data, rb, aside.data(), static_cast<std::size_t>(x / 2), y, dx / 2,
-                       dy, whole, h);
+        move_bytes(screen, data, rb, aside.data(), static_cast<std::size_t>(x / 2), y, dx / 2, dy,
+                   whole, h);
     };
     const auto move_last = [&] {
       if (width % 2 != 0)

@@ -1072,6 +1072,14 @@ TEST(Framebuffer, MoveUnderMovesThePictureAndPutsBackAndTakesTheScreenBeneathIt)
       cases.push_back({40, 30, 1, 7, d, e});    // one column
       cases.push_back({40, 30, 3, 7, d, e});    // one byte and a column
     }
+  // Rows of 20, 35 and 110 bytes, copied in chunks with an overlapping
+  // tail, and strips left behind of 1 to 35 bytes.
+  for (int d : {-70, -40, -6, -2, 2, 4, 6, 40, 70})
+    for (int e : {-9, -1, 0, 3, 9}) {
+      cases.push_back({100, 100, 41, 12, d, e});   // 20 bytes and a column
+      cases.push_back({100, 100, 70, 12, d, e});   // 35 bytes
+      cases.push_back({100, 100, 221, 12, d, e});  // 110 bytes and a column
+    }
   cases.push_back({0, 0, 16, 6, 3, 2});          // from the top-left corner
   cases.push_back({624, 474, 16, 6, -5, -3});    // to and from the far corner
   cases.push_back({100, 100, 10, 10, 40, -50});  // places that do not meet
