@@ -1,5 +1,5 @@
-# A private virtual X display for the window's tests and measures. Sourced,
-# not run.
+# A private virtual X display for the window's tests and measures, and the
+# wait for a program in it to end. Sourced, not run.
 #
 # start_xvfb DIR: starts Xvfb on a display number nobody uses (the number is
 # written to DIR/display, its output to DIR/xvfb.log), sets xvfb_pid and
@@ -21,4 +21,22 @@ start_xvfb() {
   fi
   DISPLAY=":$(< "$dir/display")"
   export DISPLAY
+}
+
+# wait_for_exit PID TENTHS: waits at most TENTHS tenths of a second for the
+# process PID, a child of the shell, to end. Returns 0 with its exit code in
+# status when it ended, 1 with status empty when it still runs.
+wait_for_exit() {
+  local pid=$1 tenths=$2
+  status=
+  for _ in $(seq "$tenths"); do
+    if ! kill -0 "$pid" 2> /dev/null; then
+      wait "$pid"
+      # shellcheck disable=SC2034 # read by the caller
+      status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +13,11 @@
 #include "guikit/core/memory.h"
 #include "guikit/core/startup.h"
 #include "guikit/core/window.h"
-#include "guikit/drivers/headless_driver.h"
 #include "guikit/machine/machine.h"
-#include "guikit/session/script.h"
 #include "support/fake_input.h"
 #include "support/glyph_art.h"
 #include "support/screen_facts.h"
+#include "support/scripted_machine.h"
 
 namespace guikit {
 namespace {
@@ -885,13 +882,7 @@ TEST(InputLineScript, AHeadlessScriptCopiesFromOneLineAndPastesItAndTheClipboard
       "key Ctrl-c\nkey Tab\nkey Ctrl-v\nclipboard a1\xC3\xB1"
       "2\nkey Ctrl-v\n"
       "key Shift-Tab\nkey Ctrl-x\nkey Esc\n";
-  std::string error;
-  const auto parsed = platform::ParseScript(kScript, error);
-  ASSERT_TRUE(parsed.has_value()) << error;
-  platform::Machine machine(std::make_unique<platform::HeadlessDriver>(*parsed));
-  std::ostringstream out;
-  std::istringstream in;
-  machine.console = platform::Console(out, in);
+  testing::ScriptedMachine machine(kScript);
   StartGraphics();
   PasteWindow window;
   window.SetWidth(300);
@@ -910,18 +901,18 @@ TEST(InputLineScript, AHeadlessScriptCopiesFromOneLineAndPastesItAndTheClipboard
   ASSERT_TRUE(window.ended);
   EXPECT_EQ(std::string(window.first.GetText().View()), "");
   EXPECT_EQ(std::string(window.second.GetText().View()), "4512");
-  EXPECT_EQ(machine.clipboard.Kept(), "45");
+  EXPECT_EQ(machine->clipboard.Kept(), "45");
   // The picture: "4512" in black on white from the second line's first
   // cell, and the first line blank but for its cursor block.
   const guikit::InputLine& second = window.second;
   const int x = second.Bounds.x1 + 5;
   const char kWant[] = "4512";
   for (int k = 0; k < 4; ++k)
-    EXPECT_TRUE(CellShows(machine.screen, x + k * kCell, second.TextY, kWant[k], 0, 15)) << k;
-  EXPECT_TRUE(CellShows(machine.screen, x + 4 * kCell, second.TextY, ' ', 0, 15));
+    EXPECT_TRUE(CellShows(machine->screen, x + k * kCell, second.TextY, kWant[k], 0, 15)) << k;
+  EXPECT_TRUE(CellShows(machine->screen, x + 4 * kCell, second.TextY, ' ', 0, 15));
   const guikit::InputLine& first = window.first;
-  EXPECT_TRUE(CellShows(machine.screen, first.Bounds.x1 + 5, first.TextY, kBlock, 0, 15));
-  EXPECT_TRUE(CellShows(machine.screen, first.Bounds.x1 + 5 + kCell, first.TextY, ' ', 0, 15));
+  EXPECT_TRUE(CellShows(machine->screen, first.Bounds.x1 + 5, first.TextY, kBlock, 0, 15));
+  EXPECT_TRUE(CellShows(machine->screen, first.Bounds.x1 + 5 + kCell, first.TextY, ' ', 0, 15));
   window.Done(0);
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,10 +7,10 @@
 #include "guikit/core/startup.h"
 #include "guikit/core/view.h"
 #include "guikit/core/window.h"
-#include "guikit/drivers/headless_driver.h"
 #include "guikit/machine/expect.h"
 #include "support/fake_input.h"
 #include "support/screen_facts.h"
+#include "support/scripted_machine.h"
 
 namespace guikit {
 namespace {
@@ -670,13 +668,7 @@ class TickWindow : public Window {
 // step, on a headless script, until Escape closes it; what it noted.
 std::vector<std::string> TicksOn(const std::string& script, Word period) {
   journal.clear();
-  std::string error;
-  const auto parsed = platform::ParseScript(script, error);
-  EXPECT_TRUE(parsed.has_value()) << error;
-  platform::Machine machine(std::make_unique<platform::HeadlessDriver>(*parsed));
-  std::ostringstream out;
-  std::istringstream in;
-  machine.console = platform::Console(out, in);
+  const testing::ScriptedMachine machine(script);
   StartGraphics();
   TickWindow window;
   window.SetWidth(300);
@@ -720,13 +712,7 @@ TEST(GroupTimers, TickOnTheScriptsVirtualClockExactlyBetweenTheUsersEvents) {
 
 TEST(GroupTimers, AStoppedTimerGivesNoMoreTicksAndTheWaitLastsUntilTheUser) {
   journal.clear();
-  std::string error;
-  const auto parsed = platform::ParseScript("wait 5000\nkey x\nkey Esc\n", error);
-  ASSERT_TRUE(parsed.has_value()) << error;
-  platform::Machine machine(std::make_unique<platform::HeadlessDriver>(*parsed));
-  std::ostringstream out;
-  std::istringstream in;
-  machine.console = platform::Console(out, in);
+  testing::ScriptedMachine machine("wait 5000\nkey x\nkey Esc\n");
   StartGraphics();
   TickWindow window;
   window.Init(10, 10, "Reloj");
@@ -734,7 +720,7 @@ TEST(GroupTimers, AStoppedTimerGivesNoMoreTicksAndTheWaitLastsUntilTheUser) {
   EXPECT_EQ(window.Execute(), TimerCode);
   EXPECT_EQ(ExtendedEvent, TimerEvent);
   window.StopTimer(TickWindow::kTick);
-  EXPECT_EQ(machine.wake_at_ms, platform::kNeverMs);
+  EXPECT_EQ(machine->wake_at_ms, platform::kNeverMs);
   while (window.Execute() != 0) {
   }
   EXPECT_EQ(journal, (std::vector<std::string>{"tick@400", "x@5001"}));

@@ -88,16 +88,7 @@ wait "$xclip_pid" 2> /dev/null
 xclip_pid=
 
 xdotool mousemove --window "$wid" 390 222 click 1  # Aceptar
-status=
-for _ in $(seq 100); do
-  if ! kill -0 "$run_pid" 2> /dev/null; then
-    wait "$run_pid"
-    status=$?
-    run_pid=
-    break
-  fi
-  sleep 0.1
-done
+wait_for_exit "$run_pid" 100 && run_pid=
 [[ -n $status ]] || fail "controls did not end after Aceptar"
 [[ $status == 0 ]] || fail "controls ended with exit code $status"
 

@@ -69,6 +69,14 @@ std::string ListRow(const IndexedImage& image, int row) {
   return ReadText(image, kListX, kListY + 15 * row, 16);
 }
 
+// The screen after the script, with controls still running at its end.
+IndexedImage ScreenAfter(const std::string& script) {
+  TempDir dir;
+  const RunResult run = RunHeadless("controls", script + Shot("after.png"), dir);
+  ExpectStillRunningAtTheEnd(run, kStartLine);
+  return LoadShot(dir, "after.png");
+}
+
 TEST(Controls, TellsTheStateOfTheCheckBoxesAndTheRadioGroupAfterEveryChange) {
   struct Case {
     const char* what;
@@ -93,10 +101,7 @@ TEST(Controls, TellsTheStateOfTheCheckBoxesAndTheRadioGroupAfterEveryChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    const RunResult run = RunHeadless("controls", c.script + Shot("after.png"), dir);
-    ExpectStillRunningAtTheEnd(run, kStartLine);
-    EXPECT_EQ(State(LoadShot(dir, "after.png")), c.state);
+    EXPECT_EQ(State(ScreenAfter(c.script)), c.state);
   }
 }
 
@@ -119,10 +124,7 @@ TEST(Controls, TheClockShowsTheScriptsTimeSinceTheStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    const RunResult run = RunHeadless("controls", c.script + Shot("after.png"), dir);
-    ExpectStillRunningAtTheEnd(run, kStartLine);
-    EXPECT_EQ(Clock(LoadShot(dir, "after.png")), c.clock);
+    EXPECT_EQ(Clock(ScreenAfter(c.script)), c.clock);
   }
 }
 
@@ -145,10 +147,7 @@ TEST(Controls, TheWheelScrollsTheListUnderThePointer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    const RunResult run = RunHeadless("controls", c.script + Shot("after.png"), dir);
-    ExpectStillRunningAtTheEnd(run, kStartLine);
-    const IndexedImage shot = LoadShot(dir, "after.png");
+    const IndexedImage shot = ScreenAfter(c.script);
     EXPECT_EQ(ListRow(shot, 0), c.first);
     EXPECT_EQ(ListRow(shot, 7), c.last);
   }

@@ -218,16 +218,7 @@ case $session in
   *) fail "no session for $program" ;;
 esac
 
-status=
-for _ in $(seq 100); do
-  if ! kill -0 "$run_pid" 2> /dev/null; then
-    wait "$run_pid"
-    status=$?
-    run_pid=
-    break
-  fi
-  sleep 0.1
-done
+wait_for_exit "$run_pid" 100 && run_pid=
 [[ -n $status ]] || fail "the program did not end"
 [[ $status == 0 ]] || fail "the session ended with exit code $status"
 

@@ -302,16 +302,8 @@ window_geometry() {
 
 # Waits up to 20 s for windemo to end; sets status.
 wait_for_end() {
-  status=
-  for _ in $(seq 200); do
-    if ! kill -0 "$demo_pid" 2> /dev/null; then
-      wait "$demo_pid"
-      status=$?
-      demo_pid=
-      return
-    fi
-    sleep 0.1
-  done
+  wait_for_exit "$demo_pid" 200 && demo_pid=
+  return 0
 }
 
 # Runs a command and counts the frames presented while it runs: sets frames,
@@ -408,16 +400,7 @@ rm -f "$work/final.png"
 start_windemo
 sleep 0.5
 kill -TERM "$demo_pid"
-status=
-for _ in $(seq 30); do
-  if ! kill -0 "$demo_pid" 2> /dev/null; then
-    wait "$demo_pid"
-    status=$?
-    demo_pid=
-    break
-  fi
-  sleep 0.1
-done
+wait_for_exit "$demo_pid" 30 && demo_pid=
 [[ -n $status ]] || fail "windemo did not end within 3 s of SIGTERM while it waited"
 [[ $status == 143 ]] || fail "windemo ended with exit code $status after SIGTERM, not 143"
 [[ -s $work/final.png ]] || fail "windemo wrote no final picture when SIGTERM ended it"
