@@ -479,10 +479,15 @@ TEST(Script, ReadsAVerbOnlyAsAWholeWord) {
 }
 
 TEST(Script, KeyNamesAreFoundWholeWithOrWithoutAModifier) {
+  const auto UnknownKey = [](const std::string& key) {
+    return "line 1: unknown key \"" + key +
+           "\"; expected one character or a key name such as Enter, Esc, Tab, Up or F1, "
+           "optionally after Shift-, Ctrl- or Alt-";
+  };
   const struct {
     const char* line;
     std::optional<Keystroke> key;  // nullopt: refused
-    const char* error;
+    std::string error;
   } kCases[] = {
       {"key Backspace", Keystroke{8, 0}, ""},
       {"key Ctrl-Backspace", Keystroke{127, 0}, ""},
@@ -497,33 +502,17 @@ TEST(Script, KeyNamesAreFoundWholeWithOrWithoutAModifier) {
       {"key Ctrl-Z", Keystroke{26, 0}, ""},
       {"key Shift-Space", Keystroke{' ', 0}, ""},
       {"key \xE2\x96\x91", Keystroke{0xB0, 0}, ""},  // a light shade, three bytes
-      {"key Bxckspace", std::nullopt,
-       "line 1: unknown key \"Bxckspace\"; expected one character or a key name such as Enter, "
-       "Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
-      {"key Backspacf", std::nullopt,
-       "line 1: unknown key \"Backspacf\"; expected one character or a key name such as Enter, "
-       "Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
-      {"key Ctrl-Exd", std::nullopt,
-       "line 1: unknown key \"Ctrl-Exd\"; expected one character or a key name such as Enter, "
-       "Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
-      {"key Alt-F01", std::nullopt,
-       "line 1: unknown key \"Alt-F01\"; expected one character or a key name such as Enter, "
-       "Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
-      {"key Shift-Shift-a", std::nullopt,
-       "line 1: unknown key \"Shift-Shift-a\"; expected one character or a key name such as "
-       "Enter, Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
-      {"key Alt-", std::nullopt,
-       "line 1: unknown key \"Alt-\"; expected one character or a key name such as Enter, Esc, "
-       "Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
-      {"key Shif-a", std::nullopt,
-       "line 1: unknown key \"Shif-a\"; expected one character or a key name such as Enter, Esc, "
-       "Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
+      {"key Bxckspace", std::nullopt, UnknownKey("Bxckspace")},
+      {"key Backspacf", std::nullopt, UnknownKey("Backspacf")},
+      {"key Ctrl-Exd", std::nullopt, UnknownKey("Ctrl-Exd")},
+      {"key Alt-F01", std::nullopt, UnknownKey("Alt-F01")},
+      {"key Shift-Shift-a", std::nullopt, UnknownKey("Shift-Shift-a")},
+      {"key Alt-", std::nullopt, UnknownKey("Alt-")},
+      {"key Shif-a", std::nullopt, UnknownKey("Shif-a")},
       {"key Ctrl-1", std::nullopt, "line 1: \"Ctrl-1\" gives no keystroke"},
       {"key Alt-\xC3\xA9", std::nullopt, "line 1: \"Alt-\xC3\xA9\" gives no keystroke"},
       {"key \xE2\x82\xAC", std::nullopt, "line 1: \"\xE2\x82\xAC\" is not in code page 437"},
-      {"key \xE2\x82", std::nullopt,
-       "line 1: unknown key \"\\xE2\\x82\"; expected one character or a key name such as Enter, "
-       "Esc, Tab, Up or F1, optionally after Shift-, Ctrl- or Alt-"},
+      {"key \xE2\x82", std::nullopt, UnknownKey("\\xE2\\x82")},
   };
   for (const auto& c : kCases) {
     std::string error;
