@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -684,13 +685,16 @@ TEST(Framebuffer, FilledTextEqualsABarOverItsCellsAndTheTextOnIt) {
             drawn.Bar(x - 7, y - 8 * (n - 1), x, y + 7);
           }
           drawn.OutTextXY(x, y, text);
-          int wrong = 0;
           for (int py = 0; py < kScreenHeight; ++py) {
             ASSERT_EQ(filled.RowDirty(py), drawn.RowDirty(py)) << "row " << py;
-            for (int px = 0; px < kScreenWidth; ++px)
-              wrong += filled.Pixel(px, py) != drawn.Pixel(px, py);
+            if (std::memcmp(filled.PackedRow(py), drawn.PackedRow(py), kScreenRowBytes) == 0)
+              continue;
+            int px = 0;
+            while (filled.Pixel(px, py) == drawn.Pixel(px, py))
+              ++px;
+            FAIL() << "(" << px << ", " << py << ") is " << int{filled.Pixel(px, py)} << ", not "
+                   << int{drawn.Pixel(px, py)};
           }
-          ASSERT_EQ(wrong, 0);
         }
       }
     }
