@@ -485,6 +485,13 @@ test('Escape in full screen leaves full screen and reaches the program only afte
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
   await Settle(page);
   assert.equal(await page.evaluate(() => guikitPage.state.ended), false);
+  // The browser lays the page out again a little after it leaves full
+  // screen: the picture goes back to its place within a few frames.
+  await page.waitForFunction((want) => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return r.left === want.left && r.top === want.top && r.width === want.width &&
+           r.height === want.height;
+  }, { polling: 'raf', timeout: 5000 }, windowed).catch(() => {});
   assert.deepEqual(await ScreenBox(page), windowed);
   // Out of full screen, Escape is windemo's again: it ends.
   await page.keyboard.press('Escape');
