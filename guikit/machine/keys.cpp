@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
 
 namespace guikit::platform {
 
@@ -105,32 +104,6 @@ constexpr bool NameIndexIsWhole() {
 }
 static_assert(NameIndexIsWhole(), "every key name has a slot of its own");
 
-template <typename Word>
-Word Load(const char* at) {
-  Word word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// Whether n bytes at a and b are the same, for sizeof(Word) <= n <= 2 *
-// sizeof(Word): their first and their last Word overlap and cover them.
-template <typename Word>
-bool SameEnds(const char* a, const char* b, std::size_t n) {
-  return Load<Word>(a) == Load<Word>(b) &&
-         Load<Word>(a + n - sizeof(Word)) == Load<Word>(b + n - sizeof(Word));
-}
-
-// Names are short: compared as one or two words at a time, without a call.
-bool SameName(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
-  if (n >= 8) return SameEnds<std::uint64_t>(a.data(), b.data(), n);
-  if (n >= 4) return SameEnds<std::uint32_t>(a.data(), b.data(), n);
-  if (n >= 2) return SameEnds<std::uint16_t>(a.data(), b.data(), n);
-  return n == 0 || a[0] == b[0];
-}
-
 // The rows of the keyboard whose keys give extended codes with Alt: the keys
 // of a row, in order, have consecutive scan codes from the first one.
 struct AltRow {
@@ -165,7 +138,7 @@ std::uint8_t ToUpper(std::uint8_t ch) {
 std::optional<Key> KeyByName(std::string_view name) {
   if (name.empty()) return std::nullopt;
   const std::uint8_t at = kNameIndex[NameSlot(name)];
-  if (at == kNoName || !SameName(kNamedKeys[at].name, name)) return std::nullopt;
+  if (at == kNoName || kNamedKeys[at].name != name) return std::nullopt;
   return kNamedKeys[at].key;
 }
 

@@ -121,16 +121,10 @@ class Words {
 // The one word of a line's arguments, for the actions that take one;
 // nullopt when there is none or there are more.
 std::optional<std::string_view> OnlyWord(std::string_view s) {
-  const char* first = s.data();
-  const char* const end = first + s.size();
-  while (first != end && IsBlank(*first))
-    ++first;
-  const char* const word_end = FindBlank(first, end);
-  if (word_end == first) return std::nullopt;
-  for (const char* at = word_end; at != end; ++at) {
-    if (!IsBlank(*at)) return std::nullopt;
-  }
-  return std::string_view(first, static_cast<std::size_t>(word_end - first));
+  s = TrimLeft(s);
+  const std::size_t end = WordEnd(s);
+  if (end == 0 || !TrimLeft(s.substr(end)).empty()) return std::nullopt;
+  return s.substr(0, end);
 }
 
 std::optional<MouseButton> ButtonByName(std::string_view name) {
