@@ -310,7 +310,7 @@ void InputLine::RedrawFrom(std::uint8_t from, Word first_before, int last_before
   const int last =
       std::max({last_before, static_cast<int>(TextLength()), static_cast<int>(CursorPos)});
   const int x2 = std::min<int>(first_x + (last - FirstVisible + 1) * cw - 1, inside.x2);
-  if (x > x2 || cw != TextWidth(FullBlock)) {
+  if (x > x2) {
     Redraw();
     return;
   }
