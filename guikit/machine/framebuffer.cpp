@@ -451,28 +451,31 @@ void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside
 // may overlap each other, which costs less than a call.
 [[gnu::always_inline]] inline void CopyShort(std::uint8_t* to, const std::uint8_t* from,
                                              std::size_t n) {
-  if (n >= 16) {
-    std::memmove(to, from, Unbounded(n));
-  } else if (n >= 8) {
-    std::uint64_t a, b;
-    std::memcpy(&a, from, 8);
-    std::memcpy(&b, from + n - 8, 8);
-    std::memcpy(to, &a, 8);
-    std::memcpy(to + n - 8, &b, 8);
-  } else if (n >= 4) {
+  // A drag's strips are a few bytes: those sizes are tried first.
+  if (n < 4) {
+    if (n >= 2) {
+      std::uint16_t a, b;
+      std::memcpy(&a, from, 2);
+      std::memcpy(&b, from + n - 2, 2);
+      std::memcpy(to, &a, 2);
+      std::memcpy(to + n - 2, &b, 2);
+    } else if (n > 0) {
+      to[0] = from[0];
+    }
+  } else if (n < 8) {
     std::uint32_t a, b;
     std::memcpy(&a, from, 4);
     std::memcpy(&b, from + n - 4, 4);
     std::memcpy(to, &a, 4);
     std::memcpy(to + n - 4, &b, 4);
-  } else if (n >= 2) {
-    std::uint16_t a, b;
-    std::memcpy(&a, from, 2);
-    std::memcpy(&b, from + n - 2, 2);
-    std::memcpy(to, &a, 2);
-    std::memcpy(to + n - 2, &b, 2);
-  } else if (n > 0) {
-    to[0] = from[0];
+  } else if (n < 16) {
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else {
+    std::memmove(to, from, Unbounded(n));
   }
 }
 
@@ -503,151 +506,148 @@ template <std::size_t kChunk>
   }
   CopyShort(to, from, n);
 }
+// The places of a move under an image that lies on the screen's bytes and
+// overlaps its old place: `n` whole bytes a row from byte `bx` of rows
+// y .. y + h - 1 (and, when kHalf, a last byte of which only the high half
+// is the picture's), moved by `bdx` bytes and `dy` rows, |bdx| < n and
+// |dy| < h; the image's rows `pitch` apart.
+struct ByteMove {
+  std::uint8_t* screen;
+  std::uint8_t* data;
+  std::size_t pitch, bx;
+  int y, bdx, dy;
+  std::size_t n;
+  int h;
+};
 
-// A move under an image of whole bytes: `n` bytes a row from byte `bx` of
-// rows y .. y + h - 1 by `bdx` bytes and `dy` rows, the image's rows `pitch`
-// apart, `aside` scratch of 2 * n bytes a row. Two passes: the image's
-// rows, each setting aside what it held of the place left behind before it
-// takes what the new place covers; then the screen's rows, each moved and
-// then given back what the image held of it. Each pass walks the rows in
-// the order that reads a row before it is overwritten; a copy within one
-// row (a move along the rows) goes through memmove, which allows the
-// overlap, the others are copied inline. The strips set aside lie one after
-// another, `out` bytes each, so that they share cache lines; whole rows set
-// aside follow them.
-template <std::size_t kChunk>
-[[gnu::always_inline]] inline void MoveBytesUnder(std::uint8_t* screen, std::uint8_t* data,
-                                                  std::size_t pitch, std::uint8_t* aside,
-                                                  std::size_t bx, int y, int bdx, int dy,
-                                                  std::size_t n, int h) {
-  const std::size_t out = std::min<std::size_t>(static_cast<std::size_t>(std::abs(bdx)), n);
-  const std::size_t in = n - out;
-  const std::size_t left_out = bdx > 0 ? 0 : n - out, left_in = bdx < 0 ? out : 0;
-  const std::size_t uncovered = bdx > 0 ? in : 0;
+// Half bytes of the last column: the picture's pixel is the high half.
+constexpr std::uint8_t kHigh = 0xF0, kLow = 0x0F;
+
+// First the image sets aside what it held of the place left behind (a
+// strip a row, whole rows for the rows the new place leaves) and shifts
+// its own pixels by the move with one memmove over its contiguous rows
+// (what lands in the strips is overwritten later). Then a pass over the
+// screen's rows, each in the order that reads it before the picture lands
+// on it: the image takes what the new row newly covers, the picture moves
+// to the new row and the old row gets back what was set aside. `aside`
+// holds 2 * pitch bytes a row.
+template <std::size_t kChunk, bool kHalf>
+[[gnu::always_inline]] inline void MoveOverlapping(const ByteMove& m, std::uint8_t* aside) {
+  // Copied out of `m`: the bytes stored below could alias it.
+  std::uint8_t* const screen = m.screen;
+  std::uint8_t* const data = m.data;
+  const std::size_t n = m.n, pitch = m.pitch, bx = m.bx;
+  const int bdx = m.bdx, y = m.y;
+  const std::size_t out = static_cast<std::size_t>(std::abs(bdx)), in = n - out;
+  // Where they start: the whole bytes of an old row that the new place
+  // leaves, and those of a new row that the old place covered.
+  const std::size_t left_out = bdx > 0 ? 0 : in, left_in = bdx < 0 ? out : 0;
+  // A move to the left leaves the last column behind too.
+  const bool half_out = kHalf && bdx < 0;
+  const std::size_t strip = out + (half_out ? 1 : 0);
+  const int h = m.h, dy = m.dy, ady = std::abs(dy);
   const std::size_t nbx = bx + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bdx));
-  const int ny = y + dy;
   const auto screen_row = [&](int row) {
     return screen + static_cast<std::size_t>(row) * kScreenRowBytes;
   };
-  // Image row r (the old place's screen row y + r) lies in the new place's
-  // rows when 0 <= r - dy < h.
-  const auto in_new_rows = [&](int r) { return r - dy >= 0 && r - dy < h; };
-  std::uint8_t* const kept_rows = aside + static_cast<std::size_t>(h) * out;
+  const auto image_row = [&](int r) { return data + static_cast<std::size_t>(r) * pitch; };
+  // Image rows r whose old place's row y + r the new place leaves, |dy| of
+  // them from `first_left`.
+  const int first_left = dy > 0 ? 0 : h - ady;
+  std::uint8_t* const left_rows = aside + static_cast<std::size_t>(h) * strip;
+
+  for (int r = 0; r < h; ++r)
+    CopyShort(aside + static_cast<std::size_t>(r) * strip, image_row(r) + left_out, strip);
+  for (int i = 0; i < ady; ++i)
+    CopyBytes<kChunk>(left_rows + static_cast<std::size_t>(i) * pitch, image_row(first_left + i),
+                      pitch);
+
+  // New row r of the image is old row r + dy shifted by bdx: on the
+  // contiguous rows, one move of every byte by dy rows and bdx bytes. With
+  // a last column, byte `in` of a new row gets the old row's last byte too:
+  // the old picture's last pixel covered its high half.
+  const int kept_from = dy > 0 ? 0 : ady;
+  std::uint8_t* const to = image_row(kept_from) + left_in;
+  std::memmove(to, to + static_cast<std::ptrdiff_t>(dy) * static_cast<std::ptrdiff_t>(pitch) + bdx,
+               static_cast<std::size_t>(h - ady - 1) * pitch + in + (kHalf ? 1 : 0));
 
   for (int i = 0; i < h; ++i) {
-    const int r = dy >= 0 ? i : h - 1 - i;
-    std::uint8_t* at = data + static_cast<std::size_t>(r) * pitch;
-    const std::uint8_t* beneath = screen_row(ny + r) + nbx;
-    const int from = r + dy;
-    if (!in_new_rows(r)) {
-      CopyBytes<kChunk>(kept_rows + static_cast<std::size_t>(r) * n, at, n);
-    } else {
-      CopyShort(aside + static_cast<std::size_t>(r) * out, at + left_out, out);
-    }
-    if (from < 0 || from >= h || in == 0) {
-      CopyBytes<kChunk>(at, beneath, n);
-      continue;
-    }
-    // Byte c of the new row is byte c + bdx of the old one.
-    const std::uint8_t* source = data + static_cast<std::size_t>(from) * pitch + left_in + bdx;
-    if (dy == 0) {
-      std::memmove(at + left_in, source, Unbounded(in));
-    } else {
-      CopyBytes<kChunk>(at + left_in, source, in);
-    }
-    CopyShort(at + uncovered, beneath + uncovered, out);
-  }
-  for (int i = 0; i < h; ++i) {
     const int r = dy > 0 ? h - 1 - i : i;
+    std::uint8_t* at = image_row(r);
     std::uint8_t* old_row = screen_row(y + r) + bx;
+    std::uint8_t* new_row = screen_row(y + dy + r) + nbx;
+    // What the new row covers that the old place did not: all of it in a
+    // row the old place's rows do not reach.
+    if (r + dy < 0 || r + dy >= h) {
+      CopyBytes<kChunk>(at, new_row, n);
+      if constexpr (kHalf) at[n] = new_row[n] & kHigh;
+    } else if constexpr (kHalf) {
+      if (bdx > 0) {
+        // Byte `in`: its high half was the old picture's last pixel.
+        const std::uint8_t covered = at[in] & kHigh;
+        CopyShort(at + in, new_row + in, out);
+        at[in] = static_cast<std::uint8_t>(covered | (new_row[in] & kLow));
+        at[n] = new_row[n] & kHigh;
+      } else {
+        CopyShort(at, new_row, out);
+        at[n] &= kHigh;
+      }
+    } else {
+      const std::size_t uncovered = bdx > 0 ? in : 0;
+      CopyShort(at + uncovered, new_row + uncovered, out);
+    }
+
+    [[maybe_unused]] const std::uint8_t column = old_row[kHalf ? n : 0] & kHigh;
     if (dy == 0) {
-      std::memmove(screen_row(ny + r) + nbx, old_row, Unbounded(n));
+      std::memmove(new_row, old_row, Unbounded(n));
     } else {
-      CopyBytes<kChunk>(screen_row(ny + r) + nbx, old_row, n);
+      CopyBytes<kChunk>(new_row, old_row, n);
     }
-    if (!in_new_rows(r)) {
-      CopyBytes<kChunk>(old_row, kept_rows + static_cast<std::size_t>(r) * n, n);
+    // The old row gets back the strip the new place leaves, or all of it.
+    // Along a row (dy 0) the new row's last column shares a byte with the
+    // strip, so it goes in after.
+    if (r - dy >= 0 && r - dy < h) {
+      const std::uint8_t* back = aside + static_cast<std::size_t>(r) * strip;
+      CopyShort(old_row + left_out, back, out);
+      if constexpr (kHalf)
+        if (half_out) old_row[n] = static_cast<std::uint8_t>((old_row[n] & kLow) | back[out]);
     } else {
-      CopyShort(old_row + left_out, aside + static_cast<std::size_t>(r) * out, out);
+      const std::uint8_t* back = left_rows + static_cast<std::size_t>(r - first_left) * pitch;
+      CopyBytes<kChunk>(old_row, back, n);
+      if constexpr (kHalf) old_row[n] = static_cast<std::uint8_t>((old_row[n] & kLow) | back[n]);
     }
+    if constexpr (kHalf) new_row[n] = static_cast<std::uint8_t>((new_row[n] & kLow) | column);
   }
 }
 
-// MoveBytesUnder for any processor, and for one with 256-bit registers,
+// MoveOverlapping for any processor, and for one with 256-bit registers,
 // picked once by what the processor has.
-void MoveBytesPlain(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch,
-                    std::uint8_t* aside, std::size_t bx, int y, int bdx, int dy, std::size_t n,
-                    int h) {
-  MoveBytesUnder<16>(screen, data, pitch, aside, bx, y, bdx, dy, n, h);
+void MovePlain(const ByteMove& m, std::uint8_t* aside, bool half) {
+  if (half) {
+    MoveOverlapping<16, true>(m, aside);
+  } else {
+    MoveOverlapping<16, false>(m, aside);
+  }
 }
 
 #if GUIKIT_MOVE_AVX2
-__attribute__((target("avx2"))) void MoveBytesWide(std::uint8_t* screen, std::uint8_t* data,
-                                                   std::size_t pitch, std::uint8_t* aside,
-                                                   std::size_t bx, int y, int bdx, int dy,
-                                                   std::size_t n, int h) {
-  MoveBytesUnder<32>(screen, data, pitch, aside, bx, y, bdx, dy, n, h);
+__attribute__((target("avx2"))) void MoveWide(const ByteMove& m, std::uint8_t* aside, bool half) {
+  if (half) {
+    MoveOverlapping<32, true>(m, aside);
+  } else {
+    MoveOverlapping<32, false>(m, aside);
+  }
 }
 #endif
 
-using MoveBytes = void (*)(std::uint8_t*, std::uint8_t*, std::size_t, std::uint8_t*, std::size_t,
-                           int, int, int, std::size_t, int);
+using MoveBytes = void (*)(const ByteMove&, std::uint8_t*, bool);
 
 MoveBytes PickMoveBytes() {
 #if GUIKIT_MOVE_AVX2
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return MoveBytesWide;
+  if (__builtin_cpu_supports("avx2")) return MoveWide;
 #endif
-  return MoveBytesPlain;
-}
-
-// A move under an image of one column: the high halves of byte column bc of
-// rows y .. y + h - 1 by (bdx bytes, dy), the high halves of bytes `pitch`
-// apart from `data` holding what lies beneath, their low halves kept 0.
-void MoveColumnUnder(std::uint8_t* screen, std::uint8_t* data, std::size_t pitch, std::size_t bc,
-                     int y, int bdx, int dy, int h) {
-  const int ny = y + dy;
-  std::uint8_t* old_at = screen + static_cast<std::size_t>(y) * kScreenRowBytes + bc;
-  // The offset is summed as a signed number first: a move to the left adds
-  // a negative one.
-  std::uint8_t* new_at =
-      screen + (static_cast<std::ptrdiff_t>(ny) * static_cast<std::ptrdiff_t>(kScreenRowBytes) +
-                static_cast<std::ptrdiff_t>(bc) + bdx);
-  const auto high = [](std::uint8_t b) { return static_cast<std::uint8_t>(b & 0xF0); };
-  const auto put_high = [](std::uint8_t& b, std::uint8_t v) {
-    b = static_cast<std::uint8_t>((b & 0x0F) | v);
-  };
-  if (bdx != 0) {
-    // The two places do not meet: each row on its own.
-    for (int r = 0; r < h; ++r, old_at += kScreenRowBytes, new_at += kScreenRowBytes) {
-      std::uint8_t& saved = data[static_cast<std::size_t>(r) * pitch];
-      const std::uint8_t beneath = high(*new_at);
-      put_high(*new_at, high(*old_at));
-      put_high(*old_at, saved);
-      saved = beneath;
-    }
-    return;
-  }
-  std::array<std::uint8_t, kScreenHeight> picture, under;
-  const auto saved = [&](int r) -> std::uint8_t& {
-    return data[static_cast<std::size_t>(r) * pitch];
-  };
-  const auto row = [&](std::uint8_t* at, int r) {
-    return at + static_cast<std::size_t>(r) * kScreenRowBytes;
-  };
-  for (int r = 0; r < h; ++r) {
-    picture[static_cast<std::size_t>(r)] = high(*row(old_at, r));
-    under[static_cast<std::size_t>(r)] = saved(r);
-  }
-  for (int r = 0; r < h; ++r) {
-    const int from = r + dy;
-    saved(r) =
-        from >= 0 && from < h ? under[static_cast<std::size_t>(from)] : high(*row(new_at, r));
-  }
-  for (int r = 0; r < h; ++r)
-    put_high(*row(new_at, r), picture[static_cast<std::size_t>(r)]);
-  for (int r = 0; r < h; ++r)
-    if (r - dy < 0 || r - dy >= h) put_high(*row(old_at, r), under[static_cast<std::size_t>(r)]);
+  return MovePlain;
 }
 
 }  // namespace
@@ -790,30 +790,15 @@ bool Framebuffer::MoveUnder(void* image, int x, int y, int dx, int dy) {
 
   const MoveGeometry g{x, y, dx, dy, w, h, rb, left_out, out_count, left_in, in_count};
   std::uint8_t* screen = pixels_.data();
-  if (x % 2 == 0 && dx % 2 == 0) {
-    // The columns lie on the screen's bytes. An odd last column, the high
-    // halves of the image's last bytes, moves as a window of its own: first
-    // when the move goes right, so that it has left before the rest covers
-    // its place, last when it goes left, onto the place the rest has left.
-    const std::size_t whole = width / 2;
-    const auto move_whole = [&] {
-      static const MoveBytes move_bytes = PickMoveBytes();
-      if (whole > 0)
-        move_bytes(screen, data, rb, aside.data(), static_cast<std::size_t>(x / 2), y, dx / 2, dy,
-                   whole, h);
-    };
-    const auto move_last = [&] {
-      if (width % 2 != 0)
-        MoveColumnUnder(screen, data + whole, rb, static_cast<std::size_t>(x / 2) + whole, y,
-                        dx / 2, dy, h);
-    };
-    if (dx > 0) {
-      move_last();
-      move_whole();
-    } else {
-      move_whole();
-      move_last();
-    }
+  const std::size_t whole = width / 2;
+  const auto bdx = dx / 2;
+  if (x % 2 == 0 && dx % 2 == 0 && static_cast<std::size_t>(std::abs(bdx)) < whole &&
+      std::abs(dy) < h) {
+    // The columns lie on the screen's bytes and the places overlap: the
+    // common drag step.
+    static const MoveBytes move_bytes = PickMoveBytes();
+    move_bytes({screen, data, rb, static_cast<std::size_t>(x / 2), y, bdx, dy, whole, h},
+               aside.data(), width % 2 != 0);
   } else {
     MoveRowsUnder(screen, data, aside.data(), row_copy, g);
   }

@@ -1084,6 +1084,13 @@ TEST(Framebuffer, MoveUnderMovesThePictureAndPutsBackAndTakesTheScreenBeneathIt)
       cases.push_back({100, 100, 70, 12, d, e});   // 35 bytes
       cases.push_back({100, 100, 221, 12, d, e});  // 110 bytes and a column
     }
+  // Moves that leave the places one byte or one row short of parting, and
+  // that just part them.
+  for (int d : {-40, -38, 38, 40})
+    for (int e : {-12, -11, 0, 11, 12}) {
+      cases.push_back({100, 100, 41, 12, d, e});  // 20 bytes and a column
+      cases.push_back({100, 100, 40, 12, d, e});  // 20 bytes
+    }
   cases.push_back({0, 0, 16, 6, 3, 2});          // from the top-left corner
   cases.push_back({624, 474, 16, 6, -5, -3});    // to and from the far corner
   cases.push_back({100, 100, 10, 10, 40, -50});  // places that do not meet
