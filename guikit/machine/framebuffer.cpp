@@ -446,6 +446,18 @@ void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside
   }
 }
 
+// n bytes, sizeof(Word) <= n <= 2 * sizeof(Word), copied as their first
+// and their last Word, which may overlap.
+template <typename Word>
+[[gnu::always_inline]] inline void CopyEnds(std::uint8_t* to, const std::uint8_t* from,
+                                            std::size_t n) {
+  Word first, last;
+  std::memcpy(&first, from, sizeof first);
+  std::memcpy(&last, from + n - sizeof last, sizeof last);
+  std::memcpy(to, &first, sizeof first);
+  std::memcpy(to + n - sizeof last, &last, sizeof last);
+}
+
 // A copy of n bytes between places that do not overlap. The short runs a
 // move's strips are made of are copied with two loads and two stores that
 // may overlap each other, which costs less than a call.
@@ -454,26 +466,14 @@ void MoveRowsUnder(std::uint8_t* screen, std::uint8_t* data, std::uint8_t* aside
   // A drag's strips are a few bytes: those sizes are tried first.
   if (n < 4) {
     if (n >= 2) {
-      std::uint16_t a, b;
-      std::memcpy(&a, from, 2);
-      std::memcpy(&b, from + n - 2, 2);
-      std::memcpy(to, &a, 2);
-      std::memcpy(to + n - 2, &b, 2);
+      CopyEnds<std::uint16_t>(to, from, n);
     } else if (n > 0) {
       to[0] = from[0];
     }
   } else if (n < 8) {
-    std::uint32_t a, b;
-    std::memcpy(&a, from, 4);
-    std::memcpy(&b, from + n - 4, 4);
-    std::memcpy(to, &a, 4);
-    std::memcpy(to + n - 4, &b, 4);
+    CopyEnds<std::uint32_t>(to, from, n);
   } else if (n < 16) {
-    std::uint64_t a, b;
-    std::memcpy(&a, from, 8);
-    std::memcpy(&b, from + n - 8, 8);
-    std::memcpy(to, &a, 8);
-    std::memcpy(to + n - 8, &b, 8);
+    CopyEnds<std::uint64_t>(to, from, n);
   } else {
     std::memmove(to, from, Unbounded(n));
   }
@@ -506,6 +506,7 @@ template <std::size_t kChunk>
   }
   CopyShort(to, from, n);
 }
+
 // The places of a move under an image that lies on the screen's bytes and
 // overlaps its old place: `n` whole bytes a row from byte `bx` of rows
 // y .. y + h - 1 (and, when kHalf, a last byte of which only the high half
